@@ -1,0 +1,33 @@
+#pragma once
+// The VGA adapter's memory and registers: what the port and memory devices
+// change and what the scanline renderer reads.
+//
+// Video memory is four 64 KiB planes. How CPU addresses reach them:
+// - text modes (odd/even: sequencer 4 bit 2 clear, graphics 6 = 0Eh, window
+//   B8000h): an even address A goes to plane 0, an odd one to plane 1, both at
+//   plane offset A & ~1. So cell i is character plane0[2i], attribute plane1[2i].
+// - font access (sequencer 4 = 07h, map mask 04h, graphics 6 = 00h, window
+//   A0000h-BFFFFh): address A goes to the planes of the map mask at offset A.
+//   Glyph c of font block 0 is plane2[32c .. 32c+31], top row first, bit 7 left.
+// - mode 13h (chain-4: sequencer 4 bit 3, window A0000h, 64 KiB): address A
+//   goes to plane A & 3 at offset A & ~3; the CRTC's doubleword mode reads it
+//   back in that order, so pixel (x, y) is A = 320y + x.
+#include <array>
+#include <cstdint>
+
+#include "machine/vga.h"
+
+namespace host {
+
+struct VgaState {
+    std::array<std::array<uint8_t, 65536>, 4> Planes{};
+    std::array<uint8_t, 5> Sequencer{};
+    std::array<uint8_t, 9> Graphics{};
+    std::array<uint8_t, 25> Crtc{};
+    std::array<uint8_t, 21> Attribute{};
+    uint8_t MiscOutput = 0;
+    uint8_t DacMask = 0xFF;
+    std::array<DacColour, 256> Dac{};  // 6-bit components, as the DAC holds them
+};
+
+}  // namespace host
