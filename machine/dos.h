@@ -72,5 +72,8 @@ void SwapVectors();
 uint8_t DosAllocate(uint16_t paragraphs, uint16_t& segment);
 uint8_t DosFree(uint16_t segment);
 
+// AH=40h on handle 1: the bytes go to standard output as they stand.
+void DosWriteStandardOutput(const char* text, uint16_t length);
+
 // AH=4Ch.
 [[noreturn]] void DosExit(uint8_t code);
