@@ -1,0 +1,48 @@
+#include "bnoxp/directory_scan.h"
+
+#include "machine/console.h"
+#include "machine/dos.h"
+
+FileEntry FileTable[FileTableSize];
+int16_t FileCount;
+
+namespace {
+
+bool IsArchiveName(const ShortString<12>& name)
+{
+    return name.Contains(".ZIP") || name.Contains(".ARJ");
+}
+
+void WriteLine(const char* text)
+{
+    WriteText(text);
+    WriteLineEnd();
+}
+
+}  // namespace
+
+void ScanDirectory()
+{
+    FileCount = 0;
+    SearchRecord record;
+    // Attribute 20h: every ordinary file, read-only or not; no hidden or
+    // system files, no directories, no volume label.
+    if (DosFindFirst("*.*", FileAttribute::Archive, record) != DosError::None) {
+        WriteLine("No files in this directory!");
+        return;
+    }
+    do {
+        ShortString<12> name;
+        name.Assign(record.Name);
+        if (IsArchiveName(name)) {
+            continue;
+        }
+        if (FileCount == FileTableSize) {
+            WriteLine("Too many files in directory!");
+            return;
+        }
+        FileTable[FileCount].Name.Assign(name);
+        FileTable[FileCount].FullName.Clear();
+        ++FileCount;
+    } while (DosFindNext(record) == DosError::None);
+}

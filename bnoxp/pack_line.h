@@ -1,0 +1,21 @@
+#pragma once
+// How the archiving run names an entry's archive and builds its packing line.
+#include "machine/short_string.h"
+
+using FileName = ShortString<12>;
+// A cut name (up to 12) followed by the archive extension (up to 15).
+using ArchiveName = ShortString<27>;
+using PackLineText = ShortString<50>;
+
+// Removes the four characters that end the name (the dot and a three-letter
+// extension, as a rule); names of three characters or fewer stay whole.
+void CutToBaseName(FileName& name);
+
+// The cut name followed by ArchiveExtension.
+ArchiveName ArchiveNameOf(const FileName& baseName);
+
+// ArchiverCommand, the archive name, one blank and the file's full name.
+PackLineText BuildPackLine(const ArchiveName& archiveName, const FileName& fullName);
+
+// The archive that a packing line names: the word after ArchiverCommand.
+ArchiveName ArchiveNameOnPackLine(const PackLineText& packLine);
