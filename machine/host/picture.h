@@ -1,6 +1,7 @@
 #pragma once
 // One displayed frame as the beam drew it: 720x400 in text modes, 640x400 in
 // mode 13h, 0xRRGGBB per dot.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
