@@ -1,0 +1,312 @@
+// The scanline renderer against VGA states built by hand.
+#include <gtest/gtest.h>
+
+#include "machine/host/scanline_renderer.h"
+#include "tests/machine/vga_fixture.h"
+
+namespace host {
+namespace {
+
+using testing::Mode13State;
+using testing::PutCell;
+using testing::PutPixel;
+using testing::TextModeState;
+
+constexpr uint32_t Black = 0x000000;
+constexpr uint32_t Blue = 0x0000AA;
+constexpr uint32_t Brown = 0xAA5500;
+constexpr uint32_t LightGrey = 0xAAAAAA;
+constexpr uint32_t White = 0xFFFFFF;
+constexpr uint32_t BrightBlue = 0x5555FF;
+
+Picture RenderFrame(const VgaState& vga, uint64_t frame = 0, uint16_t cursorAddress = 0xFFFF)
+{
+    ScanlineRenderer renderer;
+    Picture picture;
+    renderer.BeginFrame(vga, picture);
+    for (int line = 0; line < 400; ++line) {
+        renderer.RenderLine(vga, line, frame, cursorAddress, picture);
+    }
+    return picture;
+}
+
+// The dots of one cell's scanline, '#' for the foreground colour and '.' for the background.
+std::string CellDots(const Picture& picture, int column, int line, uint32_t foreground, int cellWidth = 9)
+{
+    std::string dots;
+    for (int dot = 0; dot < cellWidth; ++dot) {
+        dots += picture.At(column * cellWidth + dot, line) == foreground ? '#' : '.';
+    }
+    return dots;
+}
+
+TEST(ScanlineRendererTest, SizesThePictureForTheMode)
+{
+    VgaState eightDotCells = TextModeState();
+    eightDotCells.Sequencer[1] = 0x01;
+    const struct {
+        const char* Name;
+        VgaState Vga;
+        int Width;
+    } cases[] = {{"9-dot text", TextModeState(), 720}, {"8-dot text", eightDotCells, 640}, {"mode 13h", Mode13State(), 640}};
+    for (const auto& c : cases) {
+        const Picture picture = RenderFrame(c.Vga);
+        EXPECT_EQ(picture.Width, c.Width) << c.Name;
+        EXPECT_EQ(picture.Height, 400) << c.Name;
+        EXPECT_EQ(picture.Dots.size(), static_cast<size_t>(c.Width) * 400) << c.Name;
+    }
+}
+
+TEST(ScanlineRendererTest, DrawsRomGlyphRowsInForegroundAndBackground)
+{
+    VgaState vga = TextModeState();
+    PutCell(vga, 0, 'A', 0x1F);  // white on blue
+    PutCell(vga, 80 + 3, 'A', 0x1F);  // row 1, column 3
+    const Picture picture = RenderFrame(vga);
+    // 'A' of the VGA 8x16 font: rows 2-5 are 10h, 38h, 6Ch, C6h.
+    EXPECT_EQ(CellDots(picture, 0, 0, White), ".........");
+    EXPECT_EQ(CellDots(picture, 0, 2, White), "...#.....");
+    EXPECT_EQ(CellDots(picture, 0, 3, White), "..###....");
+    EXPECT_EQ(CellDots(picture, 0, 4, White), ".##.##...");
+    EXPECT_EQ(CellDots(picture, 0, 5, White), "##...##..");
+    EXPECT_EQ(picture.At(8, 5), Blue);
+    EXPECT_EQ(CellDots(picture, 3, 16 + 5, White), "##...##..");
+}
+
+TEST(ScanlineRendererTest, NinthDotCopiesTheEighthOnlyForLineGraphicsCharacters)
+{
+    const struct {
+        uint8_t Character;
+        bool LineGraphics;
+        uint8_t GlyphRow;
+        char NinthDot;
+    } cases[] = {
+        {0xC0, true, 0xFF, '#'},  {0xDF, true, 0xFF, '#'},  {0xC4, true, 0x01, '#'},
+        {0xC4, true, 0xFE, '.'},  {0xBF, true, 0xFF, '.'},  {0xE0, true, 0xFF, '.'},
+        {0x41, true, 0xFF, '.'},  {0xC0, false, 0xFF, '.'}, {0xDB, false, 0xFF, '.'},
+    };
+    for (const auto& c : cases) {
+        VgaState vga = TextModeState();
+        if (!c.LineGraphics) {
+            vga.Attribute[0x10] &= ~0x04;
+        }
+        vga.Planes[2][c.Character * 32 + 7] = c.GlyphRow;
+        PutCell(vga, 5, c.Character, 0x07);
+        const Picture picture = RenderFrame(vga);
+        const std::string dots = CellDots(picture, 5, 7, LightGrey);
+        EXPECT_EQ(dots[8], c.NinthDot) << std::hex << int{c.Character} << " line graphics " << c.LineGraphics;
+        EXPECT_EQ(dots[7], (c.GlyphRow & 1) ? '#' : '.');
+    }
+}
+
+TEST(ScanlineRendererTest, EightDotCellsSitEightDotsApart)
+{
+    VgaState vga = TextModeState();
+    vga.Sequencer[1] = 0x01;
+    vga.Planes[2][0xDB * 32] = 0xFF;
+    PutCell(vga, 1, 0xDB, 0x07);
+    const Picture picture = RenderFrame(vga);
+    EXPECT_EQ(CellDots(picture, 0, 0, LightGrey, 8), "........");
+    EXPECT_EQ(CellDots(picture, 1, 0, LightGrey, 8), "########");
+    EXPECT_EQ(CellDots(picture, 2, 0, LightGrey, 8), "........");
+}
+
+TEST(ScanlineRendererTest, BlinkingCharactersShowAsBackgroundInTheOffHalfOfThe32FrameCycle)
+{
+    const struct {
+        uint8_t Attribute;
+        bool BlinkEnabled;
+        uint64_t Frame;
+        uint32_t GlyphDot;
+        uint32_t BackgroundDot;
+    } cases[] = {
+        {0x87, true, 0, LightGrey, Black},   {0x87, true, 15, LightGrey, Black},
+        {0x87, true, 16, Black, Black},      {0x87, true, 31, Black, Black},
+        {0x87, true, 32, LightGrey, Black},  {0x07, true, 16, LightGrey, Black},
+        {0x97, true, 16, Blue, Blue},        // background bits 4-6 only
+        {0x87, false, 16, LightGrey, 0x555555},  // bit 7 brightens the background
+        {0x97, false, 16, LightGrey, BrightBlue},
+    };
+    for (const auto& c : cases) {
+        VgaState vga = TextModeState();
+        if (!c.BlinkEnabled) {
+            vga.Attribute[0x10] &= ~0x08;
+        }
+        PutCell(vga, 0, 0xDB, c.Attribute);  // full block: every dot is glyph
+        PutCell(vga, 1, ' ', c.Attribute);
+        const Picture picture = RenderFrame(vga, c.Frame);
+        EXPECT_EQ(picture.At(0, 0), c.GlyphDot) << std::hex << int{c.Attribute} << " frame " << std::dec << c.Frame;
+        EXPECT_EQ(picture.At(9, 0), c.BackgroundDot) << std::hex << int{c.Attribute} << " frame " << std::dec << c.Frame;
+    }
+}
+
+TEST(ScanlineRendererTest, CursorCoversItsLinesInTheCellForegroundAndBlinksEvery8Frames)
+{
+    const struct {
+        uint8_t Start;
+        uint8_t End;
+        uint64_t Frame;
+        const char* Lines;  // scanlines 0-15 of the cursor cell: '#' cursor, '.' none
+    } cases[] = {
+        {0x0D, 0x0E, 0, ".............##."},  {0x0D, 0x0E, 7, ".............##."},
+        {0x0D, 0x0E, 8, "................"},  {0x0D, 0x0E, 15, "................"},
+        {0x0D, 0x0E, 16, ".............##."}, {0x00, 0x0F, 0, "################"},
+        {0x06, 0x06, 0, "......#........."},  {0x2D, 0x0E, 0, "................"},  // bit 5: off
+        {0x0E, 0x0D, 0, "................"},  // start after end: none
+    };
+    for (const auto& c : cases) {
+        VgaState vga = TextModeState();
+        vga.Crtc[0x0A] = c.Start;
+        vga.Crtc[0x0B] = c.End;
+        PutCell(vga, 80 + 2, ' ', 0x1E);  // yellow on blue, at cell 82
+        PutCell(vga, 80 + 3, ' ', 0x1E);
+        const Picture picture = RenderFrame(vga, c.Frame, 82);
+        std::string lines;
+        for (int scan = 0; scan < 16; ++scan) {
+            lines += picture.At(2 * 9 + 3, 16 + scan) == 0xFFFF55 ? '#' : '.';
+            EXPECT_EQ(picture.At(3 * 9 + 3, 16 + scan), Blue) << "the next cell has no cursor";
+        }
+        EXPECT_EQ(lines, c.Lines) << "start " << int{c.Start} << " end " << int{c.End} << " frame " << c.Frame;
+    }
+}
+
+TEST(ScanlineRendererTest, StartAddressAndRowPitchPlaceTheCells)
+{
+    VgaState vga = TextModeState();
+    vga.Crtc[0x0C] = 0x01;  // start at cell 100h
+    vga.Crtc[0x0D] = 0x00;
+    PutCell(vga, 0x100 + 80 * 2 + 4, 0xDB, 0x0F);
+    const Picture picture = RenderFrame(vga);
+    EXPECT_EQ(picture.At(4 * 9, 2 * 16 + 8), White);
+    EXPECT_EQ(picture.At(4 * 9, 0), Black);
+}
+
+TEST(ScanlineRendererTest, TextColoursGoThroughPaletteRegistersDacMaskAndDac)
+{
+    const struct {
+        const char* Name;
+        void (*Change)(VgaState&);
+        uint8_t Colour;
+        uint32_t Rgb;
+    } cases[] = {
+        {"colour 6 is DAC 14h, brown", [](VgaState&) {}, 6, Brown},
+        {"colour 9 is DAC 39h", [](VgaState&) {}, 9, BrightBlue},
+        {"palette register changed", [](VgaState& vga) { vga.Attribute[9] = 0x04; }, 9, 0xAA0000},
+        {"DAC entry changed", [](VgaState& vga) { vga.Dac[0x39] = {63, 0, 63}; }, 9, 0xFF00FF},
+        {"DAC mask", [](VgaState& vga) { vga.DacMask = 0x0F; }, 15, 0xAAAAFF},  // 3Fh & 0Fh = DAC 0Fh
+        {"colour select bits 6-7", [](VgaState& vga) { vga.Attribute[0x14] = 0x04; vga.Dac[0x41] = {1, 2, 3}; }, 1,
+         0x04080C},
+        {"colour select bits 4-5 with mode control bit 7",
+         [](VgaState& vga) { vga.Attribute[0x10] |= 0x80; vga.Attribute[0x14] = 0x01; }, 1, 0x0055AA},  // DAC 11h
+        {"colour plane enable", [](VgaState& vga) { vga.Attribute[0x12] = 0x03; }, 14, 0x00AA00},  // colour 14 & 3 = 2
+    };
+    for (const auto& c : cases) {
+        VgaState vga = TextModeState();
+        c.Change(vga);
+        PutCell(vga, 0, 0xDB, c.Colour);
+        const Picture picture = RenderFrame(vga);
+        EXPECT_EQ(picture.At(0, 0), c.Rgb) << c.Name;
+    }
+}
+
+TEST(ScanlineRendererTest, DacChangeBetweenLinesShowsFromTheNextLine)
+{
+    VgaState vga = TextModeState();
+    PutCell(vga, 0, ' ', 0x10);
+    ScanlineRenderer renderer;
+    Picture picture;
+    renderer.BeginFrame(vga, picture);
+    for (int line = 0; line < 400; ++line) {
+        if (line == 5) {
+            vga.Dac[1] = {63, 0, 0};
+        }
+        renderer.RenderLine(vga, line, 0, 0xFFFF, picture);
+    }
+    EXPECT_EQ(picture.At(0, 4), Blue);
+    EXPECT_EQ(picture.At(0, 5), 0xFF0000);
+    EXPECT_EQ(picture.At(0, 15), 0xFF0000);
+}
+
+TEST(ScanlineRendererTest, Mode13PixelsAreTwoDotsWideAndTwoLinesHigh)
+{
+    VgaState vga = Mode13State();
+    vga.Dac[0x20] = {0, 0, 63};
+    vga.Dac[0x28] = {63, 0, 0};
+    vga.Dac[31] = {63, 63, 63};
+    const struct {
+        int X;
+        int Y;
+        uint8_t Colour;
+        uint32_t Rgb;
+    } pixels[] = {{0, 0, 15, White}, {1, 0, 1, Blue}, {2, 0, 31, White}, {3, 0, 6, Brown},
+                  {4, 0, 0x28, 0xFF0000}, {319, 0, 9, BrightBlue}, {0, 1, 4, 0xAA0000}, {319, 199, 15, White},
+                  {160, 100, 0x20, 0x0000FF}};
+    for (const auto& p : pixels) {
+        PutPixel(vga, p.X, p.Y, p.Colour);
+    }
+    const Picture picture = RenderFrame(vga);
+    for (const auto& p : pixels) {
+        for (int dot = 0; dot < 4; ++dot) {
+            EXPECT_EQ(picture.At(2 * p.X + dot % 2, 2 * p.Y + dot / 2), p.Rgb) << p.X << "," << p.Y << " dot " << dot;
+        }
+    }
+    EXPECT_EQ(picture.At(2 * 5, 0), Black);
+    EXPECT_EQ(picture.At(0, 4), Black);
+}
+
+TEST(ScanlineRendererTest, Mode13DacMaskAndMidFrameDacChange)
+{
+    VgaState vga = Mode13State();
+    for (int x = 0; x < 320; ++x) {
+        for (int y = 0; y < 200; ++y) {
+            PutPixel(vga, x, y, 0x11);
+        }
+    }
+    ScanlineRenderer renderer;
+    Picture picture;
+    renderer.BeginFrame(vga, picture);
+    for (int line = 0; line < 400; ++line) {
+        if (line == 100) {
+            vga.Dac[0x11] = {63, 63, 0};
+        }
+        if (line == 200) {
+            vga.DacMask = 0x01;  // 11h & 01h = DAC 1
+        }
+        renderer.RenderLine(vga, line, 0, 0, picture);
+    }
+    EXPECT_EQ(picture.At(0, 99), 0x0055AA);
+    EXPECT_EQ(picture.At(639, 100), 0xFFFF00);
+    EXPECT_EQ(picture.At(0, 200), Blue);
+}
+
+TEST(ScanlineRendererTest, LinesOutsideThePictureAreIgnored)
+{
+    const VgaState vga = TextModeState();
+    ScanlineRenderer renderer;
+    Picture picture;
+    renderer.BeginFrame(vga, picture);
+    renderer.RenderLine(vga, -1, 0, 0, picture);
+    renderer.RenderLine(vga, 400, 0, 0, picture);
+    EXPECT_EQ(picture.Dots.size(), 720u * 400u);
+}
+
+TEST(ScanlineRendererTest, ModeChangeMidFrameKeepsToThePictureWidth)
+{
+    VgaState vga = TextModeState();
+    for (int cell = 0; cell < 80 * 25; ++cell) {
+        PutCell(vga, cell, 0xDB, 0x0F);
+    }
+    ScanlineRenderer renderer;
+    Picture picture;
+    renderer.BeginFrame(vga, picture);
+    renderer.RenderLine(vga, 0, 0, 0xFFFF, picture);
+    vga.Sequencer[1] = 0x01;  // 8-dot cells in a 720-dot picture
+    renderer.RenderLine(vga, 1, 0, 0xFFFF, picture);
+    EXPECT_EQ(picture.At(719, 0), White);  // the 9th dot of a full block
+    EXPECT_EQ(picture.At(639, 1), White);
+    EXPECT_EQ(picture.At(640, 1), Black);
+    EXPECT_EQ(picture.At(719, 1), Black);
+}
+
+}  // namespace
+}  // namespace host
