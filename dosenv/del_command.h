@@ -1,0 +1,12 @@
+#pragma once
+// The interpreter's built-in "del": one plain file name in the current folder.
+#include <string>
+#include <vector>
+
+namespace dosenv {
+
+// `words` are the command line's words, "del" first. Returns the exit code;
+// refusals and failures are explained on standard error.
+int RunDel(const std::vector<std::string>& words);
+
+}  // namespace dosenv

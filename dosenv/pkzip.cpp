@@ -1,0 +1,62 @@
+// pkzip ARCHIVE FILE...   adds the files to a ZIP archive (deflated)
+// pkzip -v ARCHIVE        lists its entries
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dosenv/zip_update.h"
+
+namespace {
+
+constexpr int FailureExit = 1;
+constexpr int UsageExit = 2;
+
+int ShowUsage()
+{
+    std::fprintf(stderr,
+                 "usage: pkzip ARCHIVE FILE...   add the files (deflated), replacing entries of the same name\n"
+                 "       pkzip -v ARCHIVE        list the entries\n");
+    return UsageExit;
+}
+
+int List(const std::string& archive)
+{
+    std::string error;
+    std::vector<std::string> lines = dosenv::ListZip(archive, error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "pkzip: %s\n", error.c_str());
+        return FailureExit;
+    }
+    std::printf("    Length       Size  CRC-32    Name\n");
+    for (const std::string& line : lines) {
+        std::printf("%s\n", line.c_str());
+    }
+    return 0;
+}
+
+int Add(const std::string& archive, const std::vector<std::string>& files)
+{
+    std::string error = dosenv::AddToZip(archive, files);
+    if (!error.empty()) {
+        std::fprintf(stderr, "pkzip: %s; %s left as it was\n", error.c_str(), archive.c_str());
+        return FailureExit;
+    }
+    for (const std::string& file : files) {
+        std::printf("  Adding: %s to %s, deflated\n", file.c_str(), archive.c_str());
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "-v") == 0) {
+        return List(argv[2]);
+    }
+    if (argc < 3 || argv[1][0] == '-') {
+        return ShowUsage();
+    }
+    return Add(argv[1], std::vector<std::string>(argv + 2, argv + argc));
+}
