@@ -10,6 +10,7 @@ namespace {
 using testing::Mode13State;
 using testing::PutCell;
 using testing::PutPixel;
+using testing::RenderFrame;
 using testing::TextModeState;
 
 constexpr uint32_t Black = 0x000000;
@@ -18,17 +19,6 @@ constexpr uint32_t Brown = 0xAA5500;
 constexpr uint32_t LightGrey = 0xAAAAAA;
 constexpr uint32_t White = 0xFFFFFF;
 constexpr uint32_t BrightBlue = 0x5555FF;
-
-Picture RenderFrame(const VgaState& vga, uint64_t frame = 0, uint16_t cursorAddress = 0xFFFF)
-{
-    ScanlineRenderer renderer;
-    Picture picture;
-    renderer.BeginFrame(vga, picture);
-    for (int line = 0; line < 400; ++line) {
-        renderer.RenderLine(vga, line, frame, cursorAddress, picture);
-    }
-    return picture;
-}
 
 // The dots of one cell's scanline, '#' for the foreground colour and '.' for the background.
 std::string CellDots(const Picture& picture, int column, int line, uint32_t foreground, int cellWidth = 9)
@@ -50,7 +40,8 @@ TEST(ScanlineRendererTest, SizesThePictureForTheMode)
         int Width;
     } cases[] = {{"9-dot text", TextModeState(), 720}, {"8-dot text", eightDotCells, 640}, {"mode 13h", Mode13State(), 640}};
     for (const auto& c : cases) {
-        const Picture picture = RenderFrame(c.Vga);
+        VgaState vga = c.Vga;
+        const Picture picture = RenderFrame(vga);
         EXPECT_EQ(picture.Width, c.Width) << c.Name;
         EXPECT_EQ(picture.Height, 400) << c.Name;
         EXPECT_EQ(picture.Dots.size(), static_cast<size_t>(c.Width) * 400) << c.Name;
@@ -213,15 +204,11 @@ TEST(ScanlineRendererTest, DacChangeBetweenLinesShowsFromTheNextLine)
 {
     VgaState vga = TextModeState();
     PutCell(vga, 0, ' ', 0x10);
-    ScanlineRenderer renderer;
-    Picture picture;
-    renderer.BeginFrame(vga, picture);
-    for (int line = 0; line < 400; ++line) {
+    const Picture picture = RenderFrame(vga, 0, 0xFFFF, [](int line, VgaState& state) {
         if (line == 5) {
-            vga.Dac[1] = {63, 0, 0};
+            state.Dac[1] = {63, 0, 0};
         }
-        renderer.RenderLine(vga, line, 0, 0xFFFF, picture);
-    }
+    });
     EXPECT_EQ(picture.At(0, 4), Blue);
     EXPECT_EQ(picture.At(0, 5), 0xFF0000);
     EXPECT_EQ(picture.At(0, 15), 0xFF0000);
@@ -262,18 +249,14 @@ TEST(ScanlineRendererTest, Mode13DacMaskAndMidFrameDacChange)
             PutPixel(vga, x, y, 0x11);
         }
     }
-    ScanlineRenderer renderer;
-    Picture picture;
-    renderer.BeginFrame(vga, picture);
-    for (int line = 0; line < 400; ++line) {
+    const Picture picture = RenderFrame(vga, 0, 0, [](int line, VgaState& state) {
         if (line == 100) {
-            vga.Dac[0x11] = {63, 63, 0};
+            state.Dac[0x11] = {63, 63, 0};
         }
         if (line == 200) {
-            vga.DacMask = 0x01;  // 11h & 01h = DAC 1
+            state.DacMask = 0x01;  // 11h & 01h = DAC 1
         }
-        renderer.RenderLine(vga, line, 0, 0, picture);
-    }
+    });
     EXPECT_EQ(picture.At(0, 99), 0x0055AA);
     EXPECT_EQ(picture.At(639, 100), 0xFFFF00);
     EXPECT_EQ(picture.At(0, 200), Blue);

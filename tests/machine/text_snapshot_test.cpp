@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "machine/host/png_image.h"
-#include "machine/host/scanline_renderer.h"
 #include "machine/host/snapshot_writer.h"
 #include "machine/host/text_snapshot.h"
 #include "tests/machine/vga_fixture.h"
@@ -15,6 +14,7 @@ namespace {
 
 using testing::Mode13State;
 using testing::PutCell;
+using testing::RenderFrame;
 using testing::Text80x50State;
 using testing::TextModeState;
 
@@ -84,17 +84,6 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(Folder); }
 
-    static Picture Render(const VgaState& vga)
-    {
-        ScanlineRenderer renderer;
-        Picture picture;
-        renderer.BeginFrame(vga, picture);
-        for (int line = 0; line < 400; ++line) {
-            renderer.RenderLine(vga, line, 0, 0xFFFF, picture);
-        }
-        return picture;
-    }
-
     static std::string ReadFile(const std::filesystem::path& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -121,7 +110,7 @@ TEST_F(SnapshotWriterTest, TextModeWritesPictureAndText)
 {
     VgaState vga = TextModeState();
     PutText(vga, 0, "READY");
-    const Picture picture = Render(vga);
+    const Picture picture = RenderFrame(vga);
     ASSERT_TRUE(WriteFrameSnapshot(Folder, 42, picture, vga));
     const std::optional<Picture> png = ReadPng(Folder / "frame-000042.png");
     ASSERT_TRUE(png.has_value());
@@ -131,24 +120,24 @@ TEST_F(SnapshotWriterTest, TextModeWritesPictureAndText)
 
 TEST_F(SnapshotWriterTest, GraphicsModeWritesOnlyThePicture)
 {
-    const VgaState vga = Mode13State();
-    ASSERT_TRUE(WriteFrameSnapshot(Folder, 7, Render(vga), vga));
+    VgaState vga = Mode13State();
+    ASSERT_TRUE(WriteFrameSnapshot(Folder, 7, RenderFrame(vga), vga));
     EXPECT_TRUE(std::filesystem::exists(Folder / "frame-000007.png"));
     EXPECT_FALSE(std::filesystem::exists(Folder / "frame-000007.txt"));
 }
 
 TEST_F(SnapshotWriterTest, ExitSnapshotNames)
 {
-    const VgaState vga = TextModeState();
-    ASSERT_TRUE(WriteExitSnapshot(Folder, Render(vga), vga));
+    VgaState vga = TextModeState();
+    ASSERT_TRUE(WriteExitSnapshot(Folder, RenderFrame(vga), vga));
     EXPECT_TRUE(std::filesystem::exists(Folder / "frame-exit.png"));
     EXPECT_TRUE(std::filesystem::exists(Folder / "frame-exit.txt"));
 }
 
 TEST_F(SnapshotWriterTest, MissingFolderFails)
 {
-    const VgaState vga = TextModeState();
-    EXPECT_FALSE(WriteFrameSnapshot(Folder / "missing", 1, Render(vga), vga));
+    VgaState vga = TextModeState();
+    EXPECT_FALSE(WriteFrameSnapshot(Folder / "missing", 1, RenderFrame(vga), vga));
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // VGA states built by hand, as the video BIOS leaves them after a mode set,
 // so renderer tests need no emulated PC.
 #include <cstdint>
+#include <functional>
 
 #include "machine/host/rom_font.h"
+#include "machine/host/scanline_renderer.h"
 #include "machine/host/vga_state.h"
 
 namespace host::testing {
@@ -87,6 +89,23 @@ inline void PutPixel(VgaState& vga, int x, int y, uint8_t colour)
 {
     const int address = 320 * y + x;
     vga.Planes[address & 3][address & ~3] = colour;
+}
+
+// Draws the 400 lines of one frame; `beforeLine` may change the state as the
+// beam goes down the screen.
+inline Picture RenderFrame(VgaState& vga, uint64_t frame = 0, uint16_t cursorAddress = 0xFFFF,
+                           const std::function<void(int line, VgaState& vga)>& beforeLine = {})
+{
+    ScanlineRenderer renderer;
+    Picture picture;
+    renderer.BeginFrame(vga, picture);
+    for (int line = 0; line < 400; ++line) {
+        if (beforeLine) {
+            beforeLine(line, vga);
+        }
+        renderer.RenderLine(vga, line, frame, cursorAddress, picture);
+    }
+    return picture;
 }
 
 }  // namespace host::testing
