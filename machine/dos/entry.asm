@@ -1,0 +1,54 @@
+; Entry code of a DOS program: the segments and the stack, a zeroed .bss,
+; the static constructors, the memory block cut to what the program needs
+; (so that EXEC and AH=48h find room), then the C++ runtime.
+; In a .COM, CS is the program segment prefix; in the .EXE, CS = SS is the
+; program's segment and DS the prefix. Either way DS at entry is the prefix.
+bits 16
+
+extern DosRuntimeMain
+extern __bss_start, __bss_end, __stack_top, __stack_paragraphs
+extern __init_array_start, __init_array_end
+
+section .data
+global ProgramSegmentPrefix
+ProgramSegmentPrefix: dw 0
+
+section .text.entry
+global _start
+_start:
+    mov bx, ds
+    mov ax, cs
+    mov ss, ax                  ; holds interrupts off for the next instruction
+    mov sp, __stack_top
+    movzx esp, sp               ; compiled code addresses the stack through ESP
+    mov ds, ax
+    mov es, ax
+    cld
+    mov di, __bss_start
+    mov cx, __bss_end
+    sub cx, di
+    xor al, al
+    rep stosb
+    mov [ProgramSegmentPrefix], bx
+
+    ; AH=4Ah: ES = prefix, BX = paragraphs from the prefix to the stack top.
+    mov ax, ss
+    sub ax, bx
+    add ax, __stack_paragraphs
+    mov es, bx
+    mov bx, ax
+    mov ah, 0x4A
+    int 0x21
+    mov ax, ds
+    mov es, ax
+
+    mov si, __init_array_start
+.constructor:
+    cmp si, __init_array_end
+    jae .main
+    mov eax, [si]
+    call eax                    ; a near call with a 32-bit return address
+    add si, 4
+    jmp .constructor
+.main:
+    call dword DosRuntimeMain   ; "o32 call" would emit a 16-bit offset

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds ADVERT.COM, INTRO.COM and B-NOXP.EXE into OUT_DIR from the same
+# sources as the host programs.
+#   programs.sh OUT_DIR CRUNCH    (CRUNCH: the host's picture encoder)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../.." && pwd)
+out=$1
+crunch=$2
+mkdir -p "$out"
+
+picture="$out/advert_picture.cpp"
+"$crunch" encode "$top/advert/picture.ans" "$picture"
+
+"$here/link.sh" com "$out/ADVERT.COM" -- "$top"/advert/*.cpp "$picture" &
+"$here/link.sh" com "$out/INTRO.COM" -- "$top"/intro/*.cpp &
+wait %1 && wait %2

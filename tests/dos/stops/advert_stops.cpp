@@ -1,0 +1,29 @@
+// ADVERT's stop points: "picture" right after the picture is decoded, before
+// the scroller starts; "title" when the title screen waits for its key, after
+// its last write (the lines and the final colour 1).
+#include "advert/crunched_screen.h"
+#include "machine/console.h"
+#include "tests/dos/stops/stop_points.h"
+
+extern "C" {
+void __real__Z14UncrunchScreenPKh10FarPointert(const uint8_t* source, FarPointer destination, uint16_t length);
+uint8_t __real__Z7ReadKeyv();
+
+void __wrap__Z14UncrunchScreenPKh10FarPointert(const uint8_t* source, FarPointer destination, uint16_t length)
+{
+    __real__Z14UncrunchScreenPKh10FarPointert(source, destination, length);
+    if (StopPointChosen("picture")) {
+        Exit(0);
+    }
+    QueueSpaceKey();  // ends the scroller after its first character
+}
+
+uint8_t __wrap__Z7ReadKeyv()
+{
+    static uint8_t reads;
+    if (++reads == 2 && StopPointChosen("title")) {
+        Exit(0);
+    }
+    return __real__Z7ReadKeyv();
+}
+}

@@ -1,0 +1,120 @@
+// DOS test builds: every exit first writes the VGA state to EXIT.VGA in the
+// current folder (ld --wrap=_Z7DosExith), the DOS side of the host's exit
+// snapshot. The planes are read through the read map with chain-4 and odd/even
+// off, and every register touched is put back before the program's exit.
+#include "machine/dos/registers.h"
+#include "machine/pc.h"
+#include "machine/vga.h"
+#include "tests/dos/support/vga_dump.h"
+
+extern "C" [[noreturn]] void __real__Z7DosExith(uint8_t code);
+
+namespace {
+
+struct Registers State;
+
+struct VgaRegisters {
+    uint8_t Sequencer[VgaDump::SequencerCount];
+    uint8_t Graphics[VgaDump::GraphicsCount];
+    uint8_t Crtc[VgaDump::CrtcCount];
+    uint8_t Attribute[VgaDump::AttributeCount];
+    uint8_t MiscOutput;
+    uint8_t DacMask;
+    uint8_t Dac[VgaDump::DacBytes];
+};
+VgaRegisters Saved;
+
+uint8_t ReadIndexed(uint16_t indexPort, uint8_t index)
+{
+    Out8(indexPort, index);
+    return In8(static_cast<uint16_t>(indexPort + 1));
+}
+
+void WriteIndexed(uint16_t indexPort, uint8_t index, uint8_t value)
+{
+    Out8(indexPort, index);
+    Out8(static_cast<uint16_t>(indexPort + 1), value);
+}
+
+void ReadRegisters()
+{
+    for (uint8_t i = 0; i < VgaDump::SequencerCount; ++i) {
+        Saved.Sequencer[i] = ReadIndexed(VgaPort::SequencerIndex, i);
+    }
+    for (uint8_t i = 0; i < VgaDump::GraphicsCount; ++i) {
+        Saved.Graphics[i] = ReadIndexed(VgaPort::GraphicsIndex, i);
+    }
+    for (uint8_t i = 0; i < VgaDump::CrtcCount; ++i) {
+        Saved.Crtc[i] = ReadIndexed(VgaPort::CrtcIndex, i);
+    }
+    for (uint8_t i = 0; i < VgaDump::AttributeCount; ++i) {
+        In8(VgaPort::InputStatus1);  // the flip-flop to the index state
+        Out8(VgaPort::AttributeController, static_cast<uint8_t>(i | 0x20));  // 20h: display stays on
+        Saved.Attribute[i] = In8(VgaPort::AttributeRead);
+    }
+    In8(VgaPort::InputStatus1);
+    Saved.MiscOutput = In8(VgaPort::MiscOutputRead);
+    Saved.DacMask = In8(VgaPort::DacMask);
+    Out8(VgaPort::DacReadIndex, 0);
+    for (uint8_t& component : Saved.Dac) {
+        component = In8(VgaPort::DacData);
+    }
+}
+
+uint16_t Dos(uint32_t eax, uint32_t ebx, uint32_t ecx, uint32_t edx, uint16_t ds)
+{
+    State = ProgramRegisters();
+    State.Eax = eax;
+    State.Ebx = ebx;
+    State.Ecx = ecx;
+    State.Edx = edx;
+    State.Ds = ds;
+    CallInterrupt21(&State);
+    return static_cast<uint16_t>(State.Eax);
+}
+
+void WriteNear(uint16_t handle, const void* data, uint16_t bytes)
+{
+    Dos(Function(0x40), handle, bytes, NearOffset(data), ProgramRegisters().Ds);
+}
+
+// Plane p as a 64 KiB graphics window at A000h: sequencer 4 = 06h (no chain-4,
+// no odd/even), graphics 4 = p, 5 = 00h (read mode 0), 6 = 05h (A000h, 64 KiB).
+void WritePlane(uint16_t handle, uint8_t plane)
+{
+    WriteIndexed(VgaPort::SequencerIndex, 4, 0x06);
+    WriteIndexed(VgaPort::GraphicsIndex, 4, plane);
+    WriteIndexed(VgaPort::GraphicsIndex, 5, 0x00);
+    WriteIndexed(VgaPort::GraphicsIndex, 6, 0x05);
+    constexpr uint16_t Half = 0x8000;
+    Dos(Function(0x40), handle, Half, 0, GraphicsSegment);
+    Dos(Function(0x40), handle, Half, Half, GraphicsSegment);
+    WriteIndexed(VgaPort::SequencerIndex, 4, Saved.Sequencer[4]);
+    WriteIndexed(VgaPort::GraphicsIndex, 4, Saved.Graphics[4]);
+    WriteIndexed(VgaPort::GraphicsIndex, 5, Saved.Graphics[5]);
+    WriteIndexed(VgaPort::GraphicsIndex, 6, Saved.Graphics[6]);
+}
+
+void WriteDump()
+{
+    constexpr char Name[] = "EXIT.VGA";
+    ReadRegisters();
+    uint16_t handle = Dos(Function(0x3C), 0, 0, NearOffset(Name), ProgramRegisters().Ds);
+    if ((State.Flags & CpuFlag::Carry) != 0) {
+        return;
+    }
+    WriteNear(handle, VgaDump::Magic, sizeof VgaDump::Magic);
+    for (uint8_t plane = 0; plane < 4; ++plane) {
+        WritePlane(handle, plane);
+    }
+    WriteNear(handle, &Saved, sizeof Saved);
+    Dos(Function(0x3E), handle, 0, 0, ProgramRegisters().Ds);
+}
+
+}  // namespace
+
+extern "C" [[noreturn]] void __wrap__Z7DosExith(uint8_t code)
+{
+    WriteDump();
+    __real__Z7DosExith(code);
+}
