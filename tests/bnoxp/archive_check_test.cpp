@@ -1,0 +1,185 @@
+// The check before a delete, on archives written by the real archivers: our
+// pkzip, Info-ZIP's zip and Debian's arj.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bnoxp/archive_check.h"
+#include "tests/bnoxp/process_run.h"
+#include "tests/bnoxp/test_folder.h"
+
+namespace {
+
+using bnoxp_test::TestFolder;
+
+void Run(const TestFolder& folder, const std::vector<std::string>& arguments)
+{
+    bnoxp_test::ProcessResult result = bnoxp_test::RunProcess(arguments, {folder.Path(), {}});
+    ASSERT_EQ(result.ExitCode, 0) << result.Output;
+}
+
+void Pkzip(const TestFolder& folder, const std::string& archive, const std::string& file)
+{
+    Run(folder, {PKZIP_PATH, archive, file});
+}
+
+void Arj(const TestFolder& folder, const std::string& archive, const std::string& file)
+{
+    Run(folder, {"/usr/bin/arj", "a", "-y", archive, file});
+}
+
+void InfoZip(const TestFolder& folder, const std::string& archive, const std::string& file)
+{
+    Run(folder, {"/usr/bin/zip", "-q", archive, file});
+}
+
+void Truncate(const TestFolder& folder, const std::string& name, size_t length)
+{
+    std::filesystem::resize_file(folder / name, length);
+}
+
+struct CheckCase {
+    const char* What;
+    std::function<void(const TestFolder&)> Prepare;
+    const char* Archive;
+    const char* File;
+    ArchiveCheck Expected;
+};
+
+const std::string Text = "Total files: one archive for every file.\r\n";
+const std::string Large(70000, 'x');  // beyond 64 KiB and many read chunks
+
+const CheckCase Cases[] = {
+    {"our pkzip holds it",
+     [](const TestFolder& f) { f.Write("REPORT.TXT", Text); Pkzip(f, "REPORT.ZIP", "REPORT.TXT"); },
+     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::Holds},
+    {"Info-ZIP holds it",
+     [](const TestFolder& f) { f.Write("REPORT.TXT", Text); InfoZip(f, "REPORT.ZIP", "REPORT.TXT"); },
+     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::Holds},
+    {"arj holds it",
+     [](const TestFolder& f) { f.Write("REPORT.TXT", Text); Arj(f, "REPORT.ARJ", "REPORT.TXT"); },
+     "REPORT.ARJ", "REPORT.TXT", ArchiveCheck::Holds},
+    {"arj holds it after other entries",
+     [](const TestFolder& f) {
+         f.Write("REPORT.DOC", Large);
+         f.Write("REPORT.TXT", Text);
+         Arj(f, "REPORT.ARJ", "REPORT.DOC");
+         Arj(f, "REPORT.ARJ", "REPORT.TXT");
+     },
+     "REPORT.ARJ", "REPORT.TXT", ArchiveCheck::Holds},
+    {"a large file in each format",
+     [](const TestFolder& f) { f.Write("BIG.DAT", Large); Pkzip(f, "BIG.ZIP", "BIG.DAT"); },
+     "BIG.ZIP", "BIG.DAT", ArchiveCheck::Holds},
+    {"a large file in arj",
+     [](const TestFolder& f) { f.Write("BIG.DAT", Large); Arj(f, "BIG.ARJ", "BIG.DAT"); },
+     "BIG.ARJ", "BIG.DAT", ArchiveCheck::Holds},
+    {"an empty file",
+     [](const TestFolder& f) { f.Write("EMPTY", ""); Pkzip(f, "EM.ZIP", "EMPTY"); },
+     "EM.ZIP", "EMPTY", ArchiveCheck::Holds},
+    {"a lower-case name in arj",
+     [](const TestFolder& f) { f.Write("notes.txt", Text); Arj(f, "notes.ARJ", "notes.txt"); },
+     "notes.ARJ", "notes.txt", ArchiveCheck::Holds},
+    {"a long archive comment before the end",
+     [](const TestFolder& f) {
+         f.Write("REPORT.TXT", Text);
+         InfoZip(f, "REPORT.ZIP", "REPORT.TXT");
+         bnoxp_test::ProcessResult r = bnoxp_test::RunProcess(
+             {"/bin/sh", "-c", "head -c 3000 /dev/zero | tr '\\0' c | zip -q -z REPORT.ZIP"}, {f.Path(), {}});
+         ASSERT_EQ(r.ExitCode, 0) << r.Output;
+     },
+     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::Holds},
+    {"no archive", [](const TestFolder& f) { f.Write("REPORT.TXT", Text); }, "REPORT.ZIP", "REPORT.TXT",
+     ArchiveCheck::ArchiveMissing},
+    {"the archive is a folder",
+     [](const TestFolder& f) { f.Write("REPORT.TXT", Text); std::filesystem::create_directory(f / "REPORT.ZIP"); },
+     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::ArchiveUnreadable},
+    {"an empty archive file",
+     [](const TestFolder& f) { f.Write("REPORT.TXT", Text); f.Write("REPORT.ZIP", ""); },
+     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::ArchiveUnreadable},
+    {"a zip cut short",
+     [](const TestFolder& f) {
+         f.Write("REPORT.TXT", Large);
+         Pkzip(f, "REPORT.ZIP", "REPORT.TXT");
+         Truncate(f, "REPORT.ZIP", 100);
+     },
+     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::ArchiveUnreadable},
+    {"an arj cut short",
+     [](const TestFolder& f) {
+         f.Write("REPORT.TXT", Large);
+         Arj(f, "REPORT.ARJ", "REPORT.TXT");
+         Truncate(f, "REPORT.ARJ", 100);
+     },
+     "REPORT.ARJ", "REPORT.TXT", ArchiveCheck::ArchiveUnreadable},
+    {"an end record whose comment does not reach the end",
+     [](const TestFolder& f) {
+         f.Write("REPORT.TXT", Text);
+         f.Write("REPORT.ZIP", std::string("PK\x05\x06", 4) + std::string(16, '\0') + "\x05" + std::string(40, 'z'));
+     },
+     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::ArchiveUnreadable},
+    {"another file only",
+     [](const TestFolder& f) {
+         f.Write("REPORT.TXT", Text);
+         f.Write("REPORT.DOC", Text);
+         Pkzip(f, "REPORT.ZIP", "REPORT.DOC");
+     },
+     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::EntryMissing},
+    {"another file only, in arj",
+     [](const TestFolder& f) {
+         f.Write("REPORT.TXT", Text);
+         f.Write("REPORT.DOC", Text);
+         Arj(f, "REPORT.ARJ", "REPORT.DOC");
+     },
+     "REPORT.ARJ", "REPORT.TXT", ArchiveCheck::EntryMissing},
+    {"the name under a folder is not the file",
+     [](const TestFolder& f) {
+         std::filesystem::create_directory(f / "SUB");
+         f.Write("SUB/REPORT.TXT", Text);
+         f.Write("REPORT.TXT", Text);
+         InfoZip(f, "REPORT.ZIP", "SUB/REPORT.TXT");
+     },
+     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::EntryMissing},
+    {"another letter case is another name",
+     [](const TestFolder& f) {
+         f.Write("REPORT.TXT", Text);
+         f.Write("report.txt", Text);
+         Pkzip(f, "REPORT.ZIP", "report.txt");
+     },
+     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::EntryMissing},
+    {"changed after packing, same size",
+     [](const TestFolder& f) {
+         f.Write("REPORT.TXT", Text);
+         Pkzip(f, "REPORT.ZIP", "REPORT.TXT");
+         f.Write("REPORT.TXT", "X" + Text.substr(1));
+     },
+     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::EntryDiffers},
+    {"grown after packing, in arj",
+     [](const TestFolder& f) {
+         f.Write("REPORT.TXT", Text);
+         Arj(f, "REPORT.ARJ", "REPORT.TXT");
+         f.Write("REPORT.TXT", Text + Text);
+     },
+     "REPORT.ARJ", "REPORT.TXT", ArchiveCheck::EntryDiffers},
+    {"the source is gone", [](const TestFolder& f) { f.Write("OTHER", Text); Pkzip(f, "REPORT.ZIP", "OTHER"); },
+     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::SourceUnreadable},
+};
+
+class ArchiveCheckTest : public testing::TestWithParam<CheckCase> {};
+
+TEST_P(ArchiveCheckTest, TellsWhetherTheArchiveHoldsTheFile)
+{
+    TestFolder folder;
+    GetParam().Prepare(folder);
+    bnoxp_test::InFolder inside(folder.Path());
+    ArchiveName archive;
+    archive.Assign(GetParam().Archive);
+    FileName file;
+    file.Assign(GetParam().File);
+    EXPECT_EQ(CheckArchiveHolds(archive, file), GetParam().Expected) << GetParam().What;
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, ArchiveCheckTest, testing::ValuesIn(Cases));
+
+}  // namespace

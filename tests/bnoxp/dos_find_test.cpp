@@ -1,0 +1,128 @@
+// Find first/next and file reading over a real host folder.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "machine/dos.h"
+#include "tests/bnoxp/test_folder.h"
+
+namespace {
+
+using bnoxp_test::InFolder;
+using bnoxp_test::TestFolder;
+
+std::vector<std::string> FindAll(const char* pattern, uint8_t attributes)
+{
+    std::vector<std::string> names;
+    SearchRecord record{};
+    for (uint8_t error = DosFindFirst(pattern, attributes, record); error == DosError::None;
+         error = DosFindNext(record)) {
+        names.emplace_back(record.Name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class DosFindTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_.Write("REPORT.TXT", "report");
+        folder_.Write("notes.zip", "zip");
+        folder_.Write(".HIDDEN", "h");
+        folder_.Write("-d", "switch");
+        folder_.Write("LONGNAME.TEXT", "long");
+        std::filesystem::create_directory(folder_ / "SUBDIR");
+        std::filesystem::create_symlink("REPORT.TXT", folder_ / "LINK.TXT");
+        std::filesystem::create_symlink("NOWHERE", folder_ / "DANGLING");
+    }
+
+    TestFolder folder_;
+};
+
+TEST_F(DosFindTest, ReturnsOrdinaryFilesOnly)
+{
+    InFolder inside(folder_.Path());
+    EXPECT_EQ(FindAll("*.*", FileAttribute::Archive), (std::vector<std::string>{"REPORT.TXT", "notes.zip"}));
+}
+
+TEST_F(DosFindTest, ReturnsDotNamesWhenHiddenFilesAreAskedFor)
+{
+    InFolder inside(folder_.Path());
+    EXPECT_EQ(FindAll("*.*", FileAttribute::Archive | FileAttribute::Hidden),
+              (std::vector<std::string>{".HIDDEN", "REPORT.TXT", "notes.zip"}));
+}
+
+TEST_F(DosFindTest, FillsTheSearchRecord)
+{
+    InFolder inside(folder_.Path());
+    std::filesystem::permissions(folder_ / "REPORT.TXT", std::filesystem::perms::owner_read);
+    SearchRecord record{};
+    ASSERT_EQ(DosFindFirst("REPORT.*", FileAttribute::Archive, record), DosError::None);
+    EXPECT_STREQ(record.Name, "REPORT.TXT");
+    EXPECT_EQ(record.Size, 6u);
+    EXPECT_EQ(record.Attribute, FileAttribute::Archive | FileAttribute::ReadOnly);
+    EXPECT_GE(record.Date >> 9, 2024 - 1980);  // made just now
+    EXPECT_EQ(DosFindNext(record), DosError::NoMoreFiles);
+    EXPECT_EQ(DosFindNext(record), DosError::NoMoreFiles);
+}
+
+TEST_F(DosFindTest, ReportsNoMatchAndPaths)
+{
+    InFolder inside(folder_.Path());
+    SearchRecord record{};
+    EXPECT_EQ(DosFindFirst("*.DOC", FileAttribute::Archive, record), DosError::NoMoreFiles);
+    EXPECT_EQ(DosFindFirst("SUBDIR/*.*", FileAttribute::Archive, record), DosError::PathNotFound);
+}
+
+TEST_F(DosFindTest, KeepsTwoSearchesApart)
+{
+    InFolder inside(folder_.Path());
+    folder_.Write("B.TXT", "b");
+    SearchRecord texts{};
+    SearchRecord all{};
+    ASSERT_EQ(DosFindFirst("*.TXT", FileAttribute::Archive, texts), DosError::None);
+    ASSERT_EQ(DosFindFirst("*.*", FileAttribute::Archive, all), DosError::None);
+    std::vector<std::string> names{texts.Name};
+    while (DosFindNext(texts) == DosError::None) {
+        names.emplace_back(texts.Name);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"B.TXT", "REPORT.TXT"}));
+    EXPECT_EQ(DosFindNext(all), DosError::None);
+}
+
+TEST(DosFileTest, ReadsSeeksAndReportsErrors)
+{
+    TestFolder folder;
+    folder.Write("DATA.BIN", "0123456789");
+    std::filesystem::create_directory(folder / "SUBDIR");
+    InFolder inside(folder.Path());
+
+    uint16_t handle = 0;
+    EXPECT_EQ(DosOpenForReading("MISSING", handle), DosError::FileNotFound);
+    EXPECT_EQ(DosOpenForReading("DATA.BIN/X", handle), DosError::PathNotFound);
+    EXPECT_EQ(DosOpenForReading("SUBDIR", handle), DosError::AccessDenied);
+
+    ASSERT_EQ(DosOpenForReading("DATA.BIN", handle), DosError::None);
+    EXPECT_GE(handle, 5);
+    uint32_t position = 0;
+    EXPECT_EQ(DosSeek(handle, -3, SeekFromEnd, position), DosError::None);
+    EXPECT_EQ(position, 7u);
+    char bytes[8] = {};
+    uint16_t got = 0;
+    EXPECT_EQ(DosRead(handle, bytes, sizeof bytes, got), DosError::None);
+    EXPECT_EQ(std::string(bytes, got), "789");  // a short read at the end is no error
+    EXPECT_EQ(DosRead(handle, bytes, sizeof bytes, got), DosError::None);
+    EXPECT_EQ(got, 0);
+    EXPECT_NE(DosSeek(handle, -1, SeekFromStart, position), DosError::None);
+    DosClose(handle);
+    EXPECT_EQ(DosRead(handle, bytes, 1, got), DosError::InvalidHandle);
+    EXPECT_EQ(DosSeek(handle, 0, SeekFromStart, position), DosError::InvalidHandle);
+}
+
+}  // namespace

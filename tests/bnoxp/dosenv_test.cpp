@@ -1,0 +1,183 @@
+// The stand-ins for the DOS environment, run as real processes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/bnoxp/process_run.h"
+#include "tests/bnoxp/test_folder.h"
+
+namespace {
+
+using bnoxp_test::ProcessResult;
+using bnoxp_test::TestFolder;
+
+class DosEnvironmentTest : public testing::Test {
+protected:
+    ProcessResult Command(const std::vector<std::string>& words, const std::string& path = "")
+    {
+        std::vector<std::string> arguments{COMMAND_PATH};
+        arguments.insert(arguments.end(), words.begin(), words.end());
+        return bnoxp_test::RunProcess(
+            arguments, {folder_.Path(), {{"PATH", path.empty() ? bnoxp_test::PathStartingWith(BIN_FOLDER) : path}}});
+    }
+    ProcessResult Pkzip(const std::vector<std::string>& words)
+    {
+        std::vector<std::string> arguments{PKZIP_PATH};
+        arguments.insert(arguments.end(), words.begin(), words.end());
+        return bnoxp_test::RunProcess(arguments, {folder_.Path(), {}});
+    }
+    ProcessResult Unzip(const std::string& archive)
+    {
+        return bnoxp_test::RunProcess({"/usr/bin/unzip", "-t", archive}, {folder_.Path(), {}});
+    }
+
+    TestFolder folder_;
+};
+
+TEST_F(DosEnvironmentTest, DelRemovesOnePlainNameAndRefusesTheRest)
+{
+    struct Case {
+        std::vector<std::string> Words;
+        int ExitCode;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {{"/C", "del", "*.TXT"}, 1, "wildcards are refused"},
+        {{"/C", "del", "A?.TXT"}, 1, "wildcards are refused"},
+        {{"/C", "del", "SUB/B.TXT"}, 1, "paths are refused"},
+        {{"/C", "del", "..\\A.TXT"}, 1, "paths are refused"},
+        {{"/C", "del", "C:A.TXT"}, 1, "paths are refused"},
+        {{"/C", "del", ".."}, 1, "paths are refused"},
+        {{"/C", "del", "SUB"}, 1, "not a file"},
+        {{"/C", "del", "GONE.TXT"}, 1, "file not found"},
+        {{"/C", "del", "A.TXT", "B.TXT"}, 1, "exactly one file name"},
+        {{"/C", "del"}, 1, "exactly one file name"},
+    };
+    folder_.Write("A.TXT", "a");
+    std::filesystem::create_directory(folder_ / "SUB");
+    folder_.Write("SUB/B.TXT", "b");
+    for (const Case& c : cases) {
+        ProcessResult result = Command(c.Words);
+        EXPECT_EQ(result.ExitCode, c.ExitCode) << c.Words[2];
+        EXPECT_NE(result.Output.find(c.Message), std::string::npos) << result.Output;
+    }
+    EXPECT_TRUE(folder_.Holds("A.TXT"));
+    EXPECT_TRUE(folder_.Holds("SUB/B.TXT"));
+
+    ProcessResult deleted = Command({"/c", "DEL", "A.TXT"});
+    EXPECT_EQ(deleted.ExitCode, 0) << deleted.Output;
+    EXPECT_FALSE(folder_.Holds("A.TXT"));
+}
+
+TEST_F(DosEnvironmentTest, DelRefusesALinkAndKeepsWhatItPointsTo)
+{
+    folder_.Write("TARGET", "t");
+    std::filesystem::create_symlink("TARGET", folder_ / "LINK");
+    EXPECT_EQ(Command({"/C", "del", "LINK"}).ExitCode, 1);
+    EXPECT_TRUE(folder_.Holds("TARGET"));
+}
+
+TEST_F(DosEnvironmentTest, RunsProgramsFromPathWithoutAShell)
+{
+    folder_.Write("A.TXT", "a");
+    // The line comes as one argument or as many: the words are the same.
+    ProcessResult packed = Command({"/C", "PKZIP A.ZIP A.TXT"});
+    EXPECT_EQ(packed.ExitCode, 0) << packed.Output;
+    EXPECT_EQ(Unzip("A.ZIP").ExitCode, 0);
+
+    folder_.Write("$(touch${IFS}HACKED);`touch${IFS}HACKED`|x", "x");
+    ProcessResult odd = Command({"/C", "pkzip", "B.ZIP", "$(touch${IFS}HACKED);`touch${IFS}HACKED`|x"});
+    EXPECT_EQ(odd.ExitCode, 0) << odd.Output;
+    EXPECT_FALSE(folder_.Holds("HACKED"));
+    EXPECT_EQ(Unzip("B.ZIP").ExitCode, 0);
+}
+
+TEST_F(DosEnvironmentTest, GivesTheProgramsExitCode)
+{
+    EXPECT_EQ(Command({"/C", "false"}).ExitCode, 1);
+    EXPECT_EQ(Command({"/C", "true"}).ExitCode, 0);
+}
+
+TEST_F(DosEnvironmentTest, ExplainsAnUnknownCommandAndMissingSwitch)
+{
+    ProcessResult unknown = Command({"/C", "nosuchprogram", "X"});
+    EXPECT_NE(unknown.ExitCode, 0);
+    EXPECT_NE(unknown.Output.find("Bad command or file name: nosuchprogram"), std::string::npos) << unknown.Output;
+
+    ProcessResult withPath = Command({"/C", "/bin/true"});
+    EXPECT_NE(withPath.ExitCode, 0);  // only names found on PATH are run
+
+    ProcessResult usage = Command({"pkzip", "A.ZIP"});
+    EXPECT_NE(usage.ExitCode, 0);
+    EXPECT_NE(usage.Output.find("usage: command /C LINE"), std::string::npos);
+    EXPECT_FALSE(folder_.Holds("A.ZIP"));
+}
+
+TEST_F(DosEnvironmentTest, PkzipAddsAndReplacesEntries)
+{
+    folder_.Write("REPORT.TXT", "first");
+    folder_.Write("REPORT.DOC", "doc");
+    ASSERT_EQ(Pkzip({"REPORT.ZIP", "REPORT.TXT"}).ExitCode, 0);
+    ASSERT_EQ(Pkzip({"REPORT.ZIP", "REPORT.DOC"}).ExitCode, 0);
+    folder_.Write("REPORT.TXT", "second, longer");
+    ASSERT_EQ(Pkzip({"REPORT.ZIP", "REPORT.TXT"}).ExitCode, 0);
+    EXPECT_EQ(Unzip("REPORT.ZIP").ExitCode, 0);
+
+    ProcessResult listing = Pkzip({"-v", "REPORT.ZIP"});
+    EXPECT_EQ(listing.ExitCode, 0);
+    EXPECT_NE(listing.Output.find("REPORT.DOC"), std::string::npos) << listing.Output;
+    EXPECT_EQ(listing.Output.find("REPORT.TXT"), listing.Output.rfind("REPORT.TXT")) << "replaced, not added twice";
+    ProcessResult content = bnoxp_test::RunProcess({"/usr/bin/unzip", "-p", "REPORT.ZIP", "REPORT.TXT"},
+                                                   {folder_.Path(), {}});
+    EXPECT_EQ(content.Output, "second, longer");
+    ProcessResult verbose = bnoxp_test::RunProcess({"/usr/bin/unzip", "-v", "REPORT.ZIP"}, {folder_.Path(), {}});
+    EXPECT_NE(verbose.Output.find("Defl"), std::string::npos) << verbose.Output;
+}
+
+TEST_F(DosEnvironmentTest, PkzipFailuresLeaveTheArchiveAsItWas)
+{
+    folder_.Write("A.TXT", "a");
+    ASSERT_EQ(Pkzip({"A.ZIP", "A.TXT"}).ExitCode, 0);
+    std::string before = folder_.Read("A.ZIP");
+    folder_.Write("NOTZIP.ZIP", "not an archive");
+    std::filesystem::create_directory(folder_ / "FOLDER.ZIP");
+    std::filesystem::create_directory(folder_ / "SUB");
+
+    struct Case {
+        std::vector<std::string> Words;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {{"A.ZIP", "A.TXT", "MISSING.TXT"}, "MISSING.TXT: no such file"},
+        {{"A.ZIP", "SUB"}, "SUB: not a file"},
+        {{"NOTZIP.ZIP", "A.TXT"}, "NOTZIP.ZIP: "},
+        {{"FOLDER.ZIP", "A.TXT"}, "FOLDER.ZIP: "},
+        {{"NOFOLDER/B.ZIP", "A.TXT"}, "NOFOLDER/B.ZIP: "},
+        {{"-v", "MISSING.ZIP"}, "MISSING.ZIP: "},
+        {{"A.ZIP"}, "usage: pkzip"},
+    };
+    for (const Case& c : cases) {
+        ProcessResult result = Pkzip(c.Words);
+        EXPECT_NE(result.ExitCode, 0) << c.Words[0];
+        EXPECT_NE(result.Output.find(c.Message), std::string::npos) << result.Output;
+    }
+    EXPECT_EQ(folder_.Read("A.ZIP"), before);
+    EXPECT_EQ(folder_.Read("NOTZIP.ZIP"), "not an archive");
+}
+
+TEST_F(DosEnvironmentTest, PkzipRefusesAFolderItCannotWrite)
+{
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root writes into any folder";
+    }
+    folder_.Write("A.TXT", "a");
+    std::filesystem::permissions(folder_.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    ProcessResult result = Pkzip({"A.ZIP", "A.TXT"});
+    EXPECT_NE(result.ExitCode, 0);
+    EXPECT_FALSE(folder_.Holds("A.ZIP"));
+}
+
+}  // namespace
