@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/host/png_image.h"
 #include "tools/crunch_ansi.h"
 #include "tools/crunch_decoder.h"
 #include "tools/crunch_encoder.h"
@@ -91,9 +92,8 @@ int Decode(const std::string& streamPath, const std::string& outPath)
     }
     const crunch::Screen screen = crunch::DecodeStream(
         std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-    std::string error;
     if (EndsWith(outPath, ".png")) {
-        return crunch::WritePng(crunch::RenderScreen(screen), outPath, error) ? 0 : Fail(error);
+        return host::WritePng(crunch::RenderScreen(screen), outPath) ? 0 : Fail("cannot write " + outPath);
     }
     if (EndsWith(outPath, ".ans")) {
         return WriteFile(outPath, crunch::WriteAnsi(screen)) ? 0 : Fail("cannot write " + outPath);

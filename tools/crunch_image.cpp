@@ -1,11 +1,5 @@
 #include "tools/crunch_image.h"
 
-#include <png.h>
-
-#include <cstdio>
-#include <memory>
-#include <vector>
-
 #include "machine/host/rom_font.h"
 #include "machine/vga.h"
 
@@ -60,30 +54,6 @@ host::Picture RenderScreen(const Screen& screen)
         }
     }
     return picture;
-}
-
-bool WritePng(const host::Picture& picture, const std::string& path, std::string& error)
-{
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!file) {
-        error = "cannot create " + path;
-        return false;
-    }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(picture.Width);
-    image.height = static_cast<png_uint_32>(picture.Height);
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb;
-    rgb.reserve(picture.Dots.size() * 3);
-    for (uint32_t dot : picture.Dots) {
-        rgb.insert(rgb.end(), {static_cast<uint8_t>(dot >> 16), static_cast<uint8_t>(dot >> 8), static_cast<uint8_t>(dot)});
-    }
-    if (!png_image_write_to_stdio(&image, file.get(), 0, rgb.data(), 0, nullptr)) {
-        error = "cannot write " + path + ": " + image.message;
-        return false;
-    }
-    return true;
 }
 
 }  // namespace crunch

@@ -1,15 +1,11 @@
 #pragma once
 // The screen as the VGA shows 80x50 colour text: 9x8-dot cells of the ROM's
 // 8x8 font in the default palette, 720x400 dots.
-#include <string>
-
 #include "machine/host/picture.h"
 #include "tools/crunch_screen.h"
 
 namespace crunch {
 
 host::Picture RenderScreen(const Screen& screen);
-// False, with the reason in `error`, when the file cannot be written.
-bool WritePng(const host::Picture& picture, const std::string& path, std::string& error);
 
 }  // namespace crunch
