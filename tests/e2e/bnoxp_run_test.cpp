@@ -1,0 +1,266 @@
+// Whole runs of b-noxp in temporary folders, headless, with the real command
+// interpreter and archivers; the archives are checked by unzip -t and arj t.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/bnoxp/process_run.h"
+#include "tests/bnoxp/test_folder.h"
+
+namespace {
+
+using bnoxp_test::ProcessResult;
+using bnoxp_test::TestFolder;
+using Environment = std::map<std::string, std::optional<std::string>>;
+
+class BnoxpRunTest : public testing::Test {
+protected:
+    ProcessResult Run(const std::vector<std::string>& parameters, Environment changes = {})
+    {
+        Environment environment{{"PC_DISPLAY", "none"},
+                                {"PC_KEYS", std::nullopt},
+                                {"COMSPEC", COMMAND_PATH},
+                                {"PATH", bnoxp_test::PathStartingWith(BIN_FOLDER)}};
+        for (auto& [name, value] : changes) {
+            environment[name] = value;
+        }
+        std::vector<std::string> arguments{B_NOXP_PATH};
+        arguments.insert(arguments.end(), parameters.begin(), parameters.end());
+        return bnoxp_test::RunProcess(arguments, {work_.Path(), environment});
+    }
+
+    int Check(const std::vector<std::string>& arguments)
+    {
+        return bnoxp_test::RunProcess(arguments, {work_.Path(), {}}).ExitCode;
+    }
+    std::string Unpacked(const std::string& archive, const std::string& entry)
+    {
+        return bnoxp_test::RunProcess({"/usr/bin/unzip", "-p", archive, entry}, {work_.Path(), {}}).Output;
+    }
+    // A stand-in archiver: a shell script put first on PATH.
+    std::string PathWithArchiver(const std::string& name, const std::string& script)
+    {
+        std::filesystem::create_directory(tools_.Path() / "bin");
+        std::filesystem::path file = tools_.Path() / "bin" / name;
+        tools_.Write("bin/" + name, "#!/bin/sh\n" + script + "\n");
+        std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+        return (tools_.Path() / "bin").string() + ":" + bnoxp_test::PathStartingWith(BIN_FOLDER);
+    }
+    size_t CountFiles(const std::string& extension)
+    {
+        size_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(work_.Path())) {
+            count += entry.path().extension() == extension ? 1 : 0;
+        }
+        return count;
+    }
+
+    TestFolder work_;
+    TestFolder tools_;
+};
+
+bool Shows(const ProcessResult& result, const std::string& text)
+{
+    return result.Output.find(text) != std::string::npos;
+}
+
+TEST_F(BnoxpRunTest, PacksEveryFileIntoAnArchiveOfItsOwn)
+{
+    work_.Write("REPORT.TXT", "report");
+    work_.Write("NOTES.DOC", "notes");
+    work_.Write("MAKEFILE", "all:");
+    ProcessResult result = Run({});
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_TRUE(Shows(result, "Total files:3")) << result.Output;
+    EXPECT_TRUE(Shows(result, "B-NoxP  -  one archive for every file"));
+    for (const char* archive : {"REPORT.ZIP", "NOTES.ZIP", "MAKE.ZIP"}) {
+        EXPECT_EQ(Check({"/usr/bin/unzip", "-t", archive}), 0) << archive;
+    }
+    EXPECT_TRUE(work_.Holds("REPORT.TXT"));  // kept without -d
+    EXPECT_EQ(Unpacked("MAKE.ZIP", "MAKEFILE"), "all:");
+}
+
+TEST_F(BnoxpRunTest, MovesFilesIntoZipArchives)
+{
+    work_.Write("REPORT.TXT", "report text");
+    work_.Write("REPORT.DOC", "report document");
+    work_.Write("LETTER", std::string(100000, 'L'));
+    ProcessResult result = Run({"-d"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_TRUE(Shows(result, "Total files:3")) << result.Output;
+    EXPECT_FALSE(Shows(result, "kept")) << result.Output;
+    EXPECT_FALSE(work_.Holds("REPORT.TXT"));
+    EXPECT_FALSE(work_.Holds("REPORT.DOC"));
+    EXPECT_FALSE(work_.Holds("LETTER"));
+    EXPECT_EQ(Check({"/usr/bin/unzip", "-t", "REPORT.ZIP"}), 0);
+    EXPECT_EQ(Check({"/usr/bin/unzip", "-t", "LE.ZIP"}), 0);
+    // Both names end in the same archive.
+    EXPECT_EQ(Unpacked("REPORT.ZIP", "REPORT.TXT"), "report text");
+    EXPECT_EQ(Unpacked("REPORT.ZIP", "REPORT.DOC"), "report document");
+    EXPECT_EQ(Unpacked("LE.ZIP", "LETTER"), std::string(100000, 'L'));
+}
+
+TEST_F(BnoxpRunTest, MovesFilesIntoArjArchives)
+{
+    work_.Write("REPORT.TXT", "report text");
+    work_.Write("DATA.BIN", std::string(5000, '\x01'));
+    ProcessResult result = Run({"-arj", "-d"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_TRUE(Shows(result, "Total files:2")) << result.Output;
+    EXPECT_FALSE(work_.Holds("REPORT.TXT"));
+    EXPECT_FALSE(work_.Holds("DATA.BIN"));
+    EXPECT_EQ(Check({"/usr/bin/arj", "t", "REPORT.ARJ"}), 0);
+    EXPECT_EQ(Check({"/usr/bin/arj", "t", "DATA.ARJ"}), 0);
+}
+
+TEST_F(BnoxpRunTest, LeavesWhatDosWouldNotListAlone)
+{
+    work_.Write("-d", "a name that looks like a switch");
+    work_.Write(".HIDDEN", "hidden");
+    work_.Write("LONGNAME.TEXT", "not 8.3");
+    work_.Write("OLD.ZIP", "an archive already");
+    work_.Write("TARGET.TXT", "target");
+    std::filesystem::create_symlink("TARGET.TXT", work_ / "LINK.TXT");
+    std::filesystem::create_directory(work_ / "SUB");
+    ProcessResult result = Run({"-d"});
+    EXPECT_TRUE(Shows(result, "Total files:1")) << result.Output;
+    for (const char* kept : {"-d", ".HIDDEN", "LONGNAME.TEXT", "OLD.ZIP", "LINK.TXT", "SUB"}) {
+        EXPECT_TRUE(work_.Holds(kept)) << kept;
+    }
+    EXPECT_FALSE(work_.Holds("TARGET.TXT"));
+    EXPECT_EQ(Unpacked("TARGET.ZIP", "TARGET.TXT"), "target");
+}
+
+TEST_F(BnoxpRunTest, KeepsFilesWhoseArchiveDoesNotHoldThem)
+{
+    struct Case {
+        const char* What;
+        std::string Path;  // empty: the built pkzip
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"no archiver on PATH", "/usr/bin:/bin", "REPORT.TXT kept: no archive named REPORT.ZIP"},
+        {"an archiver that exits 0 and writes nothing", PathWithArchiver("pkzip", "exit 0"),
+         "REPORT.TXT kept: no archive named REPORT.ZIP"},
+        {"an archiver that packs another file", PathWithArchiver("PKZIP", "exec /usr/bin/zip -q \"$1\" OTHER"),
+         "REPORT.TXT kept: not found in REPORT.ZIP"},
+    };
+    for (const Case& c : cases) {
+        TestFolder folder;
+        std::swap(folder, work_);
+        work_.Write("REPORT.TXT", "report");
+        work_.Write("OTHER", "other");
+        ProcessResult result = Run({"-d"}, {{"PATH", c.Path}});
+        EXPECT_EQ(result.ExitCode, 0) << c.What;
+        EXPECT_TRUE(Shows(result, c.Message)) << c.What << "\n" << result.Output;
+        EXPECT_EQ(work_.Read("REPORT.TXT"), "report") << c.What;
+        EXPECT_TRUE(Shows(result, "Total files:2")) << c.What;
+        std::swap(folder, work_);
+    }
+}
+
+TEST_F(BnoxpRunTest, KeepsTheFileWhenItsArchiveCannotBeWritten)
+{
+    work_.Write("REPORT.TXT", "report");
+    work_.Write("OTHER.TXT", "other");
+    std::filesystem::create_directory(work_ / "REPORT.ZIP");  // in the way of the archive
+    ProcessResult result = Run({"-d"});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_TRUE(Shows(result, "pkzip: REPORT.ZIP")) << result.Output;  // the archiver's own words
+    EXPECT_TRUE(Shows(result, "REPORT.TXT kept: cannot read the archive REPORT.ZIP")) << result.Output;
+    EXPECT_TRUE(work_.Holds("REPORT.TXT"));
+    EXPECT_FALSE(work_.Holds("OTHER.TXT"));
+    EXPECT_EQ(Check({"/usr/bin/unzip", "-t", "OTHER.ZIP"}), 0);
+}
+
+TEST_F(BnoxpRunTest, WithoutComspecNothingHappens)
+{
+    work_.Write("REPORT.TXT", "report");
+    work_.Write("NOTES.DOC", "notes");
+    ProcessResult result = Run({"-d"}, {{"COMSPEC", std::nullopt}});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_TRUE(Shows(result, "Total files:2")) << result.Output;
+    EXPECT_EQ(CountFiles(".ZIP"), 0u);
+    EXPECT_TRUE(work_.Holds("REPORT.TXT"));
+    EXPECT_TRUE(work_.Holds("NOTES.DOC"));
+}
+
+TEST_F(BnoxpRunTest, RunsAnInterpreterOnAPathLongerThanDosAllows)
+{
+    std::filesystem::path deep = tools_.Path() / std::string(60, 'd') / std::string(60, 'e');
+    std::filesystem::create_directories(deep);
+    std::filesystem::copy_file(COMMAND_PATH, deep / "command");
+    ASSERT_GT((deep / "command").string().size(), 79u);
+    work_.Write("REPORT.TXT", "report");
+    ProcessResult result = Run({"-d"}, {{"COMSPEC", (deep / "command").string()}});
+    EXPECT_TRUE(Shows(result, "Total files:1")) << result.Output;
+    EXPECT_EQ(Check({"/usr/bin/unzip", "-t", "REPORT.ZIP"}), 0);
+    EXPECT_FALSE(work_.Holds("REPORT.TXT"));
+}
+
+TEST_F(BnoxpRunTest, EscHeldDownStopsAfterTheFirstEntry)
+{
+    work_.Write("A.TXT", "a");
+    work_.Write("B.TXT", "b");
+    work_.Write("C.TXT", "c");
+    ProcessResult result = Run({}, {{"PC_KEYS", "0:Esc-down"}});
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_EQ(CountFiles(".ZIP"), 1u);
+    EXPECT_TRUE(Shows(result, "Total files:3")) << result.Output;
+}
+
+TEST_F(BnoxpRunTest, CtrlBreakEndsTheProgramWithoutTheCountLine)
+{
+    work_.Write("A.TXT", "a");
+    ProcessResult result = Run({"-d"}, {{"PC_KEYS", "0:Ctrl-Break"}});
+    EXPECT_EQ(result.ExitCode, 255) << result.Output;
+    EXPECT_TRUE(Shows(result, "^C")) << result.Output;
+    EXPECT_FALSE(Shows(result, "Total files:")) << result.Output;
+    EXPECT_TRUE(work_.Holds("A.TXT"));
+}
+
+TEST_F(BnoxpRunTest, CtrlBreakDuringACommandInterruptsTheCommand)
+{
+    work_.Write("A.TXT", "a");
+    std::string path = PathWithArchiver("pkzip", "exec sleep 30");
+    auto start = std::chrono::steady_clock::now();
+    ProcessResult result = Run({"-d"}, {{"PATH", path}, {"PC_KEYS", "20:Ctrl-Break"}});
+    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_LT(seconds.count(), 20) << "the archiver was not interrupted";
+    EXPECT_TRUE(Shows(result, "A.TXT kept")) << result.Output;
+    EXPECT_TRUE(work_.Holds("A.TXT"));
+}
+
+TEST_F(BnoxpRunTest, KeysReachTheRunningCommand)
+{
+    work_.Write("A.TXT", "a");
+    std::string path = PathWithArchiver("pkzip", "read answer; echo \"answer was $answer\"");
+    ProcessResult result = Run({}, {{"PATH", path}, {"PC_KEYS", "10:y,11:Enter"}});
+    EXPECT_TRUE(Shows(result, "answer was y")) << result.Output;
+}
+
+TEST_F(BnoxpRunTest, HelpEndsWithExitCodeOne)
+{
+    work_.Write("A.TXT", "a");
+    ProcessResult result = Run({"-d", "?"});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_TRUE(Shows(result, "B-NoxP Help Utility")) << result.Output;
+    EXPECT_TRUE(Shows(result, "-d\r\n") || Shows(result, "-d\n")) << result.Output;
+    EXPECT_TRUE(work_.Holds("A.TXT"));
+    EXPECT_EQ(CountFiles(".ZIP"), 0u);
+}
+
+TEST_F(BnoxpRunTest, AnEmptyFolderHasNoFiles)
+{
+    ProcessResult result = Run({});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_TRUE(Shows(result, "No files in this directory!")) << result.Output;
+    EXPECT_TRUE(Shows(result, "Total files:0"));
+}
+
+}  // namespace
