@@ -29,5 +29,10 @@ SECTIONS
     __stack_paragraphs = __stack_top / 16;
     ASSERT(__stack_top <= 0xFFF0, "the program, its data and its stack exceed one 64 KiB segment")
 
+    .far_bss 0 (NOLOAD) : { *(.far_bss .far_bss.*) }
+    ASSERT(SIZEOF(.far_bss) == 0, "a .COM has no far data segment: link it as an .EXE")
+    __far_bss_bytes = 0;
+    __far_bss_paragraphs = 0;
+
     /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.fini_array*) }
 }

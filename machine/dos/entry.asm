@@ -3,15 +3,19 @@
 ; (so that EXEC and AH=48h find room), then the C++ runtime.
 ; In a .COM, CS is the program segment prefix; in the .EXE, CS = SS is the
 ; program's segment and DS the prefix. Either way DS at entry is the prefix.
+; Far data (.far_bss, .EXE only) is a segment of its own right after the stack.
 bits 16
 
 extern DosRuntimeMain
 extern __bss_start, __bss_end, __stack_top, __stack_paragraphs
 extern __init_array_start, __init_array_end
+extern __far_bss_bytes, __far_bss_paragraphs
 
 section .data
 global ProgramSegmentPrefix
 ProgramSegmentPrefix: dw 0
+global ProgramFarDataSegment
+ProgramFarDataSegment: dw 0
 
 section .text.entry
 global _start
@@ -31,10 +35,20 @@ _start:
     rep stosb
     mov [ProgramSegmentPrefix], bx
 
+    mov ax, ss
+    add ax, __stack_paragraphs
+    mov [ProgramFarDataSegment], ax
+    mov es, ax
+    xor di, di
+    mov cx, __far_bss_bytes
+    xor al, al
+    rep stosb
+
     ; AH=4Ah: ES = prefix, BX = paragraphs from the prefix to the stack top.
     mov ax, ss
     sub ax, bx
     add ax, __stack_paragraphs
+    add ax, __far_bss_paragraphs
     mov es, bx
     mov bx, ax
     mov ah, 0x4A

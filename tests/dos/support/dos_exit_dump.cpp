@@ -1,7 +1,7 @@
 // DOS test builds: every exit first writes the VGA state to EXIT.VGA in the
 // current folder (ld --wrap=_Z7DosExith), the DOS side of the host's exit
-// snapshot. The planes are read through the read map with chain-4 and odd/even
-// off, and every register touched is put back before the program's exit.
+// snapshot. Every register the font access touches is put back before the
+// program's exit.
 #include "machine/dos/registers.h"
 #include "machine/pc.h"
 #include "machine/vga.h"
@@ -78,17 +78,24 @@ void WriteNear(uint16_t handle, const void* data, uint16_t bytes)
     Dos(Function(0x40), handle, bytes, NearOffset(data), ProgramRegisters().Ds);
 }
 
-// Plane p as a 64 KiB graphics window at A000h: sequencer 4 = 06h (no chain-4,
-// no odd/even), graphics 4 = p, 5 = 00h (read mode 0), 6 = 05h (A000h, 64 KiB).
-void WritePlane(uint16_t handle, uint8_t plane)
+void WriteFar(uint16_t handle, uint16_t segment, uint32_t bytes)
 {
-    WriteIndexed(VgaPort::SequencerIndex, 4, 0x06);
-    WriteIndexed(VgaPort::GraphicsIndex, 4, plane);
+    constexpr uint16_t Chunk = 0x4000;
+    for (uint32_t offset = 0; offset < bytes; offset += Chunk) {
+        Dos(Function(0x40), handle, Chunk, offset, segment);
+    }
+}
+
+// Plane 2 at A000h: sequencer 2 = 04h, 4 = 07h; graphics 4 = 02h, 5 = 00h, 6 = 00h.
+void WriteFontPlane(uint16_t handle)
+{
+    WriteIndexed(VgaPort::SequencerIndex, 2, 0x04);
+    WriteIndexed(VgaPort::SequencerIndex, 4, 0x07);
+    WriteIndexed(VgaPort::GraphicsIndex, 4, 0x02);
     WriteIndexed(VgaPort::GraphicsIndex, 5, 0x00);
-    WriteIndexed(VgaPort::GraphicsIndex, 6, 0x05);
-    constexpr uint16_t Half = 0x8000;
-    Dos(Function(0x40), handle, Half, 0, GraphicsSegment);
-    Dos(Function(0x40), handle, Half, Half, GraphicsSegment);
+    WriteIndexed(VgaPort::GraphicsIndex, 6, 0x00);
+    WriteFar(handle, GraphicsSegment, VgaDump::FontPlaneBytes);
+    WriteIndexed(VgaPort::SequencerIndex, 2, Saved.Sequencer[2]);
     WriteIndexed(VgaPort::SequencerIndex, 4, Saved.Sequencer[4]);
     WriteIndexed(VgaPort::GraphicsIndex, 4, Saved.Graphics[4]);
     WriteIndexed(VgaPort::GraphicsIndex, 5, Saved.Graphics[5]);
@@ -104,9 +111,9 @@ void WriteDump()
         return;
     }
     WriteNear(handle, VgaDump::Magic, sizeof VgaDump::Magic);
-    for (uint8_t plane = 0; plane < 4; ++plane) {
-        WritePlane(handle, plane);
-    }
+    WriteFar(handle, ColourTextSegment, VgaDump::TextWindowBytes);
+    WriteFar(handle, GraphicsSegment, VgaDump::GraphicsWindowBytes);
+    WriteFontPlane(handle);
     WriteNear(handle, &Saved, sizeof Saved);
     Dos(Function(0x3E), handle, 0, 0, ProgramRegisters().Ds);
 }

@@ -1,0 +1,26 @@
+// vga-dump DUMP [OUT.png]: writes the dump's picture as a PNG and its text
+// screen (in text modes) to standard output. Exit code 1 for a bad dump.
+#include <cstdio>
+#include <iostream>
+
+#include "machine/host/png_image.h"
+#include "machine/host/text_snapshot.h"
+#include "tests/dos/tools/vga_dump_reader.h"
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || argc > 3) {
+        std::cerr << "usage: vga-dump DUMP [OUT.png]\n";
+        return 2;
+    }
+    auto vga = dostest::ReadVgaDump(argv[1]);
+    if (!vga) {
+        std::cerr << "vga-dump: " << argv[1] << " is not a VGA dump\n";
+        return 1;
+    }
+    if (argc == 3 && !host::WritePng(dostest::RenderVgaDump(*vga, 0), argv[2])) {
+        return 1;
+    }
+    std::cout << host::TextScreenText(*vga);
+    return 0;
+}

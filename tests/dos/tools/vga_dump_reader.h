@@ -1,0 +1,20 @@
+#pragma once
+// Reads the VGA dumps that the DOS test builds write at exit, and draws them
+// with the host's own scanline renderer, so a DOSBox run and a host run can be
+// compared as pictures.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "machine/host/picture.h"
+#include "machine/host/vga_state.h"
+
+namespace dostest {
+
+// Nothing when the file is missing, short or not a dump.
+std::optional<host::VgaState> ReadVgaDump(const std::filesystem::path& path);
+
+// The whole frame the state shows; `frame` sets the cursor and blink phases.
+host::Picture RenderVgaDump(const host::VgaState& vga, uint64_t frame);
+
+}  // namespace dostest
