@@ -1,0 +1,36 @@
+#pragma once
+// What shows the emulated PC's screen to a person or keeps it: the window, the
+// terminal, the GIF recorder. The PC feeds every display the same way, at the
+// start of each vertical retrace, and takes the host's keys from it; none of
+// them knows which program runs.
+#include <vector>
+
+#include "machine/host/host_key.h"
+#include "machine/host/picture.h"
+#include "machine/host/vga_state.h"
+#include "machine/host/virtual_time.h"
+
+namespace host {
+
+struct Frame {
+    const Picture& Dots;  // what the beam drew in this frame
+    const VgaState& Vga;  // registers and memory at the retrace start
+    uint64_t Number;      // frame N ends at the Nth retrace
+    Ticks Time;           // machine time at the retrace start
+};
+
+class Display {
+public:
+    virtual ~Display() = default;
+
+    // A completed frame; a live display also waits here until the wall clock
+    // has caught up with machine time.
+    virtual void FrameDone(const Frame& frame) = 0;
+    // The host keys since the last poll; called once a frame, after FrameDone.
+    virtual void PollInput(std::vector<HostKey>& keys) = 0;
+    // The program has ended with this screen: a live display leaves it
+    // visible, a recorder completes its file.
+    virtual void ProgramEnded(const Frame& last) = 0;
+};
+
+}  // namespace host

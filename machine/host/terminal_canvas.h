@@ -1,0 +1,42 @@
+#pragma once
+// What a terminal shows: a grid of code page 437 characters, each in a true
+// colour foreground and background, and the escape sequences that bring a
+// terminal from one grid to the next, touching only the cells that changed.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct TerminalCell {
+    uint8_t Character = ' ';  // code page 437
+    uint32_t Foreground = 0;  // 0xRRGGBB
+    uint32_t Background = 0;
+
+    friend bool operator==(const TerminalCell&, const TerminalCell&) = default;
+};
+
+struct TerminalCanvas {
+    int Columns = 0;
+    int Rows = 0;
+    std::vector<TerminalCell> Cells;  // row-major
+
+    TerminalCanvas() = default;
+    TerminalCanvas(int columns, int rows)
+        : Columns(columns), Rows(rows), Cells(static_cast<size_t>(columns) * rows)
+    {
+    }
+    TerminalCell& At(int column, int row) { return Cells[static_cast<size_t>(row) * Columns + column]; }
+    const TerminalCell& At(int column, int row) const
+    {
+        return Cells[static_cast<size_t>(row) * Columns + column];
+    }
+    friend bool operator==(const TerminalCanvas&, const TerminalCanvas&) = default;
+};
+
+// Appends what turns a terminal that shows `before` (drawn from its top left
+// corner) into one that shows `after`. A `before` of another size counts as
+// unknown: the whole of `after` is drawn over a cleared screen.
+void AppendCanvasUpdate(const TerminalCanvas& before, const TerminalCanvas& after, std::string& out);
+
+}  // namespace host

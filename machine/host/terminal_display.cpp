@@ -1,0 +1,154 @@
+#include "machine/host/terminal_display.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "machine/host/half_block_canvas.h"
+#include "machine/host/terminal_mode.h"
+#include "machine/host/text_geometry.h"
+#include "machine/host/text_mode_canvas.h"
+
+namespace host {
+namespace {
+
+// Below this the half-block picture says too little to be worth drawing.
+constexpr int SmallestPictureColumns = 40;
+constexpr int SmallestPictureRows = 15;
+
+struct TerminalSize {
+    int Columns = 0;
+    int Rows = 0;
+};
+
+TerminalSize SizeOfTerminal()
+{
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+        return {80, 24};
+    }
+    return {size.ws_col, size.ws_row};
+}
+
+std::string TooSmallHint(TerminalSize terminal, int columns, int rows, const char* what)
+{
+    return "Terminal " + std::to_string(terminal.Columns) + "x" + std::to_string(terminal.Rows) +
+           " is too small for " + what + ": make it at least " + std::to_string(columns) + "x" +
+           std::to_string(rows);
+}
+
+uint64_t MillisecondsNow()
+{
+    return MonotonicClock().NowNanoseconds() / 1'000'000;
+}
+
+void WriteAll(const std::string& text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t written = write(STDOUT_FILENO, text.data() + done, text.size() - done);
+        if (written <= 0) {
+            return;
+        }
+        done += static_cast<size_t>(written);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalDisplay> TerminalDisplay::Open(std::string& error)
+{
+    if (!isatty(STDOUT_FILENO)) {
+        error = "standard output is not a terminal";
+        return nullptr;
+    }
+    auto display = std::unique_ptr<TerminalDisplay>(new TerminalDisplay);
+    display->InputIsTerminal = isatty(STDIN_FILENO) != 0;
+    TerminalMode::Enter(display->InputIsTerminal);
+    return display;
+}
+
+TerminalDisplay::~TerminalDisplay()
+{
+    Restore();
+}
+
+void TerminalDisplay::FrameDone(const Frame& frame)
+{
+    Draw(frame);
+    Pacer.WaitFor(frame.Time);
+}
+
+void TerminalDisplay::Draw(const Frame& frame)
+{
+    const TerminalSize terminal = SizeOfTerminal();
+    TerminalCanvas canvas;
+    if (IsGraphicsMode(frame.Vga)) {
+        if (terminal.Columns < SmallestPictureColumns || terminal.Rows < SmallestPictureRows) {
+            ShowHint(TooSmallHint(terminal, SmallestPictureColumns, SmallestPictureRows, "this picture"));
+            return;
+        }
+        canvas = HalfBlockCanvas(frame.Dots, terminal.Columns, terminal.Rows);
+    } else {
+        canvas = TextModeCanvas(frame.Vga, frame.Dots);
+        if (canvas.Columns > terminal.Columns || canvas.Rows > terminal.Rows) {
+            const std::string screen = std::to_string(canvas.Columns) + "x" + std::to_string(canvas.Rows) + " text";
+            ShowHint(TooSmallHint(terminal, canvas.Columns, canvas.Rows, screen.c_str()));
+            return;
+        }
+    }
+    ShownHint.clear();
+    Output.clear();
+    AppendCanvasUpdate(Shown, canvas, Output);
+    if (!Output.empty()) {
+        WriteAll(Output);
+    }
+    if (canvas.Rows != Shown.Rows) {
+        TerminalMode::SetShownRows(canvas.Rows);
+    }
+    Shown = std::move(canvas);
+}
+
+void TerminalDisplay::ShowHint(const std::string& hint)
+{
+    if (hint == ShownHint) {
+        return;
+    }
+    ShownHint = hint;
+    Shown = {};
+    WriteAll("\x1b[0m\x1b[2J\x1b[H" + hint);
+    TerminalMode::SetShownRows(1);
+}
+
+void TerminalDisplay::PollInput(std::vector<HostKey>& keys)
+{
+    const uint64_t now = MillisecondsNow();
+    if (InputIsTerminal) {
+        pollfd waiting{STDIN_FILENO, POLLIN, 0};
+        char bytes[256];
+        while (poll(&waiting, 1, 0) > 0 && (waiting.revents & POLLIN) != 0) {
+            const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+            if (count <= 0) {
+                break;
+            }
+            Input.Feed(std::string_view(bytes, static_cast<size_t>(count)), now, keys);
+        }
+    }
+    Input.Flush(now, keys);
+}
+
+void TerminalDisplay::ProgramEnded(const Frame& last)
+{
+    Draw(last);
+    Restore();
+}
+
+void TerminalDisplay::Restore()
+{
+    if (!Restored) {
+        Restored = true;
+        TerminalMode::Leave();
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,17 @@
+#pragma once
+// The terminal's modes while the PC shows on it: raw input (no echo, no line
+// editing, no signals from Ctrl-C, so the key itself arrives), the cursor
+// hidden, no automatic wrap at the right edge. Leave() puts everything back
+// and moves the cursor below the last screen; it also runs at exit() and on
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT, after which the signal takes its
+// usual course.
+namespace host::TerminalMode {
+
+// `rawInput`: standard input is the same terminal and becomes raw.
+void Enter(bool rawInput);
+// Where the cursor goes when the modes are left: below `rows` rows.
+void SetShownRows(int rows);
+// Safe to call more than once, and from a signal handler.
+void Leave();
+
+}  // namespace host::TerminalMode

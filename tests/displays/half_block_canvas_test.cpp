@@ -1,0 +1,74 @@
+#include "machine/host/half_block_canvas.h"
+
+#include <gtest/gtest.h>
+
+namespace host {
+namespace {
+
+Picture Filled(int width, int height, uint32_t rgb)
+{
+    return Picture{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height, rgb)};
+}
+
+struct SizeCase {
+    int TerminalColumns;
+    int TerminalRows;
+    int Columns;
+    int Rows;
+};
+
+class HalfBlockSize : public testing::TestWithParam<SizeCase> {};
+
+// 4:3 in square half-cell pixels, as large as the terminal holds.
+TEST_P(HalfBlockSize, IsTheLargestFourByThreeThatFits)
+{
+    const SizeCase& size = GetParam();
+    const TerminalCanvas canvas = HalfBlockCanvas(Filled(640, 400, 0), size.TerminalColumns, size.TerminalRows);
+    EXPECT_EQ(canvas.Columns, size.Columns);
+    EXPECT_EQ(canvas.Rows, size.Rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, HalfBlockSize,
+                         testing::Values(SizeCase{80, 24, 64, 24},     // rows limit
+                                         SizeCase{80, 60, 80, 30},     // columns limit
+                                         SizeCase{300, 200, 298, 112},  // wide: 4:3 kept
+                                         SizeCase{2000, 2000, 533, 200},  // never more pixels than the picture
+                                         SizeCase{1, 1, 0, 0}),         // nothing fits
+                         [](const testing::TestParamInfo<SizeCase>& info) {
+                             return std::to_string(info.param.TerminalColumns) + "x" +
+                                    std::to_string(info.param.TerminalRows);
+                         });
+
+TEST(HalfBlockCanvasTest, UpperPixelIsForegroundLowerIsBackground)
+{
+    Picture picture = Filled(640, 400, 0x0000FF);
+    std::fill(picture.Dots.begin(), picture.Dots.begin() + 640 * 200, 0xFF0000);
+    const TerminalCanvas canvas = HalfBlockCanvas(picture, 8, 3);  // 8x6 pixels
+    ASSERT_EQ(canvas.Rows, 3);
+    for (int column = 0; column < 8; ++column) {
+        const TerminalCell& middle = canvas.At(column, 1);
+        EXPECT_EQ(middle.Character, 0xDF);
+        EXPECT_EQ(middle.Foreground, 0xFF0000u);
+        EXPECT_EQ(middle.Background, 0x0000FFu);
+    }
+}
+
+// A lone bright dot still shows, dimmed by the dots it shares a pixel with,
+// rather than falling between the sample points.
+TEST(HalfBlockCanvasTest, PixelsAverageTheDotsTheyCover)
+{
+    Picture picture = Filled(640, 400, 0);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            picture.Dots[static_cast<size_t>(y) * 640 + x] = 0xFFFFFF;
+        }
+    }
+    const TerminalCanvas canvas = HalfBlockCanvas(picture, 80, 30);  // 80x60 pixels of 8x6.66 dots
+    const uint32_t corner = canvas.At(0, 0).Foreground;
+    EXPECT_GT(corner & 0xFF, 0u);
+    EXPECT_LT(corner & 0xFF, 0xFFu);
+    EXPECT_EQ(canvas.At(1, 0).Foreground, 0u);
+}
+
+}  // namespace
+}  // namespace host
