@@ -3,6 +3,7 @@
 #include "machine/vga.h"
 
 uint8_t GradientState[GradientLength];
+uint16_t FrameCount;
 
 namespace {
 

@@ -6,6 +6,8 @@
 inline constexpr uint8_t GradientLength = 60;
 // Entry 0 is the newest brightness; entry k is what entry 0 held k - 1 steps ago.
 extern uint8_t GradientState[GradientLength];
+// Frames of the title's fade-in so far.
+extern uint16_t FrameCount;
 
 // Raises entry 0 by one (up to 63) and moves the ramp one place down.
 void GradientStep();

@@ -10,8 +10,6 @@
 #include "machine/program.h"
 #include "machine/vga.h"
 
-uint16_t FrameCount;
-
 namespace {
 
 constexpr char TitleName[] = "                                 N O r V I k ";
