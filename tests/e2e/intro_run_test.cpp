@@ -41,6 +41,14 @@ protected:
     void SetUp() override { AllocBackBuffer(); }
     void TearDown() override { FreeBackBuffer(); }
 
+    // The colour the DAC of the test's PC gives `index`, as a snapshot holds it.
+    uint32_t DacRgb(uint8_t index) const
+    {
+        DacColour colour = Pc.Dac(index);
+        return static_cast<uint32_t>(host::DacTo8Bit(colour.Red)) << 16 | host::DacTo8Bit(colour.Green) << 8 |
+               host::DacTo8Bit(colour.Blue);
+    }
+
     std::vector<uint8_t> Drawn(const FrameGeometry& geometry)
     {
         FillFrame(BackBuffer, 0);
@@ -150,17 +158,22 @@ TEST_F(IntroRunTest, SwingTurnsTheLogoOneStepEveryRefreshUntilTheKey)
                                       {"PC_SNAPSHOTS", FrameList(0, KeyFrame + 20) + ",exit"}});
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     std::vector<FrameGeometry> swing = SwingGeometries();
-    std::vector<int> shown = GeometriesShown(run, 0, KeyFrame, swing);
+    std::vector<int> shown = GeometriesShown(run, 0, KeyFrame + 20, swing);
 
     // The first mirrored frame (s = 14), then one step a frame, sweep after sweep.
     auto mirrored = std::find(shown.begin(), shown.end(), 0);
     ASSERT_NE(mirrored, shown.end()) << "no frame shows the mirrored logo of s = 14";
     int firstSwingFrame = static_cast<int>(mirrored - shown.begin());
     EXPECT_LT(firstSwingFrame, 10) << "the unpaced opening should take a few refreshes";
-    for (int frame = firstSwingFrame; frame <= KeyFrame; ++frame) {
+    // Frame N is drawn before the retrace at which N's key arrives.
+    for (int frame = firstSwingFrame; frame < KeyFrame; ++frame) {
         EXPECT_EQ(shown[frame], (frame - firstSwingFrame) % SwingSteps) << "frame " << frame;
     }
-    std::printf("[ info ] first swing frame: %d\n", firstSwingFrame);
+    // After the key the swing is over: only full spread, where the closing starts, may show.
+    const int fullSpread = SwingSteps - 1;
+    for (int frame = KeyFrame + 1; frame <= KeyFrame + 20; ++frame) {
+        EXPECT_TRUE(shown[frame] == -1 || shown[frame] == fullSpread) << "frame " << frame;
+    }
 }
 
 TEST_F(IntroRunTest, KeyEndsTheRunWithTheCreditLineAndExitCodeZero)

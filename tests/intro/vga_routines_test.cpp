@@ -58,4 +58,36 @@ TEST(SetDacColour, WritesTheIndexThenRedGreenBlue)
     EXPECT_EQ(colour.Blue, 3);
 }
 
+bool InRetrace()
+{
+    return (In8(VgaPort::InputStatus1) & InputStatus::VerticalRetrace) != 0;
+}
+
+TEST(WaitRetraceEnd, InsideARetraceWaitsOnlyForItsEnd)
+{
+    host::TestPc pc;
+    SetVideoMode(IntroMode::Graphics);
+    while (!InRetrace()) {
+    }
+    uint64_t frames = pc.FramesCompleted();
+    WaitRetraceEnd();
+    EXPECT_EQ(pc.FramesCompleted(), frames);
+    EXPECT_FALSE(InRetrace());
+}
+
+TEST(WaitRetraceEnd, OutsideARetraceWaitsForTheNextOneToEnd)
+{
+    host::TestPc pc;
+    SetVideoMode(IntroMode::Graphics);
+    while (InRetrace()) {
+    }
+    uint64_t frames = pc.FramesCompleted();
+    WaitRetraceEnd();
+    EXPECT_EQ(pc.FramesCompleted(), frames + 1);
+    EXPECT_FALSE(InRetrace());
+    // Called again just past that end, it waits for the retrace after.
+    WaitRetraceEnd();
+    EXPECT_EQ(pc.FramesCompleted(), frames + 2);
+}
+
 }  // namespace
