@@ -15,7 +15,7 @@ namespace host {
 struct Frame {
     const Picture& Dots;  // what the beam drew in this frame
     const VgaState& Vga;  // registers and memory at the retrace start
-    uint64_t Number;      // frame N ends at the Nth retrace
+    uint64_t Number;      // from 0, as the snapshots count
     Ticks Time;           // machine time at the retrace start
 };
 

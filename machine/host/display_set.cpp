@@ -65,7 +65,7 @@ bool OpenDisplays(std::optional<DisplayKind> kind, const std::filesystem::path& 
             error = "PC_RECORD: cannot write \"" + record.string() + "\" (" + reason + ")";
             return false;
         }
-        displays.Add(std::move(recorder));
+        displays.Add(std::move(recorder), false);
     }
     std::string reason;
     std::unique_ptr<Display> live;
@@ -84,7 +84,7 @@ bool OpenDisplays(std::optional<DisplayKind> kind, const std::filesystem::path& 
         return false;
     }
     if (live) {
-        displays.Add(std::move(live));
+        displays.Add(std::move(live), true);
     }
     return true;
 }

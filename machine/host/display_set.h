@@ -15,8 +15,14 @@ namespace host {
 
 class DisplaySet final : public Display {
 public:
-    void Add(std::unique_ptr<Display> display) { Members.push_back(std::move(display)); }
+    void Add(std::unique_ptr<Display> display, bool live)
+    {
+        Members.push_back(std::move(display));
+        Live = Live || live;
+    }
     bool Empty() const { return Members.empty(); }
+    // A window or terminal: a person watches, and keys come from the host.
+    bool IsLive() const { return Live; }
 
     void FrameDone(const Frame& frame) override;
     void PollInput(std::vector<HostKey>& keys) override;
@@ -24,6 +30,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<Display>> Members;
+    bool Live = false;
 };
 
 // The live display when PC_DISPLAY is not set: a window where a display

@@ -198,6 +198,12 @@ void Machine::DeliverDueKeys()
     while (InterruptsEnabled && NextScriptedKey < keys.size() && keys[NextScriptedKey].Frame <= FramesCompleted()) {
         PressNow(keys[NextScriptedKey++].Key);
     }
+    if (InterruptsEnabled && !HostKeys.empty()) {
+        for (const HostKey& key : HostKeys) {
+            PressNow(key);
+        }
+        HostKeys.clear();
+    }
 }
 
 bool Machine::KeyWaiting()
@@ -217,7 +223,7 @@ uint16_t Machine::WaitForKey()
 {
     SetInterruptsEnabled(true);  // INT 16h waits with interrupts on
     while (!Keyboard.HasKey()) {
-        if (NextScriptedKey == Settings_.Keys.size()) {
+        if (Options.EndWhenNoKeyIsLeft && NextScriptedKey == Settings_.Keys.size()) {
             EndWaitingForKey();
         }
         Ticks inFrame = Now % TicksPerFrame;
@@ -246,6 +252,9 @@ void Machine::FrameDrawn(uint64_t frame, Picture& picture)
     if (Settings_.SnapshotFrames.contains(frame)) {
         WriteFrameSnapshot(Settings_.Out, frame, picture, State);
     }
+    if (Screen != nullptr) {
+        Screen->FrameDone(Frame{picture, State, frame, frame * TicksPerFrame + RetraceStartLine * TicksPerLine});
+    }
     LastDrawn.Width = picture.Width;
     LastDrawn.Height = picture.Height;
     LastDrawn.Dots.swap(picture.Dots);
@@ -253,6 +262,9 @@ void Machine::FrameDrawn(uint64_t frame, Picture& picture)
 
 void Machine::RetraceStarted(uint64_t framesCompleted)
 {
+    if (Screen != nullptr) {
+        Screen->PollInput(HostKeys);
+    }
     DeliverDueKeys();
     if (Settings_.StopAfterFrames && framesCompleted >= *Settings_.StopAfterFrames) {
         std::fprintf(stderr, "pc: stopped after %llu frames (PC_STOP_AFTER)\n",
@@ -265,6 +277,10 @@ void Machine::End(uint8_t code)
 {
     if (Settings_.SnapshotAtExit) {
         WriteExitSnapshot(Settings_.Out, TheBeam.DrawNow(), State);
+    }
+    if (Screen != nullptr) {
+        const Picture last = TheBeam.DrawNow();
+        Screen->ProgramEnded(Frame{last, State, FramesCompleted(), Now});
     }
     if (Options.FinalScreenToStandardOutput && !IsGraphicsMode(State)) {
         std::fputs(TextScreenText(State).c_str(), stdout);

@@ -4,11 +4,13 @@
 // is active at a time: the one the runtime or a test made.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "machine/host/access_costs.h"
 #include "machine/host/address_space.h"
 #include "machine/host/beam.h"
 #include "machine/host/bios_keyboard.h"
+#include "machine/host/display.h"
 #include "machine/host/memory_arena.h"
 #include "machine/host/settings.h"
 #include "machine/host/vga_attribute_controller.h"
@@ -92,6 +94,13 @@ public:
     bool TakeProgramBreak() { return Keyboard.TakeProgramBreak(); }
     bool TakeSystemBreak() { return Keyboard.TakeSystemBreak(); }
     void PressNow(const HostKey& key);
+    // A display fed at every retrace (every frame is then drawn); its keys
+    // arrive like scripted ones.
+    void AttachDisplay(Display* display)
+    {
+        Screen = display;
+        EveryFrameWanted = display != nullptr;
+    }
 
     uint64_t FramesCompleted() const { return TheBeam.FramesCompleted(); }
     // Frames to draw besides the snapshots: every one, or the next one.
@@ -142,6 +151,8 @@ private:
     bool EveryFrameWanted = false;
     bool NextFrameWanted = false;
     Picture LastDrawn;
+    Display* Screen = nullptr;
+    std::vector<HostKey> HostKeys;  // from the display, not delivered yet
 };
 
 // Makes a machine and starts the program's environment on it, as the runtime

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "machine/console.h"
+#include "machine/host/display_set.h"
 #include "machine/host/machine.h"
 #include "machine/host/settings.h"
 #include "machine/program.h"
@@ -15,13 +16,23 @@ int main()
         std::fprintf(stderr, "pc: %s\n", error.c_str());
         return host::RunEnd::BadSetting;
     }
-    if (settings->Display != host::DisplayKind::None) {
-        std::fprintf(stderr, "pc: the %s display is not built yet; running headless\n",
-                     settings->Display == host::DisplayKind::Window ? "window" : "terminal");
-        settings->Display = host::DisplayKind::None;
+    // Unset, PC_DISPLAY picks what this session has: a window, the terminal, or none.
+    std::optional<host::DisplayKind> display;
+    if (host::EnvironmentSettings()("PC_DISPLAY")) {
+        display = settings->Display;
     }
-    host::MachineOptions headless{.EndWhenNoKeyIsLeft = true, .FinalScreenToStandardOutput = true};
-    auto machine = host::StartMachine(std::move(*settings), headless, true);
+    const std::filesystem::path record = settings->Record.empty() ? settings->Record : settings->Out / settings->Record;
+    host::DisplaySet displays;
+    if (!host::OpenDisplays(display, record, displays, error)) {
+        std::fprintf(stderr, "pc: %s\n", error.c_str());
+        return host::RunEnd::BadSetting;
+    }
+    const bool headless = !displays.IsLive();
+    host::MachineOptions options{.EndWhenNoKeyIsLeft = headless, .FinalScreenToStandardOutput = headless};
+    auto machine = host::StartMachine(std::move(*settings), options, true);
+    if (!displays.Empty()) {
+        machine->AttachDisplay(&displays);
+    }
     ProgramMain();
     Exit(0);
 }
