@@ -1,6 +1,6 @@
 /* A .COM: one 64 KiB segment, loaded at offset 100h after the program
    segment prefix; code, constants and data are the file, .bss and the stack
-   follow it in memory. */
+   follow it in memory, then the far data segment. */
 OUTPUT_FORMAT(elf32-i386)
 ENTRY(_start)
 STACK_SIZE = 8192;
@@ -28,11 +28,6 @@ SECTIONS
     __stack_top = .;
     __stack_paragraphs = __stack_top / 16;
     ASSERT(__stack_top <= 0xFFF0, "the program, its data and its stack exceed one 64 KiB segment")
-
-    .far_bss 0 (NOLOAD) : { *(.far_bss .far_bss.*) }
-    ASSERT(SIZEOF(.far_bss) == 0, "a .COM has no far data segment: link it as an .EXE")
-    __far_bss_bytes = 0;
-    __far_bss_paragraphs = 0;
 
     /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.fini_array*) }
 }

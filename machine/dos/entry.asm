@@ -3,13 +3,14 @@
 ; (so that EXEC and AH=48h find room), then the C++ runtime.
 ; In a .COM, CS is the program segment prefix; in the .EXE, CS = SS is the
 ; program's segment and DS the prefix. Either way DS at entry is the prefix.
-; Far data (.far_bss, .EXE only) is a segment of its own right after the stack.
+; The far data segment (machine/far_data.h) follows the stack; the program
+; says in FarDataBytes how much of it it needs.
 bits 16
 
 extern DosRuntimeMain
 extern __bss_start, __bss_end, __stack_top, __stack_paragraphs
 extern __init_array_start, __init_array_end
-extern __far_bss_bytes, __far_bss_paragraphs
+extern FarDataBytes
 
 section .data
 global ProgramSegmentPrefix
@@ -40,15 +41,20 @@ _start:
     mov [ProgramFarDataSegment], ax
     mov es, ax
     xor di, di
-    mov cx, __far_bss_bytes
+    mov cx, [FarDataBytes]
     xor al, al
     rep stosb
 
-    ; AH=4Ah: ES = prefix, BX = paragraphs from the prefix to the stack top.
-    mov ax, ss
-    sub ax, bx
+    ; AH=4Ah: ES = prefix, BX = paragraphs from the prefix to the end of the
+    ; far data.
+    mov ax, [FarDataBytes]
+    add ax, 15
+    rcr ax, 1                   ; the carry of the addition becomes bit 15
+    shr ax, 3
+    mov dx, ss
+    sub dx, bx
+    add ax, dx
     add ax, __stack_paragraphs
-    add ax, __far_bss_paragraphs
     mov es, bx
     mov bx, ax
     mov ah, 0x4A

@@ -1,9 +1,8 @@
 /* An MZ .EXE whose code, data, .bss and stack share one 64 KiB segment
-   (CS = SS = DS, linked at offset 0), followed in memory by a segment of its
-   own for far data (.far_bss, zeroed by the entry code). Only code, constants
-   and data are in the file; the header asks for the rest. Load addresses
-   equal link addresses (the image starts at offset 0), given explicitly so
-   that the far segment, also at 0, does not move them. */
+   (CS = SS = DS, linked at offset 0), followed in memory by the far data
+   segment. Only code, constants and data are in the file; the header asks
+   for the rest. Load addresses equal link addresses, as the image starts at
+   offset 0. */
 OUTPUT_FORMAT(elf32-i386)
 ENTRY(_start)
 STACK_SIZE = 8192;
@@ -32,10 +31,6 @@ SECTIONS
     __stack_top = .;
     __stack_paragraphs = __stack_top / 16;
     ASSERT(__stack_top <= 0xFFF0, "the program, its data and its stack exceed one 64 KiB segment")
-
-    .far_bss 0 (NOLOAD) : { *(.far_bss .far_bss.*) }
-    __far_bss_bytes = SIZEOF(.far_bss);
-    __far_bss_paragraphs = (SIZEOF(.far_bss) + 15) / 16;
 
     /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.fini_array*) }
 }

@@ -5,7 +5,7 @@ mz_header.py PROGRAM.ELF IMAGE OUTPUT.EXE
 
 CS = SS = the image's first paragraph, IP = _start, SP = the stack top; the
 minimum and maximum extra allocation are equal and cover .bss, the stack and
-the far data segment, so DOS gives the program exactly the memory it needs and
+the far data segment (FarDataBytes, read from the image), so DOS gives the program exactly the memory it needs and
 leaves the rest to the programs it starts."""
 import struct
 import subprocess
@@ -35,7 +35,10 @@ def main():
         sys.exit(f"mz_header.py: the image holds {len(image)} bytes, the link says {image_bytes}")
     image_paragraphs = (image_bytes + PARAGRAPH - 1) // PARAGRAPH
     image = image.ljust(image_paragraphs * PARAGRAPH, b"\0")
-    extra = found["__stack_paragraphs"] - image_paragraphs + found["__far_bss_paragraphs"]
+    far_data_at = found["FarDataBytes"]
+    far_data_bytes = struct.unpack_from("<H", image, far_data_at)[0]
+    far_data_paragraphs = (far_data_bytes + PARAGRAPH - 1) // PARAGRAPH
+    extra = found["__stack_paragraphs"] - image_paragraphs + far_data_paragraphs
     file_bytes = HEADER_BYTES + len(image)
     header = struct.pack(
         "<2s13H",

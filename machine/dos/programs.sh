@@ -14,4 +14,7 @@ picture="$out/advert_picture.cpp"
 
 "$here/link.sh" com "$out/ADVERT.COM" -- "$top"/advert/*.cpp "$picture" &
 "$here/link.sh" com "$out/INTRO.COM" -- "$top"/intro/*.cpp &
-wait %1 && wait %2
+"$here/link.sh" exe "$out/B-NOXP.EXE" -- "$top"/bnoxp/*.cpp &
+for job in 1 2 3; do
+    wait %$job
+done

@@ -3,6 +3,7 @@
 // every way out, so DOS never points into the memory it is about to free.
 #include "machine/console.h"
 #include "machine/dos.h"
+#include "machine/far_data.h"
 #include "machine/dos/handlers.h"
 #include "machine/dos/registers.h"
 #include "machine/dos/startup.h"
@@ -66,4 +67,12 @@ void DivideError()
     constexpr char Message[] = "Runtime error 200.\r\n";
     DosWriteStandardOutput(Message, sizeof Message - 1);
     DosExit(DivideErrorExitCode);
+}
+
+// Programs without far data; B-NOXP defines its own.
+extern "C" [[gnu::weak]] const uint16_t FarDataBytes = 0;
+
+uint16_t FarDataSegment()
+{
+    return ProgramFarDataSegment;
 }
