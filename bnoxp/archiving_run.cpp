@@ -25,39 +25,46 @@ void RunCommand(const char* line, uint8_t length)
     DosExec(interpreter.CString(), tail.CString(), tail.Length);
 }
 
-void DeleteIfArchived(const PackLineText& packLine, const FileName& fullName)
+// Runs the delete command only when the archive holds the file.
+ArchiveCheck DeleteIfArchived(const ArchiveName& archiveName, const FileName& fullName)
 {
-    ArchiveName archiveName = ArchiveNameOnPackLine(packLine);
     ArchiveCheck check = CheckArchiveHolds(archiveName, fullName);
-    if (check != ArchiveCheck::Holds) {
-        ReportKeptFile(fullName, archiveName, check);
-        return;
+    if (check == ArchiveCheck::Holds) {
+        ShortString<255> deleteLine;
+        deleteLine.Assign("del ");
+        deleteLine.Append(fullName);
+        RunCommand(deleteLine.CString(), deleteLine.Length);
     }
-    ShortString<255> deleteLine;
-    deleteLine.Assign("del ");
-    deleteLine.Append(fullName);
-    RunCommand(deleteLine.CString(), deleteLine.Length);
+    return check;
 }
 
 }  // namespace
 
 void RunEntryCommands(const PackLineText& packLine, int16_t entry)
 {
+    FileName fullName = ReadFileEntry(entry).FullName;
+    ArchiveName archiveName = ArchiveNameOnPackLine(packLine);
+    ArchiveCheck check = ArchiveCheck::Holds;
     SwapVectors();
     RunCommand(packLine.CString(), packLine.Length);
     if (MoveToArchive == 1) {
-        DeleteIfArchived(packLine, FileTable[entry - 1].FullName);
+        check = DeleteIfArchived(archiveName, fullName);
     }
     SwapVectors();
+    // Written with the program's own vectors in force, as all its text is.
+    if (check != ArchiveCheck::Holds) {
+        ReportKeptFile(fullName, archiveName, check);
+    }
 }
 
 void ArchiveAll()
 {
     int16_t count = FileCount;
     for (int16_t i = 1; i <= count; ++i) {
-        FileEntry& entry = FileTable[i - 1];
+        FileEntry entry = ReadFileEntry(i);
         entry.FullName.Assign(entry.Name);
         CutToBaseName(entry.Name);
+        WriteFileEntry(i, entry);
         PackLine = BuildPackLine(ArchiveNameOf(entry.Name), entry.FullName);
         RunEntryCommands(PackLine, i);
         if (ReadKeyboardPort() == EscPressed) {

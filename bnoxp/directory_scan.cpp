@@ -3,7 +3,6 @@
 #include "machine/console.h"
 #include "machine/dos.h"
 
-FileEntry FileTable[FileTableSize];
 int16_t FileCount;
 
 namespace {
@@ -41,8 +40,10 @@ void ScanDirectory()
             WriteLine("Too many files in directory!");
             return;
         }
-        FileTable[FileCount].Name.Assign(name);
-        FileTable[FileCount].FullName.Clear();
+        FileEntry entry;
+        entry.Name.Assign(name);
+        entry.FullName.Clear();
         ++FileCount;
+        WriteFileEntry(FileCount, entry);
     } while (DosFindNext(record) == DosError::None);
 }

@@ -12,8 +12,11 @@ struct FileEntry {
 
 inline constexpr int16_t FileTableSize = 2199;
 
-extern FileEntry FileTable[FileTableSize];  // entry i of the run is FileTable[i - 1]
+// Entry `number` (from 1) of the file table, which lives in the far data
+// segment (machine/far_data.h), copied out and back.
+FileEntry ReadFileEntry(int16_t number);
+void WriteFileEntry(int16_t number, const FileEntry& entry);
 extern int16_t FileCount;
 
-// Fills FileTable and FileCount; writes at most one message line.
+// Fills the file table and FileCount; writes at most one message line.
 void ScanDirectory();

@@ -35,8 +35,9 @@ struct EnvironmentBlock {
 
 EnvironmentBlock Block;
 
-// True while the emulated memory still holds the copy: a fresh emulated PC
-// (one per in-process test) starts with empty memory.
+// True while the emulated memory still holds the copy. The block is made once
+// for each emulated PC: a fresh one (one per in-process test) starts with
+// empty memory.
 bool StillInPlace()
 {
     if (!Block.Placed) {
@@ -49,9 +50,7 @@ bool StillInPlace()
 
 void PlaceBlock()
 {
-    if (Block.Bytes.empty()) {
-        Block.Bytes = BlockOfEnvironment();
-    }
+    Block.Bytes = BlockOfEnvironment();
     auto paragraphs = static_cast<uint16_t>((Block.Bytes.size() + 15) / 16);
     uint16_t segment = 0;
     if (DosAllocate(paragraphs, segment) != DosError::None) {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,18 @@ protected:
 bool Shows(const ProcessResult& result, const std::string& text)
 {
     return result.Output.find(text) != std::string::npos;
+}
+
+// A screen row that holds exactly the text, before the blanks that fill it.
+bool ShowsLine(const ProcessResult& result, const std::string& text)
+{
+    std::istringstream rows(result.Output);
+    for (std::string row; std::getline(rows, row);) {
+        if (row.substr(0, row.find_last_not_of(" \r") + 1) == text) {
+            return true;
+        }
+    }
+    return false;
 }
 
 TEST_F(BnoxpRunTest, PacksEveryFileIntoAnArchiveOfItsOwn)
@@ -136,33 +150,40 @@ TEST_F(BnoxpRunTest, LeavesWhatDosWouldNotListAlone)
     EXPECT_EQ(Unpacked("TARGET.ZIP", "TARGET.TXT"), "target");
 }
 
-TEST_F(BnoxpRunTest, KeepsFilesWhoseArchiveDoesNotHoldThem)
+struct FaultyArchiver {
+    const char* What;
+    const char* Name;    // nullptr: no archiver on PATH at all
+    const char* Script;
+    const char* Message;
+    friend std::ostream& operator<<(std::ostream& out, const FaultyArchiver& archiver) { return out << archiver.What; }
+};
+
+class BnoxpFaultyArchiverTest : public BnoxpRunTest, public testing::WithParamInterface<FaultyArchiver> {};
+
+TEST_P(BnoxpFaultyArchiverTest, KeepsFilesWhoseArchiveDoesNotHoldThem)
 {
-    struct Case {
-        const char* What;
-        std::string Path;  // empty: the built pkzip
-        const char* Message;
-    };
-    const Case cases[] = {
-        {"no archiver on PATH", "/usr/bin:/bin", "REPORT.TXT kept: no archive named REPORT.ZIP"},
-        {"an archiver that exits 0 and writes nothing", PathWithArchiver("pkzip", "exit 0"),
-         "REPORT.TXT kept: no archive named REPORT.ZIP"},
-        {"an archiver that packs another file", PathWithArchiver("PKZIP", "exec /usr/bin/zip -q \"$1\" OTHER"),
-         "REPORT.TXT kept: not found in REPORT.ZIP"},
-    };
-    for (const Case& c : cases) {
-        TestFolder folder;
-        std::swap(folder, work_);
-        work_.Write("REPORT.TXT", "report");
-        work_.Write("OTHER", "other");
-        ProcessResult result = Run({"-d"}, {{"PATH", c.Path}});
-        EXPECT_EQ(result.ExitCode, 0) << c.What;
-        EXPECT_TRUE(Shows(result, c.Message)) << c.What << "\n" << result.Output;
-        EXPECT_EQ(work_.Read("REPORT.TXT"), "report") << c.What;
-        EXPECT_TRUE(Shows(result, "Total files:2")) << c.What;
-        std::swap(folder, work_);
-    }
+    const FaultyArchiver& archiver = GetParam();
+    std::string path = archiver.Name == nullptr ? "/usr/bin:/bin" : PathWithArchiver(archiver.Name, archiver.Script);
+    work_.Write("REPORT.TXT", "report");
+    work_.Write("OTHER", "other");
+    work_.Write(".UNLISTED", "hidden, so never packed by the run itself");
+    ProcessResult result = Run({"-d"}, {{"PATH", path}});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_TRUE(Shows(result, archiver.Message)) << result.Output;
+    EXPECT_EQ(work_.Read("REPORT.TXT"), "report");
+    EXPECT_TRUE(Shows(result, "Total files:2"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Archivers, BnoxpFaultyArchiverTest,
+    testing::Values(
+        FaultyArchiver{"missing", nullptr, "", "REPORT.TXT kept: no archive named REPORT.ZIP"},
+        FaultyArchiver{"exits 0 and writes nothing", "pkzip", "exit 0", "REPORT.TXT kept: no archive named REPORT.ZIP"},
+        FaultyArchiver{"packs another file", "PKZIP", "exec /usr/bin/zip -q \"$1\" .UNLISTED",
+                       "REPORT.TXT kept: not found in REPORT.ZIP"},
+        FaultyArchiver{"packs an older copy", "pkzip", "here=$(pwd); d=$(mktemp -d); echo old > \"$d/$2\"; cd \"$d\" && exec /usr/bin/zip -q \"$here/$1\" \"$2\"",
+                       "REPORT.TXT kept: another size or CRC-32 in REPORT.ZIP"}),
+    [](const testing::TestParamInfo<FaultyArchiver>& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(BnoxpRunTest, KeepsTheFileWhenItsArchiveCannotBeWritten)
 {
@@ -216,12 +237,27 @@ TEST_F(BnoxpRunTest, EscHeldDownStopsAfterTheFirstEntry)
 
 TEST_F(BnoxpRunTest, CtrlBreakEndsTheProgramWithoutTheCountLine)
 {
+    // Writing 63 parameters back takes the program's own code past frame 1,
+    // so the break reaches its handler and ends it at the next write.
     work_.Write("A.TXT", "a");
-    ProcessResult result = Run({"-d"}, {{"PC_KEYS", "0:Ctrl-Break"}});
+    std::vector<std::string> parameters(63, "x");
+    ProcessResult result = Run(parameters, {{"PC_KEYS", "1:Ctrl-Break"}});
     EXPECT_EQ(result.ExitCode, 255) << result.Output;
-    EXPECT_TRUE(Shows(result, "^C")) << result.Output;
+    EXPECT_TRUE(ShowsLine(result, "^C")) << result.Output;
     EXPECT_FALSE(Shows(result, "Total files:")) << result.Output;
     EXPECT_TRUE(work_.Holds("A.TXT"));
+    EXPECT_EQ(CountFiles(".ZIP"), 0u);
+}
+
+TEST_F(BnoxpRunTest, CtrlBreakBeforeTheStartGoesToTheFirstCommand)
+{
+    // Frame 0 is before the program has its own handlers: the system's take it.
+    work_.Write("A.TXT", "a");
+    std::string path = PathWithArchiver("pkzip", "exec sleep 30");
+    ProcessResult result = Run({"-d"}, {{"PATH", path}, {"PC_KEYS", "0:Ctrl-Break"}});
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_TRUE(Shows(result, "A.TXT kept")) << result.Output;
+    EXPECT_TRUE(Shows(result, "Total files:1")) << result.Output;
 }
 
 TEST_F(BnoxpRunTest, CtrlBreakDuringACommandInterruptsTheCommand)
@@ -250,7 +286,7 @@ TEST_F(BnoxpRunTest, HelpEndsWithExitCodeOne)
     ProcessResult result = Run({"-d", "?"});
     EXPECT_EQ(result.ExitCode, 1);
     EXPECT_TRUE(Shows(result, "B-NoxP Help Utility")) << result.Output;
-    EXPECT_TRUE(Shows(result, "-d\r\n") || Shows(result, "-d\n")) << result.Output;
+    EXPECT_TRUE(ShowsLine(result, "-d")) << result.Output;  // written back before the help
     EXPECT_TRUE(work_.Holds("A.TXT"));
     EXPECT_EQ(CountFiles(".ZIP"), 0u);
 }
