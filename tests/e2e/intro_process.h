@@ -37,7 +37,10 @@ inline std::string FrameList(int first, int last)
 {
     std::string list;
     for (int frame = first; frame <= last; ++frame) {
-        list += (list.empty() ? "" : ",") + std::to_string(frame);
+        if (!list.empty()) {
+            list += ',';
+        }
+        list += std::to_string(frame);
     }
     return list;
 }
