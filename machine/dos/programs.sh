@@ -12,9 +12,10 @@ mkdir -p "$out"
 picture="$out/advert_picture.cpp"
 "$crunch" encode "$top/advert/picture.ans" "$picture"
 
-"$here/link.sh" com "$out/ADVERT.COM" -- "$top"/advert/*.cpp "$picture" &
-"$here/link.sh" com "$out/INTRO.COM" -- "$top"/intro/*.cpp &
-"$here/link.sh" exe "$out/B-NOXP.EXE" -- "$top"/bnoxp/*.cpp &
-for job in 1 2 3; do
-    wait %$job
+pids=()
+"$here/link.sh" com "$out/ADVERT.COM" -- "$top"/advert/*.cpp "$picture" & pids+=($!)
+"$here/link.sh" com "$out/INTRO.COM" -- "$top"/intro/*.cpp & pids+=($!)
+"$here/link.sh" exe "$out/B-NOXP.EXE" -- "$top"/bnoxp/*.cpp & pids+=($!)
+for pid in "${pids[@]}"; do
+    wait "$pid"
 done

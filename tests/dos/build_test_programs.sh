@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The DOS executables the DOSBox tests run, into OUT_DIR: the three programs
+# as shipped, and test builds that write EXIT.VGA at exit (and, for ADVERT and
+# INTRO, stop at a point named on their command line).
+#   build_test_programs.sh OUT_DIR CRUNCH
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../.." && pwd)
+out=$1
+link="$top/machine/dos/link.sh"
+dump=(--wrap _Z7DosExith)
+stops=("$here/stops/stop_points.cpp" "$here/support/dos_exit_dump.cpp" "$here/support/dos_queue_key.cpp")
+
+"$top/machine/dos/programs.sh" "$out" "$2"
+pids=()
+"$link" com "$out/ADVSTOP.COM" "${dump[@]}" --wrap _Z14UncrunchScreenPKh10FarPointert --wrap _Z7ReadKeyv -- \
+    "$top"/advert/*.cpp "$out/advert_picture.cpp" "$here/stops/advert_stops.cpp" "${stops[@]}" & pids+=($!)
+"$link" com "$out/INTSTOP.COM" "${dump[@]}" --wrap _Z9CopyFrame10FarPointerS_ -- \
+    "$top"/intro/*.cpp "$here/stops/intro_stops.cpp" "${stops[@]}" & pids+=($!)
+"$link" exe "$out/BNOXPDMP.EXE" "${dump[@]}" -- "$top"/bnoxp/*.cpp "$here/support/dos_exit_dump.cpp" & pids+=($!)
+"$link" com "$out/HELLO.COM" "${dump[@]}" -- "$here/hello/hello.cpp" "$here/support/dos_exit_dump.cpp" & pids+=($!)
+"$link" com "$out/FONTPTR.COM" -- "$here/font/font_pointer.cpp" & pids+=($!)
+"$link" com "$out/PKZIP.COM" -- "$here/pkzip/pkzip.cpp" & pids+=($!)
+"$link" com "$out/VECTORS.COM" -- "$here/vectors/vectors.cpp" & pids+=($!)
+for pid in "${pids[@]}"; do
+    wait "$pid"
+done

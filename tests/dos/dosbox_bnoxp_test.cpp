@@ -1,0 +1,143 @@
+// B-NOXP.EXE in DOSBox with DOSBox's own COMMAND.COM and del, and our DOS
+// PKZIP.COM writing real (stored) ZIP archives: switches, exit codes, the
+// archive check before each delete, and the vectors left behind.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/dos/dosbox_run.h"
+
+namespace dostest {
+namespace {
+
+struct BnoxpCase {
+    const char* Name;
+    const char* Arguments;
+    std::vector<std::string> Files;
+    bool ArchiverOnPath;
+    int ExitCode;
+    std::vector<std::string> Archives;     // written and whole (unzip -t)
+    std::vector<std::string> Kept;         // sources still there; the folder holds nothing else
+    std::vector<std::string> ScreenLines;  // in this order, not necessarily adjacent
+};
+
+const std::vector<std::string> TwoFiles{"REPORT.TXT", "NOTES.DOC"};
+
+const BnoxpCase Cases[] = {
+    {"PacksEveryFileAndKeepsThem", "", TwoFiles, true, 0, {"REPORT.ZIP", "NOTES.ZIP"}, TwoFiles,
+     {"Made on special request of ZiNK-Ra", "Total files:2"}},
+    {"DashDDeletesWhatTheArchivesHold", "-d", TwoFiles, true, 0, {"REPORT.ZIP", "NOTES.ZIP"}, {},
+     {"Total files:2"}},
+    {"DashDKeepsFilesWithoutAnArchive", "-d", TwoFiles, false, 0, {}, TwoFiles,
+     {"Illegal command: pkzip", "kept", "Total files:2"}},
+    {"QuestionMarkShowsHelpWithCodeOne", "?", TwoFiles, true, 1, {}, TwoFiles,
+     {"B-NoxP Help Utility", "Usage -----> B-NoxP <Parametres>"}},
+    {"HelpAfterDashDPacksNothing", "-d ?", TwoFiles, true, 1, {}, TwoFiles,
+     {"-d", "B-NoxP Help Utility"}},
+    {"OtherParametersAreIgnored", "-D /? -d-arj", {"REPORT.TXT"}, true, 0, {"REPORT.ZIP"}, {"REPORT.TXT"},
+     {"Total files:1"}},
+    {"EmptyFolderSaysSo", "", {}, true, 0, {}, {}, {"No files in this directory!", "Total files:0"}},
+    {"ArchivesAreNotPackedAgain", "-d", {"OLD.ZIP", "OLD.ARJ"}, true, 0, {}, {"OLD.ZIP", "OLD.ARJ"},
+     {"Total files:0"}},
+};
+
+class DosboxBnoxpTest : public testing::TestWithParam<BnoxpCase> {};
+
+std::string Work(const std::string& name)
+{
+    return "WORK/" + name;
+}
+
+bool ShowsInOrder(const std::string& screen, const std::vector<std::string>& lines)
+{
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        at = screen.find(line, at);
+        if (at == std::string::npos) {
+            return false;
+        }
+        at += line.size();
+    }
+    return true;
+}
+
+TEST_P(DosboxBnoxpTest, Runs)
+{
+    const BnoxpCase& run = GetParam();
+    DosDrive drive;
+    drive.AddProgram("BNOXPDMP.EXE");
+    if (run.ArchiverOnPath) {
+        drive.AddProgram("PKZIP.COM", "TOOLS");
+    }
+    std::filesystem::create_directories(drive.Root() / "WORK");
+    for (const std::string& file : run.Files) {
+        drive.WriteFile(Work(file), "contents of " + file + "\r\n");
+    }
+    ASSERT_TRUE(drive.Run({"set COMSPEC=Z:\\COMMAND.COM", "path C:\\TOOLS;Z:\\", "cd \\WORK",
+                           std::string("C:\\BNOXPDMP.EXE ") + run.Arguments}));
+    EXPECT_EQ(drive.ExitCode(), run.ExitCode);
+
+    for (const std::string& archive : run.Archives) {
+        std::string test = "unzip -tqq '" + (drive.Root() / Work(archive)).string() + "'";
+        EXPECT_EQ(std::system(test.c_str()), 0) << archive;
+    }
+    std::set<std::string> expected(run.Kept.begin(), run.Kept.end());
+    expected.insert(run.Archives.begin(), run.Archives.end());
+    expected.insert("EXIT.VGA");
+    std::set<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(drive.Root() / "WORK")) {
+        found.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(found, expected);
+    auto dump = drive.Dump(Work("EXIT.VGA"));
+    ASSERT_TRUE(dump);
+    std::string screen = ScreenText(*dump);
+    EXPECT_TRUE(ShowsInOrder(screen, run.ScreenLines)) << screen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, DosboxBnoxpTest, testing::ValuesIn(Cases),
+                         [](const testing::TestParamInfo<BnoxpCase>& info) { return info.param.Name; });
+
+// Every way out of a program puts back the vectors it replaced: the system's
+// vectors read before and after each run are the same.
+struct ExitPath {
+    const char* Name;
+    const char* Line;
+};
+
+const ExitPath ExitPaths[] = {
+    {"BnoxpCountLine", "C:\\B-NOXP.EXE"},
+    {"BnoxpHelp", "C:\\B-NOXP.EXE ?"},
+    {"AdvertStoppedAtItsPicture", "C:\\ADVSTOP.COM picture"},
+    {"IntroStoppedInItsSwing", "C:\\INTSTOP.COM swing"},
+};
+
+class DosboxVectorTest : public testing::TestWithParam<ExitPath> {};
+
+TEST_P(DosboxVectorTest, PutsTheSystemsVectorsBack)
+{
+    DosDrive drive;
+    for (const char* program : {"VECTORS.COM", "B-NOXP.EXE", "ADVSTOP.COM", "INTSTOP.COM"}) {
+        drive.AddProgram(program);
+    }
+    drive.WriteFile("WORK/FILE.TXT", "x");
+    ASSERT_TRUE(drive.Run({"set COMSPEC=Z:\\COMMAND.COM", "cd \\WORK", "C:\\VECTORS.COM C:\\BEFORE.TXT",
+                           GetParam().Line, "C:\\VECTORS.COM C:\\AFTER.TXT"}));
+    std::ifstream before(drive.Root() / "BEFORE.TXT");
+    std::ifstream after(drive.Root() / "AFTER.TXT");
+    std::string expected((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+    std::string found((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(expected.size(), 19u * 14u);
+    EXPECT_EQ(found, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(ExitPaths, DosboxVectorTest, testing::ValuesIn(ExitPaths),
+                         [](const testing::TestParamInfo<ExitPath>& info) { return info.param.Name; });
+
+}  // namespace
+}  // namespace dostest

@@ -1,0 +1,43 @@
+#pragma once
+// One DOSBox run for a test: a C: folder of its own, a batch file, and what
+// the run left there (files, the exit code through errorlevel markers, the
+// VGA dump of the test builds).
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "machine/host/vga_state.h"
+
+namespace dostest {
+
+class DosDrive {
+public:
+    DosDrive();
+    ~DosDrive();
+    DosDrive(const DosDrive&) = delete;
+    DosDrive& operator=(const DosDrive&) = delete;
+
+    const std::filesystem::path& Root() const { return Root_; }
+    // A program of the DOS build, copied to `folder` (relative to C:\).
+    void AddProgram(const std::string& name, const std::string& folder = "");
+    void WriteFile(const std::string& relativePath, const std::string& contents);
+    bool Holds(const std::string& relativePath) const;
+
+    // Runs the lines in C:\, then records the last line's exit code; false
+    // when DOSBox did not end in time.
+    bool Run(const std::vector<std::string>& lines, const std::string& machine = "vgaonly");
+    // The exit code of the last line, from the markers; -1 when it is missing.
+    int ExitCode() const;
+    std::optional<host::VgaState> Dump(const std::string& relativePath = "EXIT.VGA") const;
+
+private:
+    std::filesystem::path Root_;
+};
+
+// The text screen rows of a dump, right-trimmed.
+std::vector<std::string> ScreenRows(const host::VgaState& vga);
+// The rows joined by line feeds, for readable failures.
+std::string ScreenText(const host::VgaState& vga);
+
+}  // namespace dostest
