@@ -5,7 +5,9 @@
 // clock while it runs, so the beam, the scripted keys and the display go on.
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -22,6 +25,8 @@
 #include "machine/host/runtime.h"
 #include "machine/keyboard.h"
 #include "machine/vga.h"
+
+extern char** environ;
 
 namespace host {
 
@@ -169,14 +174,52 @@ private:
     bool dataSeen_ = false;
 };
 
-// Keys not yet read stay unseen, as type-ahead does on DOS: no echo.
-void TurnOffEcho(int terminal)
+// A new pseudo-terminal of the text screen's size; keys not yet read stay
+// unseen, as type-ahead does on DOS: no echo. Returns the master side.
+int OpenTerminal(std::string& slaveName)
 {
-    termios settings{};
-    if (tcgetattr(terminal, &settings) == 0) {
-        settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        tcsetattr(terminal, TCSANOW, &settings);
+    int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    char name[128];
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name) != 0) {
+        if (master >= 0) {
+            close(master);
+        }
+        return -1;
     }
+    slaveName = name;
+    winsize size{BiosScreenRows(), BiosScreenColumns(), 0, 0};
+    ioctl(master, TIOCSWINSZ, &size);
+    termios settings{};
+    if (tcgetattr(master, &settings) == 0) {
+        settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(master, TCSANOW, &settings);
+    }
+    return master;
+}
+
+// posix_spawn (a vfork, cheap beside the emulated PC's memory) in a session
+// of its own, so that the terminal it opens first becomes its controlling
+// terminal and Ctrl-C there interrupts it. Returns errno of the start.
+int Spawn(const char* path, char* const argv[], const std::string& slaveName, pid_t& pid)
+{
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigset_t all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, slaveName.c_str(), O_RDWR, 0);
+    posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDERR_FILENO);
+    int error = posix_spawn(&pid, path, &actions, &attributes, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    return error;
 }
 
 uint8_t CheckProgram(const char* path)
@@ -210,34 +253,16 @@ uint8_t DosExec(const char* path, const char* tail, uint8_t tailLength)
     }
     argv.push_back(nullptr);
 
-    // The child reports a failed execv through this pipe; a successful one closes it.
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) {
+    std::string slaveName;
+    int terminal = OpenTerminal(slaveName);
+    if (terminal < 0) {
         return DosError::InsufficientMemory;
     }
-    winsize size{BiosScreenRows(), BiosScreenColumns(), 0, 0};
-    int terminal = -1;
-    pid_t pid = forkpty(&terminal, nullptr, nullptr, &size);
-    if (pid == 0) {
-        execv(path, argv.data());
-        int failure = errno;
-        (void)!write(report[1], &failure, sizeof failure);
-        _exit(127);
-    }
-    close(report[1]);
-    if (pid < 0) {
-        close(report[0]);
-        return DosError::InsufficientMemory;
-    }
-    int failure = 0;
-    ssize_t got = read(report[0], &failure, sizeof failure);
-    close(report[0]);
-    if (got == sizeof failure) {
-        waitpid(pid, nullptr, 0);
+    pid_t pid = 0;
+    if (int failure = Spawn(path, argv.data(), slaveName, pid); failure != 0) {
         close(terminal);
         return DosErrorOf(failure);
     }
-    TurnOffEcho(terminal);
     Child(pid, terminal).RunToEnd();
     return DosError::None;
 }
