@@ -1,25 +1,41 @@
 #include "machine/host/terminal_canvas.h"
 
-#include <cstdio>
-
 #include "machine/host/cp437.h"
 
 namespace host {
 namespace {
 
-void AppendColour(const char* selector, uint32_t rgb, std::string& out)
+void AppendNumber(int value, std::string& out)
 {
-    char text[32];
-    const int length = std::snprintf(text, sizeof text, "\x1b[%s;2;%u;%u;%um", selector, (rgb >> 16) & 0xFF,
-                                     (rgb >> 8) & 0xFF, rgb & 0xFF);
-    out.append(text, static_cast<size_t>(length));
+    char digits[12];
+    int length = 0;
+    do {
+        digits[length++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (length > 0) {
+        out += digits[--length];
+    }
+}
+
+// "38;2;R;G;B" or "48;2;R;G;B".
+void AppendColour(char selector, uint32_t rgb, std::string& out)
+{
+    out += selector;
+    out += "8;2";
+    for (int shift : {16, 8, 0}) {
+        out += ';';
+        AppendNumber(static_cast<int>((rgb >> shift) & 0xFF), out);
+    }
 }
 
 void AppendMoveTo(int column, int row, std::string& out)
 {
-    char text[24];
-    const int length = std::snprintf(text, sizeof text, "\x1b[%d;%dH", row + 1, column + 1);
-    out.append(text, static_cast<size_t>(length));
+    out += "\x1b[";
+    AppendNumber(row + 1, out);
+    out += ';';
+    AppendNumber(column + 1, out);
+    out += 'H';
 }
 
 }  // namespace
@@ -43,14 +59,17 @@ void AppendCanvasUpdate(const TerminalCanvas& before, const TerminalCanvas& afte
             if (cursorColumn != column) {
                 AppendMoveTo(column, row, out);
             }
-            if (!coloursKnown || cell.Foreground != foreground) {
-                AppendColour("38", cell.Foreground, out);
-                foreground = cell.Foreground;
+            const bool newForeground = !coloursKnown || cell.Foreground != foreground;
+            const bool newBackground = !coloursKnown || cell.Background != background;
+            if (newForeground || newBackground) {
+                out += "\x1b[";
+                if (newForeground) AppendColour('3', cell.Foreground, out);
+                if (newForeground && newBackground) out += ';';
+                if (newBackground) AppendColour('4', cell.Background, out);
+                out += 'm';
             }
-            if (!coloursKnown || cell.Background != background) {
-                AppendColour("48", cell.Background, out);
-                background = cell.Background;
-            }
+            foreground = cell.Foreground;
+            background = cell.Background;
             coloursKnown = true;
             out += Cp437AsUtf8(cell.Character);
             cursorColumn = column + 1;

@@ -1,51 +1,78 @@
 #include "machine/host/text_mode_canvas.h"
 
 #include <algorithm>
+#include <array>
 
 #include "machine/host/text_geometry.h"
 
 namespace host {
 namespace {
 
-// The scanlines of a cell from its middle outwards: the colours read there are
-// the ones the eye gives the whole cell.
-int ScanFromMiddle(int step, int cellHeight)
+// Where in a glyph to read its two colours: a dot that the glyph sets and
+// one that it leaves clear, each on the scanline nearest the cell's middle
+// (what the eye takes for the whole cell). -1: the glyph has no such dot.
+struct SamplePoints {
+    int8_t ForegroundScan = -1;
+    int8_t ForegroundDot = 0;
+    int8_t BackgroundScan = -1;
+    int8_t BackgroundDot = 0;
+};
+
+int FirstDot(uint8_t bits)
 {
-    const int middle = cellHeight / 2;
-    const int distance = (step + 1) / 2;
-    return step % 2 == 1 ? middle - distance : middle + distance;
+    int dot = 0;
+    while ((bits & (0x80 >> dot)) == 0) ++dot;
+    return dot;
 }
 
-// Foreground and background of one cell: the dot colours where the glyph
-// row has a dot and where it has none, nearest to the cell's middle. A cell
-// with only one of the two (a blank, a full block, a blinked-off character)
-// shows that colour in both.
-TerminalCell SampleCell(const Picture& picture, const uint8_t* glyph, int x0, int y0, int cellHeight)
+SamplePoints SamplePointsOf(const uint8_t* glyph, int cellHeight)
 {
-    bool foregroundFound = false;
-    bool backgroundFound = false;
-    TerminalCell cell;
-    for (int step = 0; step < cellHeight && !(foregroundFound && backgroundFound); ++step) {
-        const int scan = ScanFromMiddle(step, cellHeight);
-        if (scan < 0 || scan >= cellHeight || y0 + scan >= picture.Height) {
+    SamplePoints points;
+    const int middle = cellHeight / 2;
+    for (int step = 0; step < 2 * cellHeight; ++step) {
+        const int scan = step % 2 == 0 ? middle + step / 2 : middle - (step + 1) / 2;
+        if (scan < 0 || scan >= cellHeight) {
             continue;
         }
         const uint8_t bits = glyph[scan];
-        for (int dot = 0; dot < 8; ++dot) {
-            const bool set = (bits & (0x80 >> dot)) != 0;
-            if (set && !foregroundFound) {
-                cell.Foreground = picture.At(x0 + dot, y0 + scan);
-                foregroundFound = true;
-            } else if (!set && !backgroundFound) {
-                cell.Background = picture.At(x0 + dot, y0 + scan);
-                backgroundFound = true;
-            }
+        if (points.ForegroundScan < 0 && bits != 0) {
+            points.ForegroundScan = static_cast<int8_t>(scan);
+            points.ForegroundDot = static_cast<int8_t>(FirstDot(bits));
+        }
+        if (points.BackgroundScan < 0 && bits != 0xFF) {
+            points.BackgroundScan = static_cast<int8_t>(scan);
+            points.BackgroundDot = static_cast<int8_t>(FirstDot(static_cast<uint8_t>(~bits)));
         }
     }
-    if (!foregroundFound) {
+    return points;
+}
+
+// The font can change between frames (programs redefine glyphs), so the
+// points come from the character generator as it is now.
+std::array<SamplePoints, 256> SamplePointsOfFont(const VgaState& vga, int cellHeight)
+{
+    std::array<SamplePoints, 256> points{};
+    for (int character = 0; character < 256; ++character) {
+        points[character] = SamplePointsOf(vga.Planes[2].data() + character * 32, cellHeight);
+    }
+    return points;
+}
+
+// A cell with only one of its colours (a blank, a full block, a character
+// blinked off) shows that colour in both.
+TerminalCell SampleCell(const Picture& picture, const SamplePoints& points, int x0, int y0)
+{
+    TerminalCell cell;
+    if (points.ForegroundScan >= 0) {
+        cell.Foreground = picture.At(x0 + points.ForegroundDot, y0 + points.ForegroundScan);
+    }
+    if (points.BackgroundScan >= 0) {
+        cell.Background = picture.At(x0 + points.BackgroundDot, y0 + points.BackgroundScan);
+    }
+    if (points.ForegroundScan < 0) {
         cell.Foreground = cell.Background;
     }
-    if (!backgroundFound) {
+    if (points.BackgroundScan < 0) {
         cell.Background = cell.Foreground;
     }
     return cell;
@@ -58,15 +85,14 @@ TerminalCanvas TextModeCanvas(const VgaState& vga, const Picture& picture)
     const TextGeometry geometry = TextGeometryOf(vga);
     const int columns = std::min(geometry.Columns, picture.Width / geometry.CellWidth);
     const int rows = std::min(geometry.Rows, picture.Height / geometry.CellHeight);
+    const std::array<SamplePoints, 256> points = SamplePointsOfFont(vga, geometry.CellHeight);
     TerminalCanvas canvas(columns, rows);
-    const uint8_t* font = vga.Planes[2].data();
     for (int row = 0; row < rows; ++row) {
         auto address = static_cast<uint16_t>(geometry.StartAddress + row * geometry.RowPitch);
         for (int column = 0; column < columns; ++column, ++address) {
-            const uint16_t offset = CellPlaneOffset(address);
-            const uint8_t character = vga.Planes[0][offset];
-            TerminalCell cell = SampleCell(picture, font + character * 32, column * geometry.CellWidth,
-                                           row * geometry.CellHeight, geometry.CellHeight);
+            const uint8_t character = vga.Planes[0][CellPlaneOffset(address)];
+            TerminalCell cell =
+                SampleCell(picture, points[character], column * geometry.CellWidth, row * geometry.CellHeight);
             cell.Character = character;
             canvas.At(column, row) = cell;
         }

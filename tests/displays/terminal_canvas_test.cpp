@@ -75,7 +75,7 @@ TEST(TerminalCanvasUpdate, SendsARunOfChangedCellsInOneGo)
     }
     std::string out;
     AppendCanvasUpdate(before, after, out);
-    EXPECT_EQ(out, "\x1b[4;11H\x1b[38;2;255;255;255m\x1b[48;2;0;0;170mxxxx");
+    EXPECT_EQ(out, "\x1b[4;11H\x1b[38;2;255;255;255;48;2;0;0;170mxxxx");
 }
 
 }  // namespace
