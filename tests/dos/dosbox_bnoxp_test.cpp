@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,6 +46,11 @@ const BnoxpCase Cases[] = {
     {"ArchivesAreNotPackedAgain", "-d", {"OLD.ZIP", "OLD.ARJ"}, true, 0, {}, {"OLD.ZIP", "OLD.ARJ"},
      {"Total files:0"}},
 };
+
+void PrintTo(const BnoxpCase& run, std::ostream* out)
+{
+    *out << run.Name;
+}
 
 class DosboxBnoxpTest : public testing::TestWithParam<BnoxpCase> {};
 
@@ -96,7 +102,7 @@ TEST_P(DosboxBnoxpTest, Runs)
     EXPECT_EQ(found, expected);
     auto dump = drive.Dump(Work("EXIT.VGA"));
     ASSERT_TRUE(dump);
-    std::string screen = ScreenText(*dump);
+    std::string screen = ScreenText(dump->Vga);
     EXPECT_TRUE(ShowsInOrder(screen, run.ScreenLines)) << screen;
 }
 
@@ -116,6 +122,11 @@ const ExitPath ExitPaths[] = {
     {"AdvertStoppedAtItsPicture", "C:\\ADVSTOP.COM picture"},
     {"IntroStoppedInItsSwing", "C:\\INTSTOP.COM swing"},
 };
+
+void PrintTo(const ExitPath& path, std::ostream* out)
+{
+    *out << path.Name;
+}
 
 class DosboxVectorTest : public testing::TestWithParam<ExitPath> {};
 

@@ -89,7 +89,7 @@ int DosDrive::ExitCode() const
     return markers;
 }
 
-std::optional<host::VgaState> DosDrive::Dump(const std::string& relativePath) const
+std::optional<VgaDumpFile> DosDrive::Dump(const std::string& relativePath) const
 {
     return ReadVgaDump(Root_ / relativePath);
 }

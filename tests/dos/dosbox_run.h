@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "machine/host/vga_state.h"
+#include "tests/dos/tools/vga_dump_reader.h"
 
 namespace dostest {
 
@@ -29,7 +30,7 @@ public:
     bool Run(const std::vector<std::string>& lines, const std::string& machine = "vgaonly");
     // The exit code of the last line, from the markers; -1 when it is missing.
     int ExitCode() const;
-    std::optional<host::VgaState> Dump(const std::string& relativePath = "EXIT.VGA") const;
+    std::optional<VgaDumpFile> Dump(const std::string& relativePath = "EXIT.VGA") const;
 
 private:
     std::filesystem::path Root_;

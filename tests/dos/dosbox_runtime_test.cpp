@@ -16,7 +16,7 @@ TEST(DosRuntimeTest, StartsWithZeroedDataAndConstructorsRun)
     EXPECT_EQ(drive.ExitCode(), 7);
     auto dump = drive.Dump();
     ASSERT_TRUE(dump);
-    std::string screen = ScreenText(*dump);
+    std::string screen = ScreenText(dump->Vga);
     EXPECT_NE(screen.find("Hello from the DOS build\n one  two\n"), std::string::npos) << screen;
 }
 

@@ -11,6 +11,8 @@ extern "C" [[noreturn]] void __real__Z7DosExith(uint8_t code);
 
 namespace {
 
+constexpr uint16_t VideoRomSegment = 0xC000;
+
 struct Registers State;
 
 struct VgaRegisters {
@@ -114,6 +116,7 @@ void WriteDump()
     WriteFar(handle, ColourTextSegment, VgaDump::TextWindowBytes);
     WriteFar(handle, GraphicsSegment, VgaDump::GraphicsWindowBytes);
     WriteFontPlane(handle);
+    WriteFar(handle, VideoRomSegment, VgaDump::VideoRomBytes);
     WriteNear(handle, &Saved, sizeof Saved);
     Dos(Function(0x3E), handle, 0, 0, ProgramRegisters().Ds);
 }

@@ -45,7 +45,7 @@ const uint8_t* Take(const uint8_t* from, Registers& registers)
 
 }  // namespace
 
-std::optional<host::VgaState> ReadVgaDump(const std::filesystem::path& path)
+std::optional<VgaDumpFile> ReadVgaDump(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -53,11 +53,14 @@ std::optional<host::VgaState> ReadVgaDump(const std::filesystem::path& path)
                                                           bytes.begin())) {
         return std::nullopt;
     }
-    host::VgaState vga;
+    VgaDumpFile dump;
+    host::VgaState& vga = dump.Vga;
     const uint8_t* textWindow = bytes.data() + sizeof VgaDump::Magic;
     const uint8_t* graphicsWindow = textWindow + VgaDump::TextWindowBytes;
     const uint8_t* fontPlane = graphicsWindow + VgaDump::GraphicsWindowBytes;
-    const uint8_t* at = fontPlane + VgaDump::FontPlaneBytes;
+    const uint8_t* videoRom = fontPlane + VgaDump::FontPlaneBytes;
+    dump.VideoRom.assign(videoRom, videoRom + VgaDump::VideoRomBytes);
+    const uint8_t* at = videoRom + VgaDump::VideoRomBytes;
     at = Take(at, vga.Sequencer);
     at = Take(at, vga.Graphics);
     at = Take(at, vga.Crtc);
@@ -73,7 +76,7 @@ std::optional<host::VgaState> ReadVgaDump(const std::filesystem::path& path)
     } else {
         PlaceTextWindow(textWindow, fontPlane, vga);
     }
-    return vga;
+    return dump;
 }
 
 host::Picture RenderVgaDump(const host::VgaState& vga, uint64_t frame)

@@ -5,14 +5,20 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "machine/host/picture.h"
 #include "machine/host/vga_state.h"
 
 namespace dostest {
 
+struct VgaDumpFile {
+    host::VgaState Vga;
+    std::vector<uint8_t> VideoRom;  // the first 32 KiB at C000h
+};
+
 // Nothing when the file is missing, short or not a dump.
-std::optional<host::VgaState> ReadVgaDump(const std::filesystem::path& path);
+std::optional<VgaDumpFile> ReadVgaDump(const std::filesystem::path& path);
 
 // The whole frame the state shows; `frame` sets the cursor and blink phases.
 host::Picture RenderVgaDump(const host::VgaState& vga, uint64_t frame);
