@@ -56,21 +56,6 @@ constexpr uint8_t LongestTail = 126;
 constexpr int PollMilliseconds = 10;
 constexpr uint8_t TabWidth = 8;
 
-uint8_t DosErrorOf(int error)
-{
-    switch (error) {
-    case ENOENT:
-        return DosError::FileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-        return DosError::PathNotFound;
-    case ENOMEM:
-        return DosError::InsufficientMemory;
-    default:
-        return DosError::AccessDenied;
-    }
-}
-
 void ShowOnScreen(const std::string& shown)
 {
     for (char c : shown) {
@@ -226,7 +211,7 @@ uint8_t CheckProgram(const char* path)
 {
     struct stat status{};
     if (path[0] == 0 || stat(path, &status) != 0) {
-        return path[0] == 0 ? DosError::FileNotFound : DosErrorOf(errno);
+        return path[0] == 0 ? DosError::FileNotFound : host::DosErrorOfErrno(errno);
     }
     if (!S_ISREG(status.st_mode) || access(path, X_OK) != 0) {
         return DosError::AccessDenied;
@@ -261,7 +246,7 @@ uint8_t DosExec(const char* path, const char* tail, uint8_t tailLength)
     pid_t pid = 0;
     if (int failure = Spawn(path, argv.data(), slaveName, pid); failure != 0) {
         close(terminal);
-        return DosErrorOf(failure);
+        return host::DosErrorOfErrno(failure);
     }
     Child(pid, terminal).RunToEnd();
     return DosError::None;

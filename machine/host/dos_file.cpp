@@ -8,6 +8,7 @@
 #include <map>
 
 #include "machine/dos.h"
+#include "machine/host/dos_services.h"
 
 namespace {
 
@@ -15,19 +16,6 @@ constexpr uint16_t FirstHandle = 5;
 constexpr uint8_t InvalidFunction = 1;  // DOS's answer to a seek before the start
 
 std::map<uint16_t, int> OpenFiles;
-
-uint8_t DosErrorOf(int error)
-{
-    switch (error) {
-    case ENOENT:
-        return DosError::FileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-        return DosError::PathNotFound;
-    default:
-        return DosError::AccessDenied;
-    }
-}
 
 uint16_t FreeHandle()
 {
@@ -44,7 +32,7 @@ uint8_t DosOpenForReading(const char* name, uint16_t& handle)
 {
     int descriptor = open(name, O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
-        return DosErrorOf(errno);
+        return host::DosErrorOfErrno(errno);
     }
     struct stat status{};
     if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
