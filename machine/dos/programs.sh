@@ -9,7 +9,8 @@ out=$1
 crunch=$2
 mkdir -p "$out"
 
-picture="$out/advert_picture.cpp"
+mkdir -p "$out/generated"
+picture="$out/generated/advert_picture.cpp"
 "$crunch" encode "$top/advert/picture.ans" "$picture"
 
 pids=()
