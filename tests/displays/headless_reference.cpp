@@ -1,0 +1,33 @@
+#include "tests/displays/headless_reference.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "machine/host/png_image.h"
+#include "machine/host/snapshot_writer.h"
+#include "tests/displays/child_process.h"
+
+namespace host::test {
+
+Reference HeadlessReference(const std::filesystem::path& program, const std::string& keys,
+                            const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder);
+    ChildProcess run(program, {{"PC_DISPLAY", "none"}, {"PC_KEYS", keys}, {"PC_SNAPSHOTS", "exit"},
+                               {"PC_OUT", folder.string()}},
+                     folder / "stdout.txt");
+    run.Wait(std::chrono::seconds(30));
+    Reference reference;
+    if (auto picture = ReadPng(folder / (std::string(ExitSnapshotBaseName) + ".png"))) {
+        reference.Dots = *picture;
+    }
+    std::ifstream text(folder / (std::string(ExitSnapshotBaseName) + ".txt"));
+    for (std::string row; std::getline(text, row);) {
+        reference.Rows.push_back(row);
+    }
+    EXPECT_FALSE(reference.Rows.empty()) << "no headless snapshot in " << folder;
+    return reference;
+}
+
+}  // namespace host::test

@@ -1,0 +1,22 @@
+#pragma once
+// What the key echo program shows without a display: its last screen after
+// scripted keys, the picture and text a live display must also show.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "machine/host/picture.h"
+
+namespace host::test {
+
+struct Reference {
+    Picture Dots;
+    std::vector<std::string> Rows;  // the .txt snapshot, one string a row
+};
+
+// Runs `program` headless with `keys` (PC_KEYS) until it waits for one more
+// key, and returns that screen.
+Reference HeadlessReference(const std::filesystem::path& program, const std::string& keys,
+                            const std::filesystem::path& folder);
+
+}  // namespace host::test

@@ -1,0 +1,53 @@
+// A small program for the display tests: a coloured title, then every key
+// it reads written back (extended keys as "<scan code in hex>", Enter as a
+// line end) until Esc, which ends with "Bye". The cursor is off so that the
+// picture stays still between keys.
+#include "machine/console.h"
+#include "machine/pc.h"
+#include "machine/vga.h"
+
+namespace {
+
+void WriteHexByte(uint8_t value)
+{
+    constexpr char Digits[] = "0123456789ABCDEF";
+    const char text[2] = {Digits[value >> 4], Digits[value & 15]};
+    WriteText(text, 2);
+}
+
+void HideCursor()
+{
+    Out8(VgaPort::CrtcIndex, 0x0A);
+    Out8(VgaPort::CrtcData, 0x20);
+}
+
+}  // namespace
+
+void ProgramMain()
+{
+    SetTextMode(VideoMode::Colour80x25);
+    HideCursor();
+    SetTextColour(14);
+    WriteText("Display check \x01 \xB0\xB1\xB2\xDB");
+    WriteLineEnd();
+    SetTextColour(10);
+    WriteText("Keys: ");
+    for (;;) {
+        const uint8_t key = ReadKey();
+        if (key == 27) {
+            break;
+        }
+        if (key == 0) {
+            WriteText("<");
+            WriteHexByte(ReadKey());
+            WriteText(">");
+        } else if (key == 13) {
+            WriteLineEnd();
+        } else {
+            const char character = static_cast<char>(key);
+            WriteText(&character, 1);
+        }
+    }
+    WriteLineEnd();
+    WriteText("Bye");
+}

@@ -1,0 +1,86 @@
+// The window on a real X server (the test runs under xvfb-run): what it shows
+// is the beam's picture, keys typed into it reach the program, and closing it
+// ends the program as Ctrl-Break does.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+
+#include "tests/displays/child_process.h"
+#include "tests/displays/headless_reference.h"
+#include "tests/displays/x_server.h"
+
+namespace host {
+namespace {
+
+using namespace std::chrono_literals;
+
+class WindowRun : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!server.Connected()) {
+            GTEST_SKIP() << "no X server (run under xvfb-run)";
+        }
+        folder = std::filesystem::path(testing::TempDir()) /
+                 ("window-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+
+    // Starts the program in a window and waits until its first screen shows.
+    void Start()
+    {
+        program.emplace(KEY_ECHO_PROGRAM,
+                        std::map<std::string, std::string>{{"PC_DISPLAY", "window"},
+                                                           {"LSAN_OPTIONS", "suppressions=" SDL_LEAK_SUPPRESSIONS}},
+                        folder / "stdout.txt");
+        ASSERT_TRUE(test::WaitUntil([this] { return server.FindWindow("Emulated PC"); }, 10s)) << "no window";
+        ASSERT_TRUE(test::WaitUntil(
+            [this] {
+                const Picture shown = server.Screenshot(720, 400);
+                return std::any_of(shown.Dots.begin(), shown.Dots.end(), [](uint32_t dot) { return dot != 0; });
+            },
+            10s))
+            << "the window stays black";
+    }
+
+    test::XServer server;
+    std::filesystem::path folder;
+    std::optional<test::ChildProcess> program;
+};
+
+TEST_F(WindowRun, ShowsTheBeamsPictureAndKeysReachTheProgram)
+{
+    const test::Reference reference =
+        test::HeadlessReference(KEY_ECHO_PROGRAM, "1:h,2:i,3:Up,4:Enter,5:!", folder / "headless");
+    ASSERT_EQ(reference.Dots.Width, 720);
+    Start();
+    server.Type({"h", "i", "Up", "Return"});
+    server.Type({"Shift_L", "1"}, true);
+    Picture shown;
+    if (!test::WaitUntil([&] { return (shown = server.Screenshot(720, 400)).Dots == reference.Dots.Dots; }, 5s)) {
+        const auto differing = std::inner_product(shown.Dots.begin(), shown.Dots.end(), reference.Dots.Dots.begin(),
+                                                  size_t{0}, std::plus<>(), std::not_equal_to<>());
+        ADD_FAILURE() << differing << " of 288000 dots differ from the headless snapshot";
+    }
+    server.Type({"Escape"});
+    EXPECT_EQ(program->Wait(10s), 0);
+}
+
+TEST_F(WindowRun, ClosingTheWindowIsCtrlBreak)
+{
+    Start();
+    server.AskWindowToClose();
+    EXPECT_EQ(program->Wait(10s), 255);
+}
+
+TEST_F(WindowRun, CtrlF12IsCtrlBreak)
+{
+    Start();
+    server.Type({"Control_L", "F12"}, true);
+    EXPECT_EQ(program->Wait(10s), 255);
+}
+
+}  // namespace
+}  // namespace host

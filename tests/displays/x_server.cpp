@@ -1,0 +1,123 @@
+#include "tests/displays/x_server.h"
+
+// Before Xlib, whose macros (None, ...) would change its names.
+#include "machine/host/window_display.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace host::test {
+namespace {
+
+::Display* Server(void* connection)
+{
+    return static_cast<::Display*>(connection);
+}
+
+::Window FindNamed(::Display* server, ::Window parent, const std::string& title)
+{
+    ::Window root = 0, grandparent = 0, found = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(server, parent, &root, &grandparent, &children, &count) == 0) {
+        return 0;
+    }
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+        XWindowAttributes attributes{};
+        char* name = nullptr;
+        XGetWindowAttributes(server, children[i], &attributes);
+        if (attributes.map_state == IsViewable && XFetchName(server, children[i], &name) && name != nullptr &&
+            title == name) {
+            found = children[i];
+        }
+        if (name != nullptr) XFree(name);
+        if (found == 0) found = FindNamed(server, children[i], title);
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+}  // namespace
+
+XServer::XServer() : Connection(XOpenDisplay(nullptr)) {}
+
+XServer::~XServer()
+{
+    if (Connection != nullptr) XCloseDisplay(Server(Connection));
+}
+
+bool XServer::FindWindow(const std::string& title)
+{
+    ::Display* server = Server(Connection);
+    Window = FindNamed(server, DefaultRootWindow(server), title);
+    if (Window != 0) {
+        XSetInputFocus(server, Window, RevertToParent, CurrentTime);
+        XSync(server, False);
+    }
+    return Window != 0;
+}
+
+Picture XServer::Screenshot(int pictureWidth, int pictureHeight)
+{
+    ::Display* server = Server(Connection);
+    Picture picture{pictureWidth, pictureHeight, std::vector<uint32_t>(static_cast<size_t>(pictureWidth) * pictureHeight)};
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(server, Window, &attributes);
+    XImage* image = XGetImage(server, Window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return picture;
+    }
+    const SDL_Rect area = PictureRectangle(attributes.width, attributes.height);
+    for (int y = 0; y < pictureHeight; ++y) {
+        const int sy = area.y + (2 * y + 1) * area.h / (2 * pictureHeight);
+        for (int x = 0; x < pictureWidth; ++x) {
+            const int sx = area.x + (2 * x + 1) * area.w / (2 * pictureWidth);
+            picture.Dots[static_cast<size_t>(y) * pictureWidth + x] =
+                static_cast<uint32_t>(XGetPixel(image, sx, sy)) & 0xFFFFFF;
+        }
+    }
+    XDestroyImage(image);
+    return picture;
+}
+
+void XServer::Type(const std::vector<std::string>& keys, bool holdFirst)
+{
+    ::Display* server = Server(Connection);
+    auto codeOf = [server](const std::string& name) { return XKeysymToKeycode(server, XStringToKeysym(name.c_str())); };
+    const size_t first = holdFirst ? 1 : 0;
+    if (holdFirst) {
+        XTestFakeKeyEvent(server, codeOf(keys[0]), True, 0);
+    }
+    for (size_t i = first; i < keys.size(); ++i) {
+        XTestFakeKeyEvent(server, codeOf(keys[i]), True, 0);
+        XTestFakeKeyEvent(server, codeOf(keys[i]), False, 0);
+        XSync(server, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    if (holdFirst) {
+        XTestFakeKeyEvent(server, codeOf(keys[0]), False, 0);
+    }
+    XSync(server, False);
+}
+
+void XServer::AskWindowToClose()
+{
+    ::Display* server = Server(Connection);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = Window;
+    event.xclient.message_type = XInternAtom(server, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(server, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(server, Window, False, NoEventMask, &event);
+    XSync(server, False);
+}
+
+}  // namespace host::test

@@ -1,0 +1,37 @@
+#pragma once
+// The X server the window tests run on (xvfb-run gives them one): finding
+// the program's window, reading back what it shows, and typing into it
+// through the XTEST extension, as a person at the keyboard would.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "machine/host/picture.h"
+
+namespace host::test {
+
+class XServer {
+public:
+    XServer();
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    bool Connected() const { return Connection != nullptr; }
+    // The viewable top-level window with this title; false while there is none.
+    bool FindWindow(const std::string& title);
+    // The window's contents read back to the picture's dots, each taken at
+    // its centre in the picture's rectangle.
+    Picture Screenshot(int pictureWidth, int pictureHeight);
+    // Presses and releases the keys named (X keysym names: "h", "Up",
+    // "Return"), holding the first while the others go when asked to.
+    void Type(const std::vector<std::string>& keys, bool holdFirst = false);
+    // What a window manager sends when the close button is clicked.
+    void AskWindowToClose();
+
+private:
+    void* Connection = nullptr;  // Display*
+    unsigned long Window = 0;
+};
+
+}  // namespace host::test
