@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dosenv/atomic_file.h"
+
 namespace dosenv {
 namespace {
 
@@ -62,8 +64,26 @@ std::string AddOne(zip_t* zip, const std::string& file)
     return {};
 }
 
+// The bytes a memory source holds after libzip has written into it.
+bool ContentsOf(zip_source_t* memory, std::string& contents)
+{
+    if (zip_source_open(memory) != 0) {
+        return false;
+    }
+    char buffer[65536];
+    zip_int64_t got = 0;
+    while ((got = zip_source_read(memory, buffer, sizeof buffer)) > 0) {
+        contents.append(buffer, static_cast<size_t>(got));
+    }
+    zip_source_close(memory);
+    return got == 0;
+}
+
 }  // namespace
 
+// libzip works on a copy of the archive in memory and we write the result
+// ourselves: its own temporary file would draw its name from OpenSSL's random
+// generator, whose start costs more than packing a small file.
 std::string AddToZip(const std::string& archive, const std::vector<std::string>& files)
 {
     for (const std::string& file : files) {
@@ -71,23 +91,43 @@ std::string AddToZip(const std::string& archive, const std::vector<std::string>&
             return why;
         }
     }
-    int code = 0;
-    zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE, &code);
-    if (zip == nullptr) {
-        return OpenError(archive, code);
+    std::string old;
+    bool exists = false;
+    std::string why;
+    if (!ReadWholeFile(archive, old, exists, why)) {
+        return why;
     }
+    if (exists && old.empty()) {
+        return archive + ": not a zip archive";  // never taken for an empty one
+    }
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* memory = zip_source_buffer_create(old.data(), old.size(), 0, &error);
+    zip_t* zip = memory == nullptr ? nullptr : zip_open_from_source(memory, 0, &error);
+    if (zip == nullptr) {
+        why = archive + ": " + zip_error_strerror(&error);
+        zip_error_fini(&error);
+        zip_source_free(memory);
+        return why;
+    }
+    zip_source_keep(memory);
     for (const std::string& file : files) {
-        if (std::string why = AddOne(zip, file); !why.empty()) {
+        if (why = AddOne(zip, file); !why.empty()) {
             zip_discard(zip);
+            zip_source_free(memory);
             return why;
         }
     }
     if (zip_close(zip) != 0) {
-        std::string why = archive + ": " + zip_strerror(zip);
+        why = archive + ": " + zip_strerror(zip);
         zip_discard(zip);
+        zip_source_free(memory);
         return why;
     }
-    return {};
+    std::string updated;
+    why = ContentsOf(memory, updated) ? ReplaceFile(archive, updated) : archive + ": " + zip_error_strerror(zip_source_error(memory));
+    zip_source_free(memory);
+    return why;
 }
 
 std::vector<std::string> ListZip(const std::string& archive, std::string& error)

@@ -143,6 +143,7 @@ TEST_F(DosEnvironmentTest, PkzipFailuresLeaveTheArchiveAsItWas)
     ASSERT_EQ(Pkzip({"A.ZIP", "A.TXT"}).ExitCode, 0);
     std::string before = folder_.Read("A.ZIP");
     folder_.Write("NOTZIP.ZIP", "not an archive");
+    folder_.Write("EMPTY.ZIP", "");
     std::filesystem::create_directory(folder_ / "FOLDER.ZIP");
     std::filesystem::create_directory(folder_ / "SUB");
 
@@ -154,6 +155,7 @@ TEST_F(DosEnvironmentTest, PkzipFailuresLeaveTheArchiveAsItWas)
         {{"A.ZIP", "A.TXT", "MISSING.TXT"}, "MISSING.TXT: no such file"},
         {{"A.ZIP", "SUB"}, "SUB: not a file"},
         {{"NOTZIP.ZIP", "A.TXT"}, "NOTZIP.ZIP: "},
+        {{"EMPTY.ZIP", "A.TXT"}, "EMPTY.ZIP: not a zip archive"},
         {{"FOLDER.ZIP", "A.TXT"}, "FOLDER.ZIP: "},
         {{"NOFOLDER/B.ZIP", "A.TXT"}, "NOFOLDER/B.ZIP: "},
         {{"-v", "MISSING.ZIP"}, "MISSING.ZIP: "},
@@ -166,6 +168,8 @@ TEST_F(DosEnvironmentTest, PkzipFailuresLeaveTheArchiveAsItWas)
     }
     EXPECT_EQ(folder_.Read("A.ZIP"), before);
     EXPECT_EQ(folder_.Read("NOTZIP.ZIP"), "not an archive");
+    EXPECT_EQ(folder_.Read("EMPTY.ZIP"), "");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 6) << "no temporary file left";
 }
 
 TEST_F(DosEnvironmentTest, PkzipRefusesAFolderItCannotWrite)
@@ -178,6 +182,26 @@ TEST_F(DosEnvironmentTest, PkzipRefusesAFolderItCannotWrite)
     ProcessResult result = Pkzip({"A.ZIP", "A.TXT"});
     EXPECT_NE(result.ExitCode, 0);
     EXPECT_FALSE(folder_.Holds("A.ZIP"));
+}
+
+TEST_F(DosEnvironmentTest, PkzipFailsCleanlyWhenTheArchiveCannotBeWrittenOut)
+{
+    // A file size limit stands in for a full disk: writes past it fail.
+    std::string noise;
+    for (uint32_t x = 1; noise.size() < 100000; x = x * 1103515245u + 12345u) {
+        noise += static_cast<char>(x >> 24);
+    }
+    folder_.Write("SMALL.TXT", "small");
+    folder_.Write("NOISE.DAT", noise);
+    ASSERT_EQ(Pkzip({"A.ZIP", "SMALL.TXT"}).ExitCode, 0);
+    std::string before = folder_.Read("A.ZIP");
+    ProcessResult full = bnoxp_test::RunProcess(
+        {"/bin/sh", "-c", std::string("trap '' XFSZ; ulimit -f 64; exec ") + PKZIP_PATH + " A.ZIP NOISE.DAT"},
+        {folder_.Path(), {}});
+    EXPECT_NE(full.ExitCode, 0);
+    EXPECT_NE(full.Output.find("A.ZIP: File too large; A.ZIP left as it was"), std::string::npos) << full.Output;
+    EXPECT_EQ(folder_.Read("A.ZIP"), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 3) << "no temporary file left";
 }
 
 }  // namespace
