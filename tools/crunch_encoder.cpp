@@ -36,11 +36,6 @@ struct Step {
     Write How = Write::Literal;
 };
 
-int FieldChanges(uint8_t from, uint8_t to)
-{
-    return ((from & 0x0F) != (to & 0x0F)) + ((from & 0x70) != (to & 0x70)) + ((from & 0x80) != (to & 0x80));
-}
-
 void AppendColourCodes(uint8_t from, uint8_t to, std::vector<uint8_t>& out)
 {
     if ((from & 0x0F) != (to & 0x0F)) {
@@ -135,27 +130,49 @@ private:
         }
     }
 
-    void ExtendFrom(size_t column)
+    // The cheapest state at `column` to reach each attribute from, with its
+    // colour codes. Colour codes set fields independently, so the best source
+    // is the cheapest among those that already agree with the target in the
+    // fields it keeps, for each of the eight choices of fields to keep.
+    std::array<Step, Attributes> CheapestSources(size_t column) const
     {
-        for (int to = 0; to < Attributes; ++to) {
-            const auto attribute = static_cast<uint8_t>(to);
-            if (!Needs[column].AllowsWith(attribute)) {
-                continue;
-            }
-            // The cheapest state at this column to change colour from.
-            uint32_t best = Unreached;
-            uint8_t from = 0;
-            for (int a = 0; a < Attributes; ++a) {
-                const uint32_t cost = Steps[column][a].Cost + FieldChanges(static_cast<uint8_t>(a), attribute);
-                if (cost < best) {
-                    best = cost;
-                    from = static_cast<uint8_t>(a);
+        constexpr uint8_t Fields[3] = {0x0F, 0x70, 0x80};
+        std::array<Step, Attributes> best{};
+        for (int kept = 0; kept < 8; ++kept) {
+            uint8_t mask = 0;
+            uint32_t changes = 0;
+            for (int field = 0; field < 3; ++field) {
+                if (kept & (1 << field)) {
+                    mask |= Fields[field];
+                } else {
+                    ++changes;
                 }
             }
-            if (best >= Unreached) {
-                continue;
+            std::array<Step, Attributes> byKey{};
+            for (int a = 0; a < Attributes; ++a) {
+                Step& entry = byKey[a & mask];
+                if (Steps[column][a].Cost < entry.Cost) {
+                    entry = Step{Steps[column][a].Cost, static_cast<uint8_t>(a)};
+                }
             }
-            OfferWrites(column, attribute, best, from);
+            for (int to = 0; to < Attributes; ++to) {
+                const Step& source = byKey[to & mask];
+                if (source.Cost + changes < best[to].Cost) {
+                    best[to] = Step{source.Cost + changes, source.FromAttribute};
+                }
+            }
+        }
+        return best;
+    }
+
+    void ExtendFrom(size_t column)
+    {
+        const std::array<Step, Attributes> sources = CheapestSources(column);
+        for (int to = 0; to < Attributes; ++to) {
+            const auto attribute = static_cast<uint8_t>(to);
+            if (Needs[column].AllowsWith(attribute) && sources[to].Cost < Unreached) {
+                OfferWrites(column, attribute, sources[to].Cost, sources[to].FromAttribute);
+            }
         }
     }
 
