@@ -13,7 +13,8 @@ stops=("$here/stops/stop_points.cpp" "$here/support/dos_exit_dump.cpp" "$here/su
 
 "$top/machine/dos/programs.sh" "$out" "$2"
 pids=()
-"$link" com "$out/ADVSTOP.COM" "${dump[@]}" --wrap _Z14UncrunchScreenPKh10FarPointert --wrap _Z7ReadKeyv -- \
+"$link" com "$out/ADVSTOP.COM" "${dump[@]}" --wrap _Z14UncrunchScreenPKh10FarPointert --wrap _Z7ReadKeyv \
+    --wrap _Z12GradientStepv -- \
     "$top"/advert/*.cpp "$out/generated/advert_picture.cpp" "$here/stops/advert_stops.cpp" "${stops[@]}" & pids+=($!)
 "$link" com "$out/INTSTOP.COM" "${dump[@]}" --wrap _Z9CopyFrame10FarPointerS_ -- \
     "$top"/intro/*.cpp "$here/stops/intro_stops.cpp" "${stops[@]}" & pids+=($!)

@@ -62,7 +62,7 @@ bool DosDrive::Holds(const std::string& relativePath) const
     return std::filesystem::exists(Root_ / relativePath);
 }
 
-bool DosDrive::Run(const std::vector<std::string>& lines, const std::string& machine)
+void DosDrive::WriteBatch(const std::vector<std::string>& lines)
 {
     // The markers follow the last line directly, so errorlevel is still its code.
     std::string batch = std::string("echo code> C:\\") + CodeFile + "\r\n";
@@ -71,6 +71,11 @@ bool DosDrive::Run(const std::vector<std::string>& lines, const std::string& mac
     }
     batch += ExitCodeMarkers();
     WriteFile("RUN.BAT", batch);
+}
+
+bool DosDrive::Run(const std::vector<std::string>& lines, const std::string& machine)
+{
+    WriteBatch(lines);
     std::string command = std::string(RUN_DOSBOX) + " " + Shell(Root_.string()) + " " + Shell(machine);
     return std::system(command.c_str()) == 0;
 }

@@ -28,6 +28,8 @@ public:
     // Runs the lines in C:\, then records the last line's exit code; false
     // when DOSBox did not end in time.
     bool Run(const std::vector<std::string>& lines, const std::string& machine = "vgaonly");
+    // RUN.BAT for those lines, for a run started some other way.
+    void WriteBatch(const std::vector<std::string>& lines);
     // The exit code of the last line, from the markers; -1 when it is missing.
     int ExitCode() const;
     std::optional<VgaDumpFile> Dump(const std::string& relativePath = "EXIT.VGA") const;
