@@ -30,11 +30,13 @@ TerminalSize SizeOfTerminal()
     return {size.ws_col, size.ws_row};
 }
 
-std::string TooSmallHint(TerminalSize terminal, int columns, int rows, const char* what)
+// Kept short, and cut to the terminal's width: it must not wrap.
+std::string TooSmallHint(TerminalSize terminal, int columns, int rows)
 {
-    return "Terminal " + std::to_string(terminal.Columns) + "x" + std::to_string(terminal.Rows) +
-           " is too small for " + what + ": make it at least " + std::to_string(columns) + "x" +
-           std::to_string(rows);
+    const std::string hint = "Terminal too small: " + std::to_string(columns) + "x" + std::to_string(rows) +
+                             " needed, " + std::to_string(terminal.Columns) + "x" + std::to_string(terminal.Rows) +
+                             " here";
+    return hint.substr(0, static_cast<size_t>(terminal.Columns));
 }
 
 uint64_t MillisecondsNow()
@@ -85,15 +87,14 @@ void TerminalDisplay::Draw(const Frame& frame)
     TerminalCanvas canvas;
     if (IsGraphicsMode(frame.Vga)) {
         if (terminal.Columns < SmallestPictureColumns || terminal.Rows < SmallestPictureRows) {
-            ShowHint(TooSmallHint(terminal, SmallestPictureColumns, SmallestPictureRows, "this picture"));
+            ShowHint(TooSmallHint(terminal, SmallestPictureColumns, SmallestPictureRows));
             return;
         }
         canvas = HalfBlockCanvas(frame.Dots, terminal.Columns, terminal.Rows);
     } else {
         canvas = TextModeCanvas(frame.Vga, frame.Dots);
         if (canvas.Columns > terminal.Columns || canvas.Rows > terminal.Rows) {
-            const std::string screen = std::to_string(canvas.Columns) + "x" + std::to_string(canvas.Rows) + " text";
-            ShowHint(TooSmallHint(terminal, canvas.Columns, canvas.Rows, screen.c_str()));
+            ShowHint(TooSmallHint(terminal, canvas.Columns, canvas.Rows));
             return;
         }
     }

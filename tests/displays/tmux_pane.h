@@ -1,0 +1,31 @@
+#pragma once
+// A terminal for tests: a tmux server of the test's own with one pane of a
+// given size running a shell command, and what a person would see and type.
+#include <string>
+#include <vector>
+
+namespace host::test {
+
+class TmuxPane {
+public:
+    TmuxPane(int columns, int rows, const std::string& command);
+    ~TmuxPane();
+    TmuxPane(const TmuxPane&) = delete;
+    TmuxPane& operator=(const TmuxPane&) = delete;
+
+    // The rows as shown, trailing blanks trimmed.
+    std::vector<std::string> Rows() const;
+    bool Shows(const std::string& text) const;
+    // tmux key names: "h", "Up", "Escape", "C-c".
+    void SendKeys(const std::vector<std::string>& keys) const;
+    // A tmux format of the pane, e.g. "#{cursor_flag}".
+    std::string Format(const std::string& format) const;
+    // The process the pane's shell started (its first child), 0 if none.
+    int ChildProcessId() const;
+
+private:
+    std::string Run(const std::string& arguments) const;
+    std::string Socket;
+};
+
+}  // namespace host::test
