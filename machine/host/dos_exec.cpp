@@ -18,6 +18,7 @@
 #include <csignal>
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "machine/dos.h"
@@ -55,6 +56,26 @@ namespace {
 constexpr uint8_t LongestTail = 126;
 constexpr int PollMilliseconds = 10;
 constexpr uint8_t TabWidth = 8;
+
+// Extended keys (character 0) by scan code, as a terminal sends them; the
+// Ctrl-Break word and the rest send nothing.
+std::string_view TerminalSequenceOf(uint8_t scanCode)
+{
+    struct Sequence {
+        uint8_t ScanCode;
+        std::string_view Bytes;
+    };
+    static constexpr Sequence Sequences[] = {
+        {0x48, "\x1b[A"}, {0x50, "\x1b[B"}, {0x4D, "\x1b[C"}, {0x4B, "\x1b[D"}, {0x47, "\x1b[H"},
+        {0x4F, "\x1b[F"}, {0x49, "\x1b[5~"}, {0x51, "\x1b[6~"}, {0x52, "\x1b[2~"}, {0x53, "\x1b[3~"},
+    };
+    for (const Sequence& sequence : Sequences) {
+        if (sequence.ScanCode == scanCode) {
+            return sequence.Bytes;
+        }
+    }
+    return {};
+}
 
 void ShowOnScreen(const std::string& shown)
 {
@@ -135,20 +156,32 @@ private:
     void ForwardKeys()
     {
         while (BiosKeyAvailable()) {
-            auto character = static_cast<char>(BiosReadKey() & 0xFF);
-            if (character != 0) {  // extended keys and the Ctrl-Break word have none
-                Send(character);
+            uint16_t key = BiosReadKey();
+            auto character = static_cast<char>(key & 0xFF);
+            if (character != 0) {
+                Send(std::string_view(&character, 1));
+            } else {
+                Send(TerminalSequenceOf(static_cast<uint8_t>(key >> 8)));
             }
         }
         if (host::TakeSystemCtrlBreak()) {
             termios settings{};
-            Send(tcgetattr(terminal_, &settings) == 0 ? static_cast<char>(settings.c_cc[VINTR]) : '\x03');
+            char interrupt = tcgetattr(terminal_, &settings) == 0 ? static_cast<char>(settings.c_cc[VINTR]) : '\x03';
+            Send(std::string_view(&interrupt, 1));
         }
     }
 
-    void Send(char character)
+    void Send(std::string_view bytes)
     {
-        while (write(terminal_, &character, 1) < 0 && errno == EINTR) {
+        while (!bytes.empty()) {
+            ssize_t sent = write(terminal_, bytes.data(), bytes.size());
+            if (sent < 0 && errno == EINTR) {
+                continue;
+            }
+            if (sent <= 0) {
+                return;
+            }
+            bytes.remove_prefix(static_cast<size_t>(sent));
         }
     }
 

@@ -275,9 +275,10 @@ TEST_F(BnoxpRunTest, CtrlBreakDuringACommandInterruptsTheCommand)
 TEST_F(BnoxpRunTest, KeysReachTheRunningCommand)
 {
     work_.Write("A.TXT", "a");
-    std::string path = PathWithArchiver("pkzip", "read answer; echo \"answer was $answer\"");
-    ProcessResult result = Run({}, {{"PATH", path}, {"PC_KEYS", "10:y,11:Enter"}});
-    EXPECT_TRUE(Shows(result, "answer was y")) << result.Output;
+    // od shows the bytes read: an arrow key arrives as a terminal sends it.
+    std::string path = PathWithArchiver("pkzip", "read answer; printf 'answer was %s' \"$answer\" | od -An -c");
+    ProcessResult result = Run({}, {{"PATH", path}, {"PC_KEYS", "10:y,11:Up,12:Enter"}});
+    EXPECT_TRUE(Shows(result, "a   n   s   w   e   r       w   a   s       y 033   [   A")) << result.Output;
 }
 
 TEST_F(BnoxpRunTest, HelpEndsWithExitCodeOne)
