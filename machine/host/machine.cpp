@@ -71,6 +71,9 @@ void Machine::WriteWord(FarPointer address, uint16_t value)
 // Every port of the machine, in one place. Ports nobody answers read FFh.
 uint8_t Machine::In(uint16_t port)
 {
+    if (port == VgaPort::InputStatus1) {
+        return ReadInputStatus();
+    }
     Advance(Settings_.Costs.PortAccess);
     switch (port) {
     case KeyboardDataPort:
@@ -101,8 +104,6 @@ uint8_t Machine::In(uint16_t port)
         return Crtc.ReadIndex();
     case VgaPort::CrtcData:
         return Crtc.ReadData();
-    case VgaPort::InputStatus1:
-        return ReadInputStatus();
     default:
         return 0xFF;
     }
@@ -153,14 +154,17 @@ void Machine::Out(uint16_t port, uint8_t value)
     }
 }
 
-// A poll that reads the same value twice skips to the value's next change,
-// so a retrace wait costs a few reads a line, not one per microsecond.
+// The status is sampled as the read starts. A poll that reads the same value
+// twice skips to the value's next change, so a retrace wait costs a few reads
+// a line, not one per microsecond, and still sees every change.
 uint8_t Machine::ReadInputStatus()
 {
     Attribute.ResetFlipFlop();
     uint8_t value = TheBeam.Status(Now);
-    if (value == LastStatusRead) {
-        Advance(TheBeam.StatusChangesAt() - Now);
+    Ticks changesAt = TheBeam.StatusChangesAt();
+    Advance(Settings_.Costs.PortAccess);
+    if (value == LastStatusRead && changesAt > Now) {
+        Advance(changesAt - Now);
     }
     LastStatusRead = value;
     return value;
@@ -223,7 +227,9 @@ uint16_t Machine::WaitForKey()
 {
     SetInterruptsEnabled(true);  // INT 16h waits with interrupts on
     while (!Keyboard.HasKey()) {
-        if (Options.EndWhenNoKeyIsLeft && NextScriptedKey == Settings_.Keys.size()) {
+        // Without a live display no other key can come: waiting would never end.
+        bool keysCanCome = Screen != nullptr && !Options.EndWhenNoKeyIsLeft;
+        if (!keysCanCome && NextScriptedKey == Settings_.Keys.size()) {
             EndWaitingForKey();
         }
         Ticks inFrame = Now % TicksPerFrame;

@@ -9,13 +9,18 @@
 
 namespace host {
 
-TestPc::TestPc(const SettingValues& settings, bool startConsole)
+TestPc::TestPc(SettingValues settings, bool startConsole)
 {
     std::string error;
     std::optional<Settings> read = ReadSettings(
         [&settings](const std::string& name) -> std::optional<std::string> {
-            auto found = settings.find(name);
-            return found == settings.end() ? std::nullopt : std::optional<std::string>(found->second);
+            std::optional<std::string> value;
+            for (const Setting& setting : settings) {
+                if (setting.Name == name) {
+                    value = setting.Value;
+                }
+            }
+            return value;
         },
         error);
     if (!read) {
@@ -55,6 +60,11 @@ std::vector<std::string> TestPc::TextRows() const
 uint64_t TestPc::Beeps() const
 {
     return Pc->Beeps();
+}
+
+uint64_t TestPc::MachineTicks() const
+{
+    return Pc->CurrentTime();
 }
 
 void TestPc::PassTime(uint32_t microseconds)

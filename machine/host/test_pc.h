@@ -10,7 +10,7 @@
 //   WriteText("hello");
 //   EXPECT_EQ(pc.TextRows()[0].substr(0, 5), "hello");
 #include <cstdint>
-#include <map>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,13 +26,17 @@ class Machine;
 
 class TestPc {
 public:
-    using SettingValues = std::map<std::string, std::string>;
+    struct Setting {
+        std::string Name;
+        std::string Value;
+    };
+    using SettingValues = std::initializer_list<Setting>;
 
     // PC_* settings by name, e.g. {{"PC_MEMORY", "100"}}; a bad one ends the
     // process with its message and exit code 2. Without `startConsole` the PC
     // is left in its power-on state (mode 3) for the test to change before it
     // calls ConsoleStart() itself.
-    explicit TestPc(const SettingValues& settings = {}, bool startConsole = true);
+    explicit TestPc(SettingValues settings = {}, bool startConsole = true);
     ~TestPc();
     TestPc(const TestPc&) = delete;
     TestPc& operator=(const TestPc&) = delete;
@@ -44,6 +48,8 @@ public:
     // The text screen of the current mode, one UTF-8 string a row.
     std::vector<std::string> TextRows() const;
     uint64_t Beeps() const;
+    // Machine time since power-on, in ticks of virtual_time.h.
+    uint64_t MachineTicks() const;
 
     // Lets the machine run on (the beam, frames, scripted keys) for that long.
     void PassTime(uint32_t microseconds);

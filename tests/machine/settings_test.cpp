@@ -1,0 +1,112 @@
+// The PC_* settings: what each accepts and how a bad value is refused.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "machine/host/settings.h"
+
+namespace {
+
+std::optional<host::Settings> Read(const std::map<std::string, std::string>& values, std::string& error)
+{
+    return host::ReadSettings(
+        [&values](const std::string& name) -> std::optional<std::string> {
+            auto found = values.find(name);
+            return found == values.end() ? std::nullopt : std::optional<std::string>(found->second);
+        },
+        error);
+}
+
+struct BadValue {
+    const char* Variable;
+    const char* Value;
+};
+
+class BadSetting : public testing::TestWithParam<BadValue> {};
+
+TEST_P(BadSetting, IsRefusedWithOneLineNamingTheVariableAndTheValue)
+{
+    std::string error;
+    EXPECT_FALSE(Read({{GetParam().Variable, GetParam().Value}}, error));
+    EXPECT_EQ(error.find(GetParam().Variable), 0u) << error;
+    EXPECT_NE(error.find(std::string("\"") + GetParam().Value + "\""), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, BadSetting,
+    testing::Values(BadValue{"PC_DISPLAY", "tv"}, BadValue{"PC_DISPLAY", ""}, BadValue{"PC_KEYS", "a"},
+                    BadValue{"PC_KEYS", "x:a"}, BadValue{"PC_KEYS", "5:"}, BadValue{"PC_KEYS", "5:Foo"},
+                    BadValue{"PC_KEYS", "5:a,"}, BadValue{"PC_KEYS", "-1:a"}, BadValue{"PC_KEYS", "5:F13"},
+                    BadValue{"PC_KEYS", "5:Esc-sideways"}, BadValue{"PC_SNAPSHOTS", "1,,2"},
+                    BadValue{"PC_SNAPSHOTS", "last"}, BadValue{"PC_OUT", ""}, BadValue{"PC_RECORD", ""},
+                    BadValue{"PC_STOP_AFTER", "0"}, BadValue{"PC_STOP_AFTER", "10s"},
+                    BadValue{"PC_SPEED", "8086"}, BadValue{"PC_MEMORY", "63"}, BadValue{"PC_MEMORY", "641"},
+                    BadValue{"PC_MEMORY", "99999999999999999999"}));
+
+TEST(Settings, DefaultsWithNothingSet)
+{
+    std::string error;
+    std::optional<host::Settings> settings = Read({}, error);
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->Display, host::DisplayKind::None);
+    EXPECT_TRUE(settings->Keys.empty());
+    EXPECT_EQ(settings->Out, ".");
+    EXPECT_FALSE(settings->StopAfterFrames);
+    EXPECT_EQ(settings->MemoryKiB, 640u);
+}
+
+struct KeyScript {
+    const char* Value;
+    std::vector<std::pair<uint64_t, host::HostKey>> Events;
+};
+
+class KeyScripts : public testing::TestWithParam<KeyScript> {};
+
+TEST_P(KeyScripts, BecomeKeyboardEventsInFrameOrder)
+{
+    std::string error;
+    std::optional<host::Settings> settings = Read({{"PC_KEYS", GetParam().Value}}, error);
+    ASSERT_TRUE(settings) << error;
+    ASSERT_EQ(settings->Keys.size(), GetParam().Events.size());
+    for (size_t i = 0; i < settings->Keys.size(); ++i) {
+        EXPECT_EQ(settings->Keys[i].Frame, GetParam().Events[i].first) << i;
+        EXPECT_EQ(settings->Keys[i].Key, GetParam().Events[i].second) << i;
+    }
+}
+
+using host::HostKey;
+INSTANTIATE_TEST_SUITE_P(
+    Values, KeyScripts,
+    testing::Values(
+        KeyScript{"", {}},
+        KeyScript{"300:Space", {{300, HostKey::Press(0x39, ' ')}, {300, HostKey::Release(0x39)}}},
+        KeyScript{"9:b,2:a", {{2, HostKey::Press(0x1E, 'a')}, {2, HostKey::Release(0x1E)},
+                              {9, HostKey::Press(0x30, 'b')}, {9, HostKey::Release(0x30)}}},
+        KeyScript{"5:,,6::", {{5, HostKey::Press(0x33, ',')}, {5, HostKey::Release(0x33)},
+                              {6, HostKey::Press(0x27, ':')}, {6, HostKey::Release(0x27)}}},
+        KeyScript{"1:Esc-down,4:Esc-up", {{1, HostKey::Press(0x01, 27)}, {4, HostKey::Release(0x01)}}},
+        KeyScript{"950:Ctrl-Break", {{950, HostKey::Break()}}},
+        KeyScript{"7:Right-down", {{7, HostKey::Extended(0x4D)}}}));
+
+TEST(Settings, SnapshotsTakeFrameNumbersAndExit)
+{
+    std::string error;
+    std::optional<host::Settings> settings = Read({{"PC_SNAPSHOTS", "12,exit,0"}}, error);
+    ASSERT_TRUE(settings) << error;
+    EXPECT_EQ(settings->SnapshotFrames, (std::set<uint64_t>{0, 12}));
+    EXPECT_TRUE(settings->SnapshotAtExit);
+}
+
+TEST(Settings, SpeedPresetsOrderTheirCosts)
+{
+    std::string error;
+    auto slow = Read({{"PC_SPEED", "386sx"}}, error);
+    auto fast = Read({{"PC_SPEED", "pentium"}}, error);
+    ASSERT_TRUE(slow && fast);
+    EXPECT_GT(slow->Costs.VideoAccess, fast->Costs.VideoAccess);
+    EXPECT_GT(slow->Costs.RamAccess, fast->Costs.RamAccess);
+}
+
+}  // namespace
