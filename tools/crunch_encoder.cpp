@@ -26,6 +26,12 @@ struct Need {
     }
 };
 
+// Colour codes set the foreground, the background and the blink bit each on its own.
+uint32_t FieldChanges(uint8_t from, uint8_t to)
+{
+    return ((from & 0x0F) != (to & 0x0F)) + ((from & 0x70) != (to & 0x70)) + ((from & 0x80) != (to & 0x80));
+}
+
 enum class Write : uint8_t { Literal, BlankRun, CharacterRun };
 
 // How the cheapest way to a (column, attribute) state got there.
@@ -130,48 +136,31 @@ private:
         }
     }
 
-    // The cheapest state at `column` to reach each attribute from, with its
-    // colour codes. Colour codes set fields independently, so the best source
-    // is the cheapest among those that already agree with the target in the
-    // fields it keeps, for each of the eight choices of fields to keep.
-    std::array<Step, Attributes> CheapestSources(size_t column) const
-    {
-        constexpr uint8_t Fields[3] = {0x0F, 0x70, 0x80};
-        std::array<Step, Attributes> best{};
-        for (int kept = 0; kept < 8; ++kept) {
-            uint8_t mask = 0;
-            uint32_t changes = 0;
-            for (int field = 0; field < 3; ++field) {
-                if (kept & (1 << field)) {
-                    mask |= Fields[field];
-                } else {
-                    ++changes;
-                }
-            }
-            std::array<Step, Attributes> byKey{};
-            for (int a = 0; a < Attributes; ++a) {
-                Step& entry = byKey[a & mask];
-                if (Steps[column][a].Cost < entry.Cost) {
-                    entry = Step{Steps[column][a].Cost, static_cast<uint8_t>(a)};
-                }
-            }
-            for (int to = 0; to < Attributes; ++to) {
-                const Step& source = byKey[to & mask];
-                if (source.Cost + changes < best[to].Cost) {
-                    best[to] = Step{source.Cost + changes, source.FromAttribute};
-                }
-            }
-        }
-        return best;
-    }
-
     void ExtendFrom(size_t column)
     {
-        const std::array<Step, Attributes> sources = CheapestSources(column);
+        // Only the states some write reached can be colour sources.
+        std::vector<uint8_t> reached;
+        for (int a = 0; a < Attributes; ++a) {
+            if (Steps[column][a].Cost < Unreached) {
+                reached.push_back(static_cast<uint8_t>(a));
+            }
+        }
         for (int to = 0; to < Attributes; ++to) {
             const auto attribute = static_cast<uint8_t>(to);
-            if (Needs[column].AllowsWith(attribute) && sources[to].Cost < Unreached) {
-                OfferWrites(column, attribute, sources[to].Cost, sources[to].FromAttribute);
+            if (!Needs[column].AllowsWith(attribute)) {
+                continue;
+            }
+            uint32_t best = Unreached;
+            uint8_t from = 0;
+            for (uint8_t source : reached) {
+                const uint32_t cost = Steps[column][source].Cost + FieldChanges(source, attribute);
+                if (cost < best) {
+                    best = cost;
+                    from = source;
+                }
+            }
+            if (best < Unreached) {
+                OfferWrites(column, attribute, best, from);
             }
         }
     }
@@ -187,10 +176,12 @@ private:
             if (need.Character != character || !need.AllowsWith(attribute)) {
                 break;
             }
+            // A blank run always beats a character run of blanks.
             if (character == ' ') {
                 Offer(end + 1, attribute, cost + 2, from, column, Write::BlankRun);
+            } else {
+                Offer(end + 1, attribute, cost + 3, from, column, Write::CharacterRun);
             }
-            Offer(end + 1, attribute, cost + 3, from, column, Write::CharacterRun);
         }
     }
 
