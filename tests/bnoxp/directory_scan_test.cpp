@@ -54,47 +54,47 @@ void WriteNumberedFiles(const TestFolder& folder, int count)
     }
 }
 
-TEST(DirectoryScanTest, ListsOrdinaryFilesAndSkipsArchives)
+// Names ending in "/" are made as folders, "NAME->TARGET" as links.
+void MakeEntries(const TestFolder& folder, const std::vector<std::string>& entries)
 {
-    TestFolder folder;
-    folder.Write("REPORT.TXT", "r");
-    folder.Write("MAKEFILE", "m");
-    folder.Write("notes.zip", "lower-case zip is no archive here");
-    folder.Write("OLD.ZIP", "z");
-    folder.Write("OLD.ARJ", "a");
-    folder.Write(".HIDDEN", "h");
-    folder.Write("-d", "switch-like");
-    std::filesystem::create_directory(folder / "SUBDIR");
-    std::filesystem::create_symlink("REPORT.TXT", folder / "LINK.TXT");
-    InFolder inside(folder.Path());
-    host::TestPc pc;
-    ScanDirectory();
-    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"MAKEFILE", "REPORT.TXT", "notes.zip"}));
-    EXPECT_EQ(FirstRow(pc), "");
+    for (const std::string& entry : entries) {
+        size_t arrow = entry.find("->");
+        if (entry.ends_with('/')) {
+            std::filesystem::create_directory(folder / entry);
+        } else if (arrow != std::string::npos) {
+            std::filesystem::create_symlink(entry.substr(arrow + 2), folder / entry.substr(0, arrow));
+        } else {
+            folder.Write(entry, "contents");
+        }
+    }
 }
 
-TEST(DirectoryScanTest, ReportsAFolderWithoutOrdinaryFiles)
+TEST(DirectoryScanTest, ListsOrdinaryFilesOnly)
 {
-    TestFolder folder;
-    folder.Write(".HIDDEN", "h");
-    std::filesystem::create_directory(folder / "SUBDIR");
-    InFolder inside(folder.Path());
-    host::TestPc pc;
-    ScanDirectory();
-    EXPECT_EQ(FileCount, 0);
-    EXPECT_EQ(FirstRow(pc), "No files in this directory!");
-}
-
-TEST(DirectoryScanTest, FolderOfArchivesOnlyGivesNoMessage)
-{
-    TestFolder folder;
-    folder.Write("A.ZIP", "");
-    folder.Write("B.ARJ", "");
-    InFolder inside(folder.Path());
-    host::TestPc pc;
-    ScanDirectory();
-    EXPECT_EQ(FileCount, 0);
-    EXPECT_EQ(FirstRow(pc), "");
+    struct Case {
+        const char* What;
+        std::vector<std::string> Entries;
+        std::vector<std::string> Listed;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"ordinary files and the rest",
+         {"REPORT.TXT", "MAKEFILE", "notes.zip", "OLD.ZIP", "OLD.ARJ", ".HIDDEN", "-d", "SUBDIR/", "LINK.TXT->REPORT.TXT"},
+         {"MAKEFILE", "REPORT.TXT", "notes.zip"},  // lower-case zip is no archive here
+         ""},
+        {"no ordinary file", {".HIDDEN", "SUBDIR/", "LINK->NOWHERE"}, {}, "No files in this directory!"},
+        {"an empty folder", {}, {}, "No files in this directory!"},
+        {"archives only", {"A.ZIP", "B.ARJ"}, {}, ""},
+    };
+    for (const Case& c : cases) {
+        TestFolder folder;
+        MakeEntries(folder, c.Entries);
+        InFolder inside(folder.Path());
+        host::TestPc pc;
+        ScanDirectory();
+        EXPECT_EQ(ListedNames(), c.Listed) << c.What;
+        EXPECT_EQ(FirstRow(pc), c.Message) << c.What;
+    }
 }
 
 TEST(DirectoryScanTest, HoldsAtMost2199Files)
