@@ -237,11 +237,12 @@ TEST_F(BnoxpRunTest, EscHeldDownStopsAfterTheFirstEntry)
 
 TEST_F(BnoxpRunTest, CtrlBreakEndsTheProgramWithoutTheCountLine)
 {
-    // Writing 63 parameters back takes the program's own code past frame 1,
-    // so the break reaches its handler and ends it at the next write.
+    // Writing 63 parameters back on a slow machine takes the program's own
+    // code well past frame 1, so the break reaches its handler and ends the
+    // program at the next write.
     work_.Write("A.TXT", "a");
     std::vector<std::string> parameters(63, "x");
-    ProcessResult result = Run(parameters, {{"PC_KEYS", "1:Ctrl-Break"}});
+    ProcessResult result = Run(parameters, {{"PC_KEYS", "1:Ctrl-Break"}, {"PC_SPEED", "386sx"}});
     EXPECT_EQ(result.ExitCode, 255) << result.Output;
     EXPECT_TRUE(ShowsLine(result, "^C")) << result.Output;
     EXPECT_FALSE(Shows(result, "Total files:")) << result.Output;
