@@ -18,12 +18,27 @@ REG_FLAGS equ 32
 section .data
 SavedStackPointer: dd 0
 SavedStackSegment: dw 0
+InterruptStub: dw 0
 
-section .text
-
+; CallInterruptNN: the stub that issues INT NN, then the shared body.
 %macro INTERRUPT_CALL 1
+section .text.CallInterrupt%1
 global CallInterrupt%1
 CallInterrupt%1:
+    mov word [cs:InterruptStub], .stub
+    jmp CallInterrupt
+.stub:
+    int 0x%1
+    ret
+%endmacro
+
+INTERRUPT_CALL 10
+INTERRUPT_CALL 15
+INTERRUPT_CALL 16
+INTERRUPT_CALL 21
+
+section .text.CallInterrupt
+CallInterrupt:
     push ebp
     push ebx
     push esi
@@ -44,7 +59,7 @@ CallInterrupt%1:
     push word [bx + REG_DS]
     mov ebx, [bx + REG_EBX]
     pop ds
-    int 0x%1
+    call word [cs:InterruptStub]
     mov ss, [cs:SavedStackSegment]        ; holds interrupts off until the next
     mov esp, [cs:SavedStackPointer]       ; instruction; no flag changes before PUSHF
     push ds
@@ -71,9 +86,3 @@ CallInterrupt%1:
     pop ebx
     pop ebp
     o32 ret
-%endmacro
-
-INTERRUPT_CALL 10
-INTERRUPT_CALL 15
-INTERRUPT_CALL 16
-INTERRUPT_CALL 21

@@ -2,9 +2,9 @@
 ; clears of its own. Written with REP so they cannot turn back into calls to
 ; themselves. cdecl with 32-bit arguments from [esp+4]; ES = DS throughout.
 bits 16
-section .text
 
 ; void* memset(void* destination, int value, size_t bytes)
+section .text.memset
 global memset
 memset:
     push edi
@@ -19,6 +19,7 @@ memset:
     o32 ret
 
 ; void* memcpy(void* destination, const void* source, size_t bytes)
+section .text.memcpy
 global memcpy
 memcpy:
     push edi
@@ -35,6 +36,7 @@ memcpy:
 
 ; void* memmove(void* destination, const void* source, size_t bytes):
 ; backwards when the destination lies above an overlapping source.
+section .text.memmove
 global memmove
 memmove:
     push edi
@@ -62,6 +64,7 @@ memmove:
     o32 ret
 
 ; int memcmp(const void* a, const void* b, size_t bytes)
+section .text.memcmp
 global memcmp
 memcmp:
     push edi

@@ -57,7 +57,7 @@ void PrintTo(const StopPoint& stop, std::ostream* out)
     *out << stop.Name;
 }
 
-// DOSBox's ROM fonts at C000h (vga-defaults): 8x8 from 0100h, its two
+// DOSBox's ROM fonts at C000h, as its INT 10h AX=1130h gives them: 8x8 from 0100h, its two
 // halves in a row, and 8x16 from 1700h.
 constexpr size_t DosboxRomFont8x8 = 0x0100;
 constexpr size_t DosboxRomFont8x16 = 0x1700;
