@@ -5,24 +5,11 @@
 #include "machine/host/test_pc.h"
 #include "machine/pc.h"
 #include "machine/vga.h"
+#include "tests/machine/vga_sequences.h"
 
 namespace {
 
-void SetDacEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue)
-{
-    Out8(VgaPort::DacWriteIndex, index);
-    Out8(VgaPort::DacData, red);
-    Out8(VgaPort::DacData, green);
-    Out8(VgaPort::DacData, blue);
-}
-
-void WaitRetraceStart()
-{
-    while ((In8(VgaPort::InputStatus1) & InputStatus::VerticalRetrace) != 0) {
-    }
-    while ((In8(VgaPort::InputStatus1) & InputStatus::VerticalRetrace) == 0) {
-    }
-}
+using namespace machine_test;
 
 // Counts horizontal blanks from the top of the frame: returns in line `line`'s blank.
 void WaitForBlankOfLine(int line)
@@ -69,27 +56,9 @@ TEST(Picture, AnUploadedGlyphShowsWhereverItsCharacterStands)
     const uint8_t glyph[16] = {0xFF, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81,
                                0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0xFF};
     DisableInterrupts();
-    Out8(VgaPort::SequencerIndex, 2);
-    Out8(VgaPort::SequencerData, 0x04);
-    Out8(VgaPort::SequencerIndex, 4);
-    Out8(VgaPort::SequencerData, 0x07);
-    Out8(VgaPort::GraphicsIndex, 4);
-    Out8(VgaPort::GraphicsData, 0x02);
-    Out8(VgaPort::GraphicsIndex, 5);
-    Out8(VgaPort::GraphicsData, 0x00);
-    Out8(VgaPort::GraphicsIndex, 6);
-    Out8(VgaPort::GraphicsData, 0x00);
+    OpenFontPlane();
     CopyToFar({GraphicsSegment, 'Q' * 32}, glyph, sizeof glyph);
-    Out8(VgaPort::SequencerIndex, 2);
-    Out8(VgaPort::SequencerData, 0x03);
-    Out8(VgaPort::SequencerIndex, 4);
-    Out8(VgaPort::SequencerData, 0x03);
-    Out8(VgaPort::GraphicsIndex, 4);
-    Out8(VgaPort::GraphicsData, 0x00);
-    Out8(VgaPort::GraphicsIndex, 5);
-    Out8(VgaPort::GraphicsData, 0x10);
-    Out8(VgaPort::GraphicsIndex, 6);
-    Out8(VgaPort::GraphicsData, 0x0E);
+    CloseFontPlane();
     EnableInterrupts();
     MoveCursor(1, 3);
     WriteText("Q");

@@ -4,16 +4,11 @@
 #include "machine/host/test_pc.h"
 #include "machine/pc.h"
 #include "machine/vga.h"
+#include "tests/machine/vga_sequences.h"
 
 namespace {
 
-void SetDacEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue)
-{
-    Out8(VgaPort::DacWriteIndex, index);
-    Out8(VgaPort::DacData, red);
-    Out8(VgaPort::DacData, green);
-    Out8(VgaPort::DacData, blue);
-}
+using namespace machine_test;
 
 bool SameColour(DacColour a, DacColour b)
 {
@@ -136,28 +131,10 @@ TEST(AddressSpace, AddressesWrapAtOneMebibyteAndWordsWithinTheirSegment)
 TEST(FontPlaneAccess, GlyphBytesLandInPlane2AndTextWorksAfterwards)
 {
     host::TestPc pc;
-    Out8(VgaPort::SequencerIndex, 2);
-    Out8(VgaPort::SequencerData, 0x04);
-    Out8(VgaPort::SequencerIndex, 4);
-    Out8(VgaPort::SequencerData, 0x07);
-    Out8(VgaPort::GraphicsIndex, 4);
-    Out8(VgaPort::GraphicsData, 0x02);
-    Out8(VgaPort::GraphicsIndex, 5);
-    Out8(VgaPort::GraphicsData, 0x00);
-    Out8(VgaPort::GraphicsIndex, 6);
-    Out8(VgaPort::GraphicsData, 0x00);
+    OpenFontPlane();
     PokeByte({0xA000, 'A' * 32 + 3}, 0x81);
     EXPECT_EQ(PeekByte({0xA000, 'A' * 32 + 3}), 0x81) << "read map 2";
-    Out8(VgaPort::SequencerIndex, 2);
-    Out8(VgaPort::SequencerData, 0x03);
-    Out8(VgaPort::SequencerIndex, 4);
-    Out8(VgaPort::SequencerData, 0x03);
-    Out8(VgaPort::GraphicsIndex, 4);
-    Out8(VgaPort::GraphicsData, 0x00);
-    Out8(VgaPort::GraphicsIndex, 5);
-    Out8(VgaPort::GraphicsData, 0x10);
-    Out8(VgaPort::GraphicsIndex, 6);
-    Out8(VgaPort::GraphicsData, 0x0E);
+    CloseFontPlane();
     EXPECT_EQ(pc.PlaneByte(2, 'A' * 32 + 3), 0x81);
     EXPECT_EQ(pc.PlaneByte(0, 'A' * 32 + 3), ' ') << "the glyph write reached plane 2 only";
     PokeWord({0xB800, 0}, 0x1F41);
