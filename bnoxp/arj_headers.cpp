@@ -76,8 +76,10 @@ EntrySearch SearchArjArchive(uint16_t handle, const FileName& name, const FileFa
         if (!SkipExtendedHeaders(walk)) {
             return EntrySearch::Damaged;
         }
-        if (!archiveHeader) {
-            walk.Position += Word32At(fixed + 12);
+        uint32_t packedSize = archiveHeader ? 0 : Word32At(fixed + 12);
+        if (packedSize > 0xFFFFFFFFu - walk.Position) {
+            return EntrySearch::Damaged;  // a size that would lead back into the archive
         }
+        walk.Position += packedSize;
     }
 }

@@ -41,6 +41,25 @@ void Truncate(const TestFolder& folder, const std::string& name, size_t length)
     std::filesystem::resize_file(folder / name, length);
 }
 
+uint16_t Word16(const std::string& bytes, size_t at)
+{
+    return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | (static_cast<uint8_t>(bytes[at + 1]) << 8));
+}
+
+// Gives the first file entry of an ARJ archive (no extended headers) a packed
+// size that wraps the position back to that entry's own header.
+void LoopArjBack(const TestFolder& folder, const std::string& archive)
+{
+    std::string bytes = folder.Read(archive);
+    size_t entry = 4 + Word16(bytes, 2) + 4 + 2;  // after the archive header
+    size_t data = entry + 4 + Word16(bytes, entry + 2) + 4 + 2;
+    uint32_t size = static_cast<uint32_t>(0x100000000ull - (data - entry));
+    for (int i = 0; i < 4; ++i) {
+        bytes[entry + 4 + 12 + i] = static_cast<char>(size >> (8 * i));
+    }
+    folder.Write(archive, bytes);
+}
+
 struct CheckCase {
     const char* What;
     std::function<void(const TestFolder&)> Prepare;
@@ -111,6 +130,14 @@ const CheckCase Cases[] = {
          f.Write("REPORT.TXT", Large);
          Arj(f, "REPORT.ARJ", "REPORT.TXT");
          Truncate(f, "REPORT.ARJ", 100);
+     },
+     "REPORT.ARJ", "REPORT.TXT", ArchiveCheck::ArchiveUnreadable},
+    {"an arj entry whose packed size leads back to itself",
+     [](const TestFolder& f) {
+         f.Write("REPORT.DOC", Text);
+         f.Write("REPORT.TXT", Text);
+         Arj(f, "REPORT.ARJ", "REPORT.DOC");
+         LoopArjBack(f, "REPORT.ARJ");
      },
      "REPORT.ARJ", "REPORT.TXT", ArchiveCheck::ArchiveUnreadable},
     {"an end record whose comment does not reach the end",
