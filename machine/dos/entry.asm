@@ -17,6 +17,7 @@ global ProgramSegmentPrefix
 ProgramSegmentPrefix: dw 0
 global ProgramFarDataSegment
 ProgramFarDataSegment: dw 0
+NoMemory: db "Not enough memory", 13, 10, "$"
 
 section .text.entry
 global _start
@@ -29,24 +30,11 @@ _start:
     mov ds, ax
     mov es, ax
     cld
-    mov di, __bss_start
-    mov cx, __bss_end
-    sub cx, di
-    xor al, al
-    rep stosb
     mov [ProgramSegmentPrefix], bx
 
-    mov ax, ss
-    add ax, __stack_paragraphs
-    mov [ProgramFarDataSegment], ax
-    mov es, ax
-    xor di, di
-    mov cx, [FarDataBytes]
-    xor al, al
-    rep stosb
-
-    ; AH=4Ah: ES = prefix, BX = paragraphs from the prefix to the end of the
-    ; far data.
+    ; Paragraphs from the prefix to the end of the far data. A .COM gets the
+    ; largest free block, which may be smaller: then nothing may be written
+    ; beyond it, not even by the clearing below.
     mov ax, [FarDataBytes]
     add ax, 15
     rcr ax, 1                   ; the carry of the addition becomes bit 15
@@ -56,9 +44,29 @@ _start:
     add ax, dx
     add ax, __stack_paragraphs
     mov es, bx
-    mov bx, ax
+    mov cx, [es:2]              ; the segment after the block DOS gave
+    sub cx, bx
+    cmp cx, ax
+    jb .no_memory
+    mov bx, ax                  ; AH=4Ah: ES = prefix, BX = paragraphs
     mov ah, 0x4A
     int 0x21
+    mov ax, ds
+    mov es, ax
+
+    mov di, __bss_start
+    mov cx, __bss_end
+    sub cx, di
+    xor al, al
+    rep stosb
+    mov ax, ss
+    add ax, __stack_paragraphs
+    mov [ProgramFarDataSegment], ax
+    mov es, ax
+    xor di, di
+    mov cx, [FarDataBytes]
+    xor al, al
+    rep stosb
     mov ax, ds
     mov es, ax
 
@@ -72,3 +80,10 @@ _start:
     jmp .constructor
 .main:
     call dword DosRuntimeMain   ; "o32 call" would emit a 16-bit offset
+
+.no_memory:
+    mov dx, NoMemory
+    mov ah, 0x09
+    int 0x21
+    mov ax, 0x4C08              ; DOS error 8: insufficient memory
+    int 0x21

@@ -22,6 +22,7 @@ pids=()
 "$link" com "$out/HELLO.COM" "${dump[@]}" -- "$here/hello/hello.cpp" "$here/support/dos_exit_dump.cpp" & pids+=($!)
 "$link" com "$out/FONTPTR.COM" -- "$here/font/font_pointer.cpp" & pids+=($!)
 "$link" com "$out/PKZIP.COM" -- "$here/pkzip/pkzip.cpp" & pids+=($!)
+"$link" com "$out/LOWMEM.COM" -- "$here/lowmem/lowmem.cpp" & pids+=($!)
 "$link" com "$out/VECTORS.COM" -- "$here/vectors/vectors.cpp" & pids+=($!)
 for pid in "${pids[@]}"; do
     wait "$pid"

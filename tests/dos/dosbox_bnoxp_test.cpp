@@ -114,13 +114,14 @@ INSTANTIATE_TEST_SUITE_P(Runs, DosboxBnoxpTest, testing::ValuesIn(Cases),
 struct ExitPath {
     const char* Name;
     const char* Line;
+    int ExitCode;
 };
 
 const ExitPath ExitPaths[] = {
-    {"BnoxpCountLine", "C:\\B-NOXP.EXE"},
-    {"BnoxpHelp", "C:\\B-NOXP.EXE ?"},
-    {"AdvertStoppedAtItsPicture", "C:\\ADVSTOP.COM picture"},
-    {"IntroStoppedInItsSwing", "C:\\INTSTOP.COM swing"},
+    {"BnoxpCountLine", "C:\\B-NOXP.EXE", 0},
+    {"BnoxpHelp", "C:\\B-NOXP.EXE ?", 1},
+    {"AdvertStoppedAtItsPicture", "C:\\ADVSTOP.COM picture", 0},
+    {"IntroStoppedInItsSwing", "C:\\INTSTOP.COM swing", 0},
 };
 
 void PrintTo(const ExitPath& path, std::ostream* out)
@@ -138,7 +139,9 @@ TEST_P(DosboxVectorTest, PutsTheSystemsVectorsBack)
     }
     drive.WriteFile("WORK/FILE.TXT", "x");
     ASSERT_TRUE(drive.Run({"set COMSPEC=Z:\\COMMAND.COM", "cd \\WORK", "C:\\VECTORS.COM C:\\BEFORE.TXT",
-                           GetParam().Line, "C:\\VECTORS.COM C:\\AFTER.TXT"}));
+                           GetParam().Line},
+                          {"C:\\VECTORS.COM C:\\AFTER.TXT"}));
+    EXPECT_EQ(drive.ExitCode(), GetParam().ExitCode);
     std::ifstream before(drive.Root() / "BEFORE.TXT");
     std::ifstream after(drive.Root() / "AFTER.TXT");
     std::string expected((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());

@@ -55,7 +55,7 @@ std::optional<host::Picture> DosboxRaster(DosDrive& drive)
     std::filesystem::path grab = drive.Root() / "window.png";
     std::string command = std::string(XVFB_RUN) + " -a -s '-screen 0 1024x768x24' sh -c \"DOSBOX_TIMEOUT=" +
                           std::to_string(GrabAfterSeconds + 5) + " SDL_VIDEODRIVER=x11 '" + RUN_DOSBOX + "' '" +
-                          drive.Root().string() + "' vgaonly & '" + WINDOW_GRAB + "' DOSBox '" + grab.string() +
+                          drive.Root().string() + "' & '" + WINDOW_GRAB + "' DOSBox '" + grab.string() +
                           "' " + std::to_string(GrabAfterSeconds) + "; wait\"";
     std::system(command.c_str());
     return host::ReadPng(grab);

@@ -62,7 +62,7 @@ bool DosDrive::Holds(const std::string& relativePath) const
     return std::filesystem::exists(Root_ / relativePath);
 }
 
-void DosDrive::WriteBatch(const std::vector<std::string>& lines)
+void DosDrive::WriteBatch(const std::vector<std::string>& lines, const std::vector<std::string>& afterwards)
 {
     // The markers follow the last line directly, so errorlevel is still its code.
     std::string batch = std::string("echo code> C:\\") + CodeFile + "\r\n";
@@ -70,13 +70,16 @@ void DosDrive::WriteBatch(const std::vector<std::string>& lines)
         batch += line + "\r\n";
     }
     batch += ExitCodeMarkers();
+    for (const std::string& line : afterwards) {
+        batch += line + "\r\n";
+    }
     WriteFile("RUN.BAT", batch);
 }
 
-bool DosDrive::Run(const std::vector<std::string>& lines, const std::string& machine)
+bool DosDrive::Run(const std::vector<std::string>& lines, const std::vector<std::string>& afterwards)
 {
-    WriteBatch(lines);
-    std::string command = std::string(RUN_DOSBOX) + " " + Shell(Root_.string()) + " " + Shell(machine);
+    WriteBatch(lines, afterwards);
+    std::string command = std::string(RUN_DOSBOX) + " " + Shell(Root_.string());
     return std::system(command.c_str()) == 0;
 }
 

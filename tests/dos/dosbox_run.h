@@ -25,11 +25,12 @@ public:
     void WriteFile(const std::string& relativePath, const std::string& contents);
     bool Holds(const std::string& relativePath) const;
 
-    // Runs the lines in C:\, then records the last line's exit code; false
-    // when DOSBox did not end in time.
-    bool Run(const std::vector<std::string>& lines, const std::string& machine = "vgaonly");
+    // Runs the lines in C:\, records the last one's exit code, then runs the
+    // lines `afterwards` in the same session; false when DOSBox did not end
+    // in time.
+    bool Run(const std::vector<std::string>& lines, const std::vector<std::string>& afterwards = {});
     // RUN.BAT for those lines, for a run started some other way.
-    void WriteBatch(const std::vector<std::string>& lines);
+    void WriteBatch(const std::vector<std::string>& lines, const std::vector<std::string>& afterwards = {});
     // The exit code of the last line, from the markers; -1 when it is missing.
     int ExitCode() const;
     std::optional<VgaDumpFile> Dump(const std::string& relativePath = "EXIT.VGA") const;

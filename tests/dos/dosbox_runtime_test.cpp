@@ -2,6 +2,11 @@
 // codes, and the 8x8 glyphs behind the font pointer.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+
 #include "tests/dos/dosbox_run.h"
 
 namespace dostest {
@@ -29,6 +34,53 @@ TEST(DosRuntimeTest, FontPointerGivesThe8x8GlyphsIn80x50)
     ASSERT_TRUE(drive.Run({"FONTPTR.COM"}));
     EXPECT_EQ(drive.ExitCode(), 2);
 }
+
+// INTRO short of memory, run by LOWMEM.COM with that many kilobytes left:
+// its back buffer cannot be had, or the .COM itself does not fit its block.
+// Either way the exit code and the line say so, on standard output, and the
+// system's vectors are in place afterwards.
+struct LowMemoryCase {
+    const char* Name;
+    int Kilobytes;
+    int ExitCode;
+    const char* Output;
+};
+
+void PrintTo(const LowMemoryCase& run, std::ostream* out)
+{
+    *out << run.Name;
+}
+
+const LowMemoryCase LowMemoryCases[] = {
+    {"NoRoomForTheBackBuffer", 40, 203, "Runtime error 203 at AllocBackBuffer.\r\n"},
+    {"NoRoomForTheProgramsStack", 12, 8, "Not enough memory\r\n"},
+};
+
+class DosLowMemoryTest : public testing::TestWithParam<LowMemoryCase> {};
+
+std::string Contents(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+TEST_P(DosLowMemoryTest, EndsWithItsCodeAndTheVectorsBack)
+{
+    const LowMemoryCase& run = GetParam();
+    DosDrive drive;
+    for (const char* program : {"LOWMEM.COM", "INTRO.COM", "VECTORS.COM"}) {
+        drive.AddProgram(program);
+    }
+    ASSERT_TRUE(drive.Run({"VECTORS.COM C:\\BEFORE.TXT",
+                           "LOWMEM.COM " + std::to_string(run.Kilobytes) + " C:\\INTRO.COM > C:\\OUT.TXT"},
+                          {"VECTORS.COM C:\\AFTER.TXT"}));
+    EXPECT_EQ(drive.ExitCode(), run.ExitCode);
+    EXPECT_EQ(Contents(drive.Root() / "OUT.TXT"), run.Output);
+    EXPECT_EQ(Contents(drive.Root() / "AFTER.TXT"), Contents(drive.Root() / "BEFORE.TXT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DosLowMemoryTest, testing::ValuesIn(LowMemoryCases),
+                         [](const testing::TestParamInfo<LowMemoryCase>& info) { return info.param.Name; });
 
 }  // namespace
 }  // namespace dostest
