@@ -160,6 +160,9 @@ SHAPES = {'o': DEGREE, 'c': CENT}
 for index, (first, rows) in enumerate(LETTERS):
     for r, strokes in enumerate(rows):
         cells = [(first + k, SHAPES.get(c, ord(c))) for k, c in enumerate(strokes) if c != ' ']
+        # Inside a letter the lattice gives way, so the strokes read clearly.
+        for column in range(cells[0][0], cells[-1][0] + 1):
+            screen[4 + r - 1][column - 1] = None
         for column, character in cells:
             put(4 + r, column, character, WHITE)
         # The outer edges of the first and last letter are cyan.
@@ -188,31 +191,31 @@ FILE_AREAS = [
 for row, (column, colour, line) in enumerate(FILE_AREAS, start=23):
     text(row, column, cp437(line), colour)
 
-# Rows 34-38 and 47-48: ragged borders of shading above and below the band,
-# in plateaus of a few columns so that the stream can use runs.
-random.seed(1995)
+# Rows 34-38 and 47-48: ragged borders of shading above and below the band.
+# Heights wander in short plateaus, and each depth has one character and
+# colour, so that the stream can still use runs.
+random.seed(1997)
 
 
-def plateaus(levels):
-    """One level a column, holding each for three to nine columns."""
+def plateaus(levels, shortest, longest):
+    """One level a column, each held for a few columns."""
     out = []
     while len(out) < COLUMNS:
-        out += [random.choice(levels)] * random.randint(3, 9)
+        out += [random.choice(levels)] * random.randint(shortest, longest)
     return out[:COLUMNS]
 
 
-# Depth below the top of the border: the edge, then ever denser shading.
-UPPER_FILL = [(LOWER_HALF, LIGHT_BLUE), (DARK_SHADE, LIGHT_BLUE), (MEDIUM_SHADE, BLUE), (DARK_SHADE, BLUE)]
-tops = plateaus((34, 35, 35, 36))
-deep = plateaus((False, True))
+# From the top edge down: a lit rim, then shading that thins towards the band.
+UPPER_FILL = [(LOWER_HALF, LIGHT_BLUE), (DARK_SHADE, LIGHT_BLUE), (MEDIUM_SHADE, BLUE), (LIGHT_SHADE, BLUE)]
+tops = plateaus((34, 35, 35, 36), 1, 5)
 for column in range(1, COLUMNS + 1):
     top = tops[column - 1]
-    if top > 34 and random.random() < 0.25:
-        put(top - 1, column, random.choice((LIGHT_SHADE, LOWER_HALF)), BLUE)
     for row in range(top, 38):
-        put(row, column, *UPPER_FILL[row - top])
-    if deep[column - 1]:
-        put(38, column, UPPER_HALF, BLUE)
+        put(row, column, *UPPER_FILL[min(row - top, 3)] if row < 37 else UPPER_FILL[3])
+    if top > 34 and random.random() < 0.3:
+        put(top - 1, column, random.choice((LIGHT_SHADE, LOWER_HALF)), BLUE)
+    if random.random() < 0.35:
+        put(38, column, random.choice((UPPER_HALF, LIGHT_SHADE)), BLUE)
 
 # Rows 39-46: the scroller's band; its colours by column colour the dots.
 for column in range(1, COLUMNS + 1):
@@ -225,12 +228,13 @@ for column in range(1, 73):
 for column in (61, 71, 72):
     put(46, column, UPPER_HALF, LIGHT_GREY)
 
-lows = plateaus((False, False, True))
+lows = plateaus((False, False, True), 2, 6)
 for column in range(1, COLUMNS + 1):
-    put(47, column, DARK_SHADE if lows[column - 1] else UPPER_HALF, BLUE if lows[column - 1] else LIGHT_BLUE)
-    if lows[column - 1]:
+    low = lows[column - 1]
+    put(47, column, DARK_SHADE if low else UPPER_HALF, BLUE if low else LIGHT_BLUE)
+    if low:
         put(48, column, UPPER_HALF, BLUE)
-    elif random.random() < 0.15:
+    elif random.random() < 0.2:
         put(48, column, LIGHT_SHADE, BLUE)
 
 
