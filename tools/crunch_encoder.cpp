@@ -55,12 +55,19 @@ void AppendColourCodes(uint8_t from, uint8_t to, std::vector<uint8_t>& out)
     }
 }
 
-std::vector<Need> RowNeeds(const Screen& screen, int row)
+// One past the row's last written cell.
+int RowEnd(const Screen& screen, int row)
 {
     int end = ScreenColumns;
     while (end > 0 && !screen.At(row, end - 1).Written) {
         --end;
     }
+    return end;
+}
+
+std::vector<Need> RowNeeds(const Screen& screen, int row)
+{
+    const int end = RowEnd(screen, row);
     std::vector<Need> needs;
     for (int column = 0; column < end; ++column) {
         const Cell& cell = screen.At(row, column);
@@ -216,6 +223,24 @@ std::vector<uint8_t> EncodeScreen(const Screen& screen)
         stream.push_back(CrunchCode::NextRow);
     }
     return stream;
+}
+
+bool Shows(const Screen& decoded, const Screen& art)
+{
+    for (int row = 0; row < ScreenRows; ++row) {
+        const int end = RowEnd(art, row);
+        for (int column = 0; column < ScreenColumns; ++column) {
+            const Cell& got = decoded.At(row, column);
+            const Cell& want = art.At(row, column);
+            const bool fits = want.Written  ? got == want
+                              : column < end ? got.Written && got.Character == ' ' && (got.Attribute & 0xF0) == 0
+                                             : !got.Written;
+            if (!fits) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace crunch

@@ -14,4 +14,8 @@ namespace crunch {
 // colours the scroller's dots.
 std::vector<uint8_t> EncodeScreen(const Screen& screen);
 
+// Whether a decoded stream shows `art` as EncodeScreen promises: written
+// cells exactly, gaps as blanks on black, and nothing after a row's last cell.
+bool Shows(const Screen& decoded, const Screen& art);
+
 }  // namespace crunch

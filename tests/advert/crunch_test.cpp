@@ -93,28 +93,6 @@ TEST_P(EncodeScreenTest, ShortestStream)
 INSTANTIATE_TEST_SUITE_P(Crunch, EncodeScreenTest, testing::ValuesIn(EncodeCases()),
                          [](const testing::TestParamInfo<EncodeCase>& info) { return info.param.Name; });
 
-// What a stream shows: gaps as blanks on black, written cells exactly.
-void ExpectShows(const Screen& decoded, const Screen& wanted)
-{
-    for (int row = 0; row < crunch::ScreenRows; ++row) {
-        int end = crunch::ScreenColumns;
-        while (end > 0 && !wanted.At(row, end - 1).Written) {
-            --end;
-        }
-        for (int column = 0; column < crunch::ScreenColumns; ++column) {
-            const Cell& got = decoded.At(row, column);
-            const Cell& want = wanted.At(row, column);
-            if (want.Written) {
-                ASSERT_EQ(got, want) << row << "," << column;
-            } else if (column < end) {
-                ASSERT_TRUE(got.Written && got.Character == ' ' && (got.Attribute & 0xF0) == 0) << row << "," << column;
-            } else {
-                ASSERT_FALSE(got.Written) << row << "," << column;
-            }
-        }
-    }
-}
-
 Screen RandomScreen(unsigned seed)
 {
     std::mt19937 random(seed);
@@ -134,7 +112,7 @@ TEST(EncodeScreenTest, RandomScreensDecodeToWhatTheyShow)
     for (unsigned seed = 1; seed <= 20; ++seed) {
         const Screen screen = RandomScreen(seed);
         const std::vector<uint8_t> stream = crunch::EncodeScreen(screen);
-        ExpectShows(crunch::DecodeStream(stream), screen);
+        EXPECT_TRUE(crunch::Shows(crunch::DecodeStream(stream), screen)) << seed;
     }
 }
 
@@ -152,7 +130,7 @@ protected:
 
 TEST_F(PictureStreamTest, ShowsTheArt)
 {
-    ExpectShows(crunch::DecodeStream(Stream), Art);
+    EXPECT_TRUE(crunch::Shows(crunch::DecodeStream(Stream), Art));
 }
 
 TEST_F(PictureStreamTest, MeetsThePicturesRules)
