@@ -9,7 +9,8 @@ top=$(cd "$here/../.." && pwd)
 out=$1
 link="$top/machine/dos/link.sh"
 dump=(--wrap _Z7DosExith)
-stops=("$here/stops/stop_points.cpp" "$here/support/dos_exit_dump.cpp" "$here/support/dos_queue_key.cpp")
+dumps=("$here/support/dos_exit_dump.cpp" "$here/support/dos_files.cpp")
+stops=("$here/stops/stop_points.cpp" "$here/support/dos_queue_key.cpp" "${dumps[@]}")
 
 "$top/machine/dos/programs.sh" "$out" "$2"
 pids=()
@@ -18,12 +19,12 @@ pids=()
     "$top"/advert/*.cpp "$out/generated/advert_picture.cpp" "$here/stops/advert_stops.cpp" "${stops[@]}" & pids+=($!)
 "$link" com "$out/INTSTOP.COM" "${dump[@]}" --wrap _Z9CopyFrame10FarPointerS_ -- \
     "$top"/intro/*.cpp "$here/stops/intro_stops.cpp" "${stops[@]}" & pids+=($!)
-"$link" exe "$out/BNOXPDMP.EXE" "${dump[@]}" -- "$top"/bnoxp/*.cpp "$here/support/dos_exit_dump.cpp" & pids+=($!)
-"$link" com "$out/HELLO.COM" "${dump[@]}" -- "$here/hello/hello.cpp" "$here/support/dos_exit_dump.cpp" & pids+=($!)
+"$link" exe "$out/BNOXPDMP.EXE" "${dump[@]}" -- "$top"/bnoxp/*.cpp "${dumps[@]}" & pids+=($!)
+"$link" com "$out/HELLO.COM" "${dump[@]}" -- "$here/hello/hello.cpp" "${dumps[@]}" & pids+=($!)
 "$link" com "$out/FONTPTR.COM" -- "$here/font/font_pointer.cpp" & pids+=($!)
-"$link" com "$out/PKZIP.COM" -- "$here/pkzip/pkzip.cpp" & pids+=($!)
+"$link" com "$out/PKZIP.COM" -- "$here/pkzip/pkzip.cpp" "$here/support/dos_files.cpp" & pids+=($!)
 "$link" com "$out/LOWMEM.COM" -- "$here/lowmem/lowmem.cpp" & pids+=($!)
-"$link" com "$out/VECTORS.COM" -- "$here/vectors/vectors.cpp" & pids+=($!)
+"$link" com "$out/VECTORS.COM" -- "$here/vectors/vectors.cpp" "$here/support/dos_files.cpp" & pids+=($!)
 for pid in "${pids[@]}"; do
     wait "$pid"
 done

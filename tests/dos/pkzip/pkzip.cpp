@@ -4,8 +4,8 @@
 // 0 when written, 1 for a bad command line or a file that cannot be read,
 // 2 when the archive cannot be written.
 #include "machine/dos.h"
-#include "machine/dos/registers.h"
 #include "machine/program.h"
+#include "tests/dos/support/dos_files.h"
 
 namespace {
 
@@ -22,22 +22,6 @@ void BuildCrcTable()
         }
         CrcTable[n] = c;
     }
-}
-
-Registers CallDos(uint32_t eax, uint32_t ebx, uint32_t ecx, const void* data)
-{
-    Registers registers = ProgramRegisters();
-    registers.Eax = eax;
-    registers.Ebx = ebx;
-    registers.Ecx = ecx;
-    registers.Edx = NearOffset(data);
-    CallInterrupt21(&registers);
-    return registers;
-}
-
-bool Failed(const Registers& registers)
-{
-    return (registers.Flags & CpuFlag::Carry) != 0;
 }
 
 struct Source {
@@ -76,8 +60,7 @@ struct Writer {
 
     void Bytes(const void* data, uint16_t count)
     {
-        Registers registers = CallDos(Function(0x40), Handle, count, data);
-        Good = Good && !Failed(registers) && static_cast<uint16_t>(registers.Eax) == count;
+        Good = WriteDosFile(Handle, data, count) && Good;
         Written += count;
     }
     void Word(uint16_t value) { Bytes(&value, 2); }
@@ -101,11 +84,11 @@ void CommonFields(Writer& out, const Source& source, uint16_t nameLength)
 
 bool WriteArchive(const char* archive, const char* name, uint16_t nameLength, Source& source)
 {
-    Registers created = CallDos(Function(0x3C), 0, 0, archive);
-    if (Failed(created)) {
+    uint16_t handle;
+    if (!CreateDosFile(archive, handle)) {
         return false;
     }
-    Writer out{static_cast<uint16_t>(created.Eax), 0, true};
+    Writer out{handle, 0, true};
     out.Long(0x04034B50);
     CommonFields(out, source, nameLength);
     out.Bytes(name, nameLength);
@@ -138,7 +121,7 @@ bool WriteArchive(const char* archive, const char* name, uint16_t nameLength, So
     out.Long(centralBytes);
     out.Long(centralStart);
     out.Word(0);
-    CallDos(Function(0x3E), out.Handle, 0, nullptr);
+    CloseDosFile(out.Handle);
     return out.Good;
 }
 

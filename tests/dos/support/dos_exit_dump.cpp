@@ -2,8 +2,8 @@
 // current folder (ld --wrap=_Z7DosExith), the DOS side of the host's exit
 // snapshot. Every register the font access touches is put back before the
 // program's exit.
-#include "machine/dos/registers.h"
 #include "machine/pc.h"
+#include "tests/dos/support/dos_files.h"
 #include "machine/vga.h"
 #include "tests/dos/support/vga_dump.h"
 
@@ -12,8 +12,6 @@ extern "C" [[noreturn]] void __real__Z7DosExith(uint8_t code);
 namespace {
 
 constexpr uint16_t VideoRomSegment = 0xC000;
-
-struct Registers State;
 
 struct VgaRegisters {
     uint8_t Sequencer[VgaDump::SequencerCount];
@@ -63,28 +61,11 @@ void ReadRegisters()
     }
 }
 
-uint16_t Dos(uint32_t eax, uint32_t ebx, uint32_t ecx, uint32_t edx, uint16_t ds)
-{
-    State = ProgramRegisters();
-    State.Eax = eax;
-    State.Ebx = ebx;
-    State.Ecx = ecx;
-    State.Edx = edx;
-    State.Ds = ds;
-    CallInterrupt21(&State);
-    return static_cast<uint16_t>(State.Eax);
-}
-
-void WriteNear(uint16_t handle, const void* data, uint16_t bytes)
-{
-    Dos(Function(0x40), handle, bytes, NearOffset(data), ProgramRegisters().Ds);
-}
-
 void WriteFar(uint16_t handle, uint16_t segment, uint32_t bytes)
 {
     constexpr uint16_t Chunk = 0x4000;
     for (uint32_t offset = 0; offset < bytes; offset += Chunk) {
-        Dos(Function(0x40), handle, Chunk, offset, segment);
+        WriteDosFile(handle, FarPointer{segment, static_cast<uint16_t>(offset)}, Chunk);
     }
 }
 
@@ -108,17 +89,17 @@ void WriteDump()
 {
     constexpr char Name[] = "EXIT.VGA";
     ReadRegisters();
-    uint16_t handle = Dos(Function(0x3C), 0, 0, NearOffset(Name), ProgramRegisters().Ds);
-    if ((State.Flags & CpuFlag::Carry) != 0) {
+    uint16_t handle;
+    if (!CreateDosFile(Name, handle)) {
         return;
     }
-    WriteNear(handle, VgaDump::Magic, sizeof VgaDump::Magic);
+    WriteDosFile(handle, VgaDump::Magic, sizeof VgaDump::Magic);
     WriteFar(handle, ColourTextSegment, VgaDump::TextWindowBytes);
     WriteFar(handle, GraphicsSegment, VgaDump::GraphicsWindowBytes);
     WriteFontPlane(handle);
     WriteFar(handle, VideoRomSegment, VgaDump::VideoRomBytes);
-    WriteNear(handle, &Saved, sizeof Saved);
-    Dos(Function(0x3E), handle, 0, 0, ProgramRegisters().Ds);
+    WriteDosFile(handle, &Saved, sizeof Saved);
+    CloseDosFile(handle);
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 // NAME as text, one "nn ssss:oooo" line each, so a batch file can compare them
 // before and after another program ran.
 #include "machine/dos.h"
-#include "machine/dos/registers.h"
 #include "machine/program.h"
 #include "machine/vectors.h"
+#include "tests/dos/support/dos_files.h"
 
 namespace {
 
@@ -23,17 +23,6 @@ void PutHex(uint16_t value, uint8_t digits, uint8_t& at)
     }
 }
 
-Registers CallDos(uint32_t eax, uint32_t ebx, uint32_t ecx, const void* data)
-{
-    Registers registers = ProgramRegisters();
-    registers.Eax = eax;
-    registers.Ebx = ebx;
-    registers.Ecx = ecx;
-    registers.Edx = NearOffset(data);
-    CallInterrupt21(&registers);
-    return registers;
-}
-
 }  // namespace
 
 void ProgramMain()
@@ -41,7 +30,8 @@ void ProgramMain()
     ShortString<127> tail = DosCommandTail();
     tail.Erase(0, 1);  // the blank after the program name
     SwapVectors();     // the system's vectors, not this program's own handlers
-    uint16_t handle = static_cast<uint16_t>(CallDos(Function(0x3C), 0, 0, tail.Text).Eax);
+    uint16_t handle;
+    CreateDosFile(tail.Text, handle);
     for (uint8_t interrupt : ProgramVectors) {
         FarPointer vector = DosGetVector(interrupt);
         uint8_t at = 0;
@@ -52,8 +42,8 @@ void ProgramMain()
         PutHex(vector.Offset, 4, at);
         Line[at++] = '\r';
         Line[at++] = '\n';
-        CallDos(Function(0x40), handle, at, Line);
+        WriteDosFile(handle, Line, at);
     }
-    CallDos(Function(0x3E), handle, 0, nullptr);
+    CloseDosFile(handle);
     SwapVectors();
 }
