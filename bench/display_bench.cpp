@@ -1,0 +1,83 @@
+// The terminal display's work per frame, apart from the renderer: reading an
+// 80x50 text frame into cells, sending what changed, and scaling a mode 13h
+// picture into half blocks.
+#include <benchmark/benchmark.h>
+
+#include "machine/host/half_block_canvas.h"
+#include "machine/host/terminal_canvas.h"
+#include "machine/host/text_mode_canvas.h"
+#include "tests/machine/vga_fixture.h"
+
+namespace host {
+namespace {
+
+Picture Rendered(const VgaState& vga)
+{
+    ScanlineRenderer renderer;
+    Picture picture;
+    renderer.BeginFrame(vga, picture);
+    for (int line = 0; line < 400; ++line) {
+        renderer.RenderLine(vga, line, 0, 0xFFFF, picture);
+    }
+    return picture;
+}
+
+VgaState FilledText80x50()
+{
+    VgaState vga = testing::Text80x50State();
+    for (int cell = 0; cell < 80 * 50; ++cell) {
+        testing::PutCell(vga, cell, static_cast<uint8_t>(cell * 7), static_cast<uint8_t>(cell * 13));
+    }
+    return vga;
+}
+
+void TextCells80x50(benchmark::State& state)
+{
+    const VgaState vga = FilledText80x50();
+    const Picture picture = Rendered(vga);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(TextModeCanvas(vga, picture).Cells.data());
+    }
+}
+BENCHMARK(TextCells80x50);
+
+// A scroller's frame: eight rows of 80 cells changed.
+void SendEightChangedRows(benchmark::State& state)
+{
+    const VgaState vga = FilledText80x50();
+    const TerminalCanvas before = TextModeCanvas(vga, Rendered(vga));
+    TerminalCanvas after = before;
+    for (int row = 38; row < 46; ++row) {
+        for (int column = 0; column < 80; ++column) {
+            after.At(column, row).Character ^= 1;
+        }
+    }
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        AppendCanvasUpdate(before, after, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = static_cast<double>(out.size());
+}
+BENCHMARK(SendEightChangedRows);
+
+void HalfBlocks100x52(benchmark::State& state)
+{
+    VgaState vga = testing::Mode13State();
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            testing::PutPixel(vga, x, y, static_cast<uint8_t>(x ^ y));
+        }
+    }
+    const Picture picture = Rendered(vga);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(HalfBlockCanvas(picture, 100, 52).Cells.data());
+    }
+}
+BENCHMARK(HalfBlocks100x52);
+
+}  // namespace
+}  // namespace host
+
+BENCHMARK_MAIN();
