@@ -1,7 +1,13 @@
 // The retrace wait, the DAC primitives and the fade to black.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
 #include "advert/palette.h"
+#include "machine/host/png_image.h"
+#include "machine/console.h"
 #include "machine/host/test_pc.h"
 #include "machine/vga.h"
 
@@ -74,5 +80,55 @@ TEST_P(FadeOutTest, EveryEntryButZeroEndsBlackAfter64Retraces)
 }
 
 INSTANTIATE_TEST_SUITE_P(Delays, FadeOutTest, testing::Values(0, 5));
+
+struct FadeStep {
+    DacColour Start;
+    int Step;
+    DacColour Expected;
+};
+
+constexpr FadeStep FadeSteps[] = {
+    {{63, 40, 5}, 1, {62, 39, 4}},   {{63, 40, 5}, 5, {58, 35, 0}},  {{63, 40, 5}, 40, {23, 0, 0}},
+    {{63, 40, 5}, 63, {0, 0, 0}},    {{63, 63, 63}, 62, {1, 1, 1}},  {{63, 63, 63}, 63, {0, 0, 0}},
+    {{63, 63, 63}, 64, {0, 0, 0}},   {{0, 0, 0}, 1, {0, 0, 0}},      {{1, 0, 63}, 2, {0, 0, 61}},
+};
+
+uint32_t Rgb(const DacColour& c)
+{
+    return (uint32_t{host::DacTo8Bit(c.Red)} << 16) | (uint32_t{host::DacTo8Bit(c.Green)} << 8) | host::DacTo8Bit(c.Blue);
+}
+
+// Colour 1 fills an 80x25 screen; every frame of the fade is a snapshot.
+TEST(FadeOutTest, EachComponentFallsByOneAStep)
+{
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "advert-fade-steps";
+    std::string frames = "1";
+    for (int frame = 2; frame <= 90; ++frame) {
+        frames += "," + std::to_string(frame);
+    }
+    for (const FadeStep& example : FadeSteps) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        int firstStep = -1;
+        {
+            host::TestPc pc({{"PC_SNAPSHOTS", frames}, {"PC_OUT", folder.string()}});
+            SetTextMode(3);
+            FillWords(FarPointer{ColourTextSegment, 0}, 0x01DB, 2000);
+            SetDacColour(1, example.Start.Red, example.Start.Green, example.Start.Blue);
+            while (InRetrace()) {
+            }
+            firstStep = static_cast<int>(pc.FramesCompleted()) + 1;  // the frame after the first retrace
+            FadeOut(0);
+            pc.PassTime(30000);
+        }
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06d.png", firstStep + example.Step - 1);
+        const auto frame = host::ReadPng(folder / name);
+        ASSERT_TRUE(frame) << name;
+        EXPECT_EQ(frame->At(4, 100), Rgb(example.Expected))
+            << "(" << int(example.Start.Red) << ", " << int(example.Start.Green) << ", " << int(example.Start.Blue)
+            << ") after " << example.Step << " steps";
+    }
+}
 
 }  // namespace
