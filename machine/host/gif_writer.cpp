@@ -1,8 +1,12 @@
 #include "machine/host/gif_writer.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <unordered_map>
 
 namespace host {
@@ -41,9 +45,16 @@ GifWriter::~GifWriter()
 
 bool GifWriter::Open(const std::string& path, int width, int height, std::string& error)
 {
+    // Made as other files are (0666 less the umask), not giflib's owner-only.
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (descriptor < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
     int code = 0;
-    File = EGifOpenFileName(path.c_str(), false, &code);
+    File = EGifOpenFileHandle(descriptor, &code);
     if (File == nullptr) {
+        close(descriptor);
         error = GifErrorString(code);
         return false;
     }
