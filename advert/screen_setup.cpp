@@ -39,6 +39,51 @@ void SelectPlanes(const PlaneAccess& access)
     WriteIndexed(VgaPort::GraphicsIndex, 6, access.Miscellaneous);
 }
 
+// sin(2 pi i / 255) for i = 0-255 in units of 1/16384, worked out by the
+// compiler from a Taylor series in 2^-30 fixed point, so that the program
+// itself needs neither floating point nor 64-bit arithmetic.
+constexpr int32_t SineOne = 16384;
+constexpr int64_t FixedOne = int64_t{1} << 30;
+constexpr int64_t FixedPi = 3373259426;  // pi x 2^30
+
+constexpr int64_t FixedSine(int64_t x)  // x within -pi/2 to pi/2
+{
+    const int64_t square = (x * x) >> 30;
+    int64_t term = x;
+    int64_t sum = x;
+    for (int64_t n = 1; n <= 7; ++n) {
+        term = -((term * square) >> 30) / ((2 * n) * (2 * n + 1));
+        sum += term;
+    }
+    return sum;
+}
+
+struct SineTable {
+    int16_t Values[256];
+};
+
+constexpr SineTable MakeSineTable()
+{
+    SineTable table{};
+    for (int64_t i = 0; i < 256; ++i) {
+        int64_t angle = 2 * FixedPi * i / 255;
+        if (angle > FixedPi) {
+            angle -= 2 * FixedPi;
+        }
+        if (angle > FixedPi / 2) {
+            angle = FixedPi - angle;
+        } else if (angle < -FixedPi / 2) {
+            angle = -FixedPi - angle;
+        }
+        const int64_t sine = FixedSine(angle) * SineOne;
+        table.Values[i] = static_cast<int16_t>((sine + (sine < 0 ? -FixedOne / 2 : FixedOne / 2)) / FixedOne);
+    }
+    return table;
+}
+
+constexpr SineTable SineWave = MakeSineTable();
+static_assert(SineWave.Values[0] == 0 && SineWave.Values[64] == SineOne && SineWave.Values[191] == -SineOne);
+
 }  // namespace
 
 void SetUpScreen()
@@ -75,18 +120,9 @@ void GetFontPointer()
 
 int16_t RoundedSine(int16_t amplitude, uint8_t index)
 {
-    // Bhaskara's rational sine on t = 2 x index, half a wave being 255 steps:
-    // sin(pi t / 255) ~ 16 t (255 - t) / (5 x 255^2 - 4 t (255 - t)).
-    int32_t t = 2 * static_cast<int32_t>(index);
-    const bool negative = t > 255;
-    if (negative) {
-        t -= 255;
-    }
-    const int32_t product = t * (255 - t);
-    const int32_t numerator = 16 * product * (amplitude < 0 ? -amplitude : amplitude);
-    const int32_t denominator = 5 * 255 * 255 - 4 * product;
-    const int16_t magnitude = static_cast<int16_t>((2 * numerator + denominator) / (2 * denominator));
-    return ((amplitude < 0) != negative) ? static_cast<int16_t>(-magnitude) : magnitude;
+    const int32_t product = static_cast<int32_t>(amplitude) * SineWave.Values[index];
+    const int32_t magnitude = ((product < 0 ? -product : product) + SineOne / 2) / SineOne;
+    return static_cast<int16_t>(product < 0 ? -magnitude : magnitude);
 }
 
 void BuildPositionTable()
