@@ -10,7 +10,7 @@ out=$1
 link="$top/machine/dos/link.sh"
 dump=(--wrap _Z7DosExith)
 dumps=("$here/support/dos_exit_dump.cpp" "$here/support/dos_files.cpp")
-stops=("$here/stops/stop_points.cpp" "$here/support/dos_queue_key.cpp" "${dumps[@]}")
+stops=("$here/stops/stop_points.cpp" "$here/support/dos_keys.cpp" "${dumps[@]}")
 
 "$top/machine/dos/programs.sh" "$out" "$2"
 pids=()

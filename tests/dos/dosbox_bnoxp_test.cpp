@@ -121,6 +121,7 @@ const ExitPath ExitPaths[] = {
     {"BnoxpCountLine", "C:\\B-NOXP.EXE", 0},
     {"BnoxpHelp", "C:\\B-NOXP.EXE ?", 1},
     {"AdvertStoppedAtItsPicture", "C:\\ADVSTOP.COM picture", 0},
+    {"AdvertCtrlBreak", "C:\\ADVSTOP.COM break", 255},
     {"IntroStoppedInItsSwing", "C:\\INTSTOP.COM swing", 0},
 };
 

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -28,13 +30,15 @@ struct StopPoint {
     const char* HostProgram;
     const char* Stop;
     const char* HostKeys;  // the key the DOS build queues itself, or one that keeps a headless run going
+    int ExitCode;
 };
 
 const StopPoint StopPoints[] = {
-    {"AdvertPicture", "ADVSTOP.COM", ADVERT_STOPS, "picture", ""},
-    {"AdvertTitle", "ADVSTOP.COM", ADVERT_STOPS, "title", "1:Space"},
-    {"IntroOpening", "INTSTOP.COM", INTRO_STOPS, "opening", ""},
-    {"IntroSwing", "INTSTOP.COM", INTRO_STOPS, "swing", "100000:Space"},
+    {"AdvertPicture", "ADVSTOP.COM", ADVERT_STOPS, "picture", "", 0},
+    {"AdvertCtrlBreakDuringTheScroller", "ADVSTOP.COM", ADVERT_STOPS, "break", "1:Ctrl-Break", 255},
+    {"AdvertTitle", "ADVSTOP.COM", ADVERT_STOPS, "title", "1:Space", 0},
+    {"IntroOpening", "INTSTOP.COM", INTRO_STOPS, "opening", "", 0},
+    {"IntroSwing", "INTSTOP.COM", INTRO_STOPS, "swing", "100000:Space", 0},
 };
 
 // The blink phases a snapshot can fall on: cursor on or off, blinking
@@ -46,7 +50,8 @@ std::optional<host::Picture> HostSnapshot(const StopPoint& stop, const std::file
     std::string command = "PC_DISPLAY=none PC_SNAPSHOTS=exit PC_OUT='" + folder.string() + "' PC_KEYS='" +
                           stop.HostKeys + "' PC_STOP_AFTER=20000 '" + stop.HostProgram + "' " + stop.Stop +
                           " > /dev/null";
-    if (std::system(command.c_str()) != 0) {
+    int status = std::system(command.c_str());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != stop.ExitCode) {
         return std::nullopt;
     }
     return host::ReadPng(folder / "frame-exit.png");
@@ -99,7 +104,7 @@ TEST_P(DosboxPictureTest, DosboxShowsWhatTheHostShows)
     DosDrive drive;
     drive.AddProgram(stop.DosProgram);
     ASSERT_TRUE(drive.Run({std::string(stop.DosProgram) + " " + stop.Stop}));
-    EXPECT_EQ(drive.ExitCode(), 0);
+    EXPECT_EQ(drive.ExitCode(), stop.ExitCode);
     auto dump = drive.Dump();
     ASSERT_TRUE(dump);
     auto expected = HostSnapshot(stop, drive.Root());

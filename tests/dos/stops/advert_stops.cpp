@@ -1,5 +1,6 @@
 // ADVERT's stop points: "picture" right after the picture is decoded, before
-// the scroller starts; "title" when the title screen waits for its key, after
+// the scroller starts; "break" a Ctrl-Break there, which the console acts on
+// after the scroller's first character; "title" when the title screen waits for its key, after
 // its last write (the lines and the final colour 1); "raster" halfway
 // through the title's fade-in, where the raster pass then runs for ever with
 // the same gradient, so every frame shows the same bands.
@@ -18,6 +19,10 @@ void __wrap__Z14UncrunchScreenPKh10FarPointert(const uint8_t* source, FarPointer
     __real__Z14UncrunchScreenPKh10FarPointert(source, destination, length);
     if (StopPointChosen("picture")) {
         Exit(0);
+    }
+    if (StopPointChosen("break")) {
+        RaiseCtrlBreak();
+        return;
     }
     QueueSpaceKey();  // ends the scroller after its first character
 }

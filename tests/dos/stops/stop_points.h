@@ -7,6 +7,10 @@
 // The command line names this stop point.
 bool StopPointChosen(const char* name);
 
-// Puts a Space into the BIOS keyboard buffer (DOS: INT 16h AH=05h). The host
-// runs get their keys from PC_KEYS instead, so there it does nothing.
+// What a key press would do, for a DOSBox run without a keyboard. The host
+// runs get their keys from PC_KEYS, so there these do nothing.
+// A Space into the BIOS keyboard buffer (INT 16h AH=05h).
 void QueueSpaceKey();
+// The BIOS's Ctrl-Break: the word 0000h into the buffer, then INT 1Bh. (DOSBox
+// 0.74 gives no Ctrl-Break for Ctrl+Pause from its window.)
+void RaiseCtrlBreak();

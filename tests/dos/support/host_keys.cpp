@@ -2,3 +2,4 @@
 
 // The host runs script their keys with PC_KEYS.
 void QueueSpaceKey() {}
+void RaiseCtrlBreak() {}
