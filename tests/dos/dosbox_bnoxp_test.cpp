@@ -20,6 +20,7 @@ struct BnoxpCase {
     const char* Name;
     const char* Arguments;
     std::vector<std::string> Files;
+    bool StaleArchive;  // REPORT.ZIP there before, holding another REPORT.TXT
     bool ArchiverOnPath;
     int ExitCode;
     std::vector<std::string> Archives;     // written and whole (unzip -t)
@@ -30,20 +31,22 @@ struct BnoxpCase {
 const std::vector<std::string> TwoFiles{"REPORT.TXT", "NOTES.DOC"};
 
 const BnoxpCase Cases[] = {
-    {"PacksEveryFileAndKeepsThem", "", TwoFiles, true, 0, {"REPORT.ZIP", "NOTES.ZIP"}, TwoFiles,
+    {"PacksEveryFileAndKeepsThem", "", TwoFiles, false, true, 0, {"REPORT.ZIP", "NOTES.ZIP"}, TwoFiles,
      {"Made on special request of ZiNK-Ra", "Total files:2"}},
-    {"DashDDeletesWhatTheArchivesHold", "-d", TwoFiles, true, 0, {"REPORT.ZIP", "NOTES.ZIP"}, {},
+    {"DashDDeletesWhatTheArchivesHold", "-d", TwoFiles, false, true, 0, {"REPORT.ZIP", "NOTES.ZIP"}, {},
      {"Total files:2"}},
-    {"DashDKeepsFilesWithoutAnArchive", "-d", TwoFiles, false, 0, {}, TwoFiles,
+    {"DashDKeepsFilesWithoutAnArchive", "-d", TwoFiles, false, false, 0, {}, TwoFiles,
      {"Illegal command: pkzip", "kept", "Total files:2"}},
-    {"QuestionMarkShowsHelpWithCodeOne", "?", TwoFiles, true, 1, {}, TwoFiles,
+    {"QuestionMarkShowsHelpWithCodeOne", "?", TwoFiles, false, true, 1, {}, TwoFiles,
      {"B-NoxP Help Utility", "Usage -----> B-NoxP <Parametres>"}},
-    {"HelpAfterDashDPacksNothing", "-d ?", TwoFiles, true, 1, {}, TwoFiles,
+    {"HelpAfterDashDPacksNothing", "-d ?", TwoFiles, false, true, 1, {}, TwoFiles,
      {"-d", "B-NoxP Help Utility"}},
-    {"OtherParametersAreIgnored", "-D /? -d-arj", {"REPORT.TXT"}, true, 0, {"REPORT.ZIP"}, {"REPORT.TXT"},
+    {"DashDKeepsAFileItsOldArchiveDoesNotHold", "-d", {"REPORT.TXT"}, true, false, 0, {"REPORT.ZIP"}, {"REPORT.TXT"},
+     {"REPORT.TXT kept"}},
+    {"OtherParametersAreIgnored", "-D /? -d-arj", {"REPORT.TXT"}, false, true, 0, {"REPORT.ZIP"}, {"REPORT.TXT"},
      {"Total files:1"}},
-    {"EmptyFolderSaysSo", "", {}, true, 0, {}, {}, {"No files in this directory!", "Total files:0"}},
-    {"ArchivesAreNotPackedAgain", "-d", {"OLD.ZIP", "OLD.ARJ"}, true, 0, {}, {"OLD.ZIP", "OLD.ARJ"},
+    {"EmptyFolderSaysSo", "", {}, false, true, 0, {}, {}, {"No files in this directory!", "Total files:0"}},
+    {"ArchivesAreNotPackedAgain", "-d", {"OLD.ZIP", "OLD.ARJ"}, false, true, 0, {}, {"OLD.ZIP", "OLD.ARJ"},
      {"Total files:0"}},
 };
 
@@ -81,6 +84,11 @@ TEST_P(DosboxBnoxpTest, Runs)
         drive.AddProgram("PKZIP.COM", "TOOLS");
     }
     std::filesystem::create_directories(drive.Root() / "WORK");
+    if (run.StaleArchive) {
+        drive.WriteFile("OLD/REPORT.TXT", "an older report\r\n");
+        std::string zip = "cd '" + (drive.Root() / "OLD").string() + "' && zip -q ../WORK/REPORT.ZIP REPORT.TXT";
+        ASSERT_EQ(std::system(zip.c_str()), 0);
+    }
     for (const std::string& file : run.Files) {
         drive.WriteFile(Work(file), "contents of " + file + "\r\n");
     }
