@@ -1,6 +1,7 @@
 // The crunch executable on real files, as the build and a person use it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "machine/host/png_image.h"
+#include "tests/advert/test_folder.h"
 #include "tools/crunch_ansi.h"
 #include "tools/crunch_decoder.h"
 #include "tools/crunch_encoder.h"
@@ -16,7 +18,6 @@
 
 namespace {
 
-const std::filesystem::path Folder = std::filesystem::path(testing::TempDir()) / "crunch-cli";
 const std::filesystem::path Art = NOXP_SOURCE_DIR "/advert/picture.ans";
 
 std::string ReadText(const std::filesystem::path& path)
@@ -35,12 +36,12 @@ class CrunchCliTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::filesystem::create_directories(Folder);
         ASSERT_EQ(Crunch("encode '" + Art.string() + "' '" + StreamPath.string() + "'"), 0);
         const std::string bytes = ReadText(StreamPath);
         Stream.assign(bytes.begin(), bytes.end());
     }
 
+    const std::filesystem::path Folder = TestFolder();
     const std::filesystem::path StreamPath = Folder / "picture.crunched";
     std::vector<uint8_t> Stream;
 };
@@ -108,15 +109,14 @@ class CrunchFailureTest : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(CrunchFailureTest, ExitCode)
 {
-    std::filesystem::create_directories(Folder);
     EXPECT_EQ(Crunch(GetParam().Arguments), GetParam().ExitCode);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Crunch, CrunchFailureTest,
     testing::Values(FailureCase{"NoArguments", "", 2}, FailureCase{"UnknownVerb", "pack a b", 2},
-                    FailureCase{"MissingArt", "encode /nonexistent/art.ans " + (Folder / "x").string(), 1},
-                    FailureCase{"UnknownEnding", "decode '" + Art.string() + "' " + (Folder / "x.gif").string(), 1},
+                    FailureCase{"MissingArt", "encode /nonexistent/art.ans /nonexistent/x", 1},
+                    FailureCase{"UnknownEnding", "decode '" + Art.string() + "' /nonexistent/x.gif", 1},
                     FailureCase{"UnwritableOutput", "encode '" + Art.string() + "' /nonexistent/folder/x", 1}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.Name; });
 
