@@ -82,15 +82,16 @@ TEST_P(FadeOutTest, EveryEntryButZeroEndsBlackAfter64Retraces)
 INSTANTIATE_TEST_SUITE_P(Delays, FadeOutTest, testing::Values(0, 5));
 
 struct FadeStep {
-    DacColour Start;
+    uint8_t Entry;
     int Step;
     DacColour Expected;
 };
 
+// Entries 1-4 start as (63, 40, 5), white, black and (1, 0, 63).
+constexpr DacColour FadeStarts[] = {{63, 40, 5}, {63, 63, 63}, {0, 0, 0}, {1, 0, 63}};
 constexpr FadeStep FadeSteps[] = {
-    {{63, 40, 5}, 1, {62, 39, 4}},   {{63, 40, 5}, 5, {58, 35, 0}},  {{63, 40, 5}, 40, {23, 0, 0}},
-    {{63, 40, 5}, 63, {0, 0, 0}},    {{63, 63, 63}, 62, {1, 1, 1}},  {{63, 63, 63}, 63, {0, 0, 0}},
-    {{63, 63, 63}, 64, {0, 0, 0}},   {{0, 0, 0}, 1, {0, 0, 0}},      {{1, 0, 63}, 2, {0, 0, 61}},
+    {1, 1, {62, 39, 4}}, {1, 5, {58, 35, 0}}, {1, 40, {23, 0, 0}}, {1, 63, {0, 0, 0}}, {2, 62, {1, 1, 1}},
+    {2, 63, {0, 0, 0}},  {2, 64, {0, 0, 0}},  {3, 1, {0, 0, 0}},   {4, 2, {0, 0, 61}},
 };
 
 uint32_t Rgb(const DacColour& c)
@@ -98,36 +99,41 @@ uint32_t Rgb(const DacColour& c)
     return (uint32_t{host::DacTo8Bit(c.Red)} << 16) | (uint32_t{host::DacTo8Bit(c.Green)} << 8) | host::DacTo8Bit(c.Blue);
 }
 
-// Colour 1 fills an 80x25 screen; every frame of the fade is a snapshot.
+// Colours 1-4 fill bands of an 80x25 screen; every frame of the fade is a snapshot.
 TEST(FadeOutTest, EachComponentFallsByOneAStep)
 {
     const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "advert-fade-steps";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
     std::string frames = "1";
     for (int frame = 2; frame <= 90; ++frame) {
         frames += "," + std::to_string(frame);
     }
-    for (const FadeStep& example : FadeSteps) {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        int firstStep = -1;
-        {
-            host::TestPc pc({{"PC_SNAPSHOTS", frames}, {"PC_OUT", folder.string()}});
-            SetTextMode(3);
-            FillWords(FarPointer{ColourTextSegment, 0}, 0x01DB, 2000);
-            SetDacColour(1, example.Start.Red, example.Start.Green, example.Start.Blue);
-            while (InRetrace()) {
-            }
-            firstStep = static_cast<int>(pc.FramesCompleted()) + 1;  // the frame after the first retrace
-            FadeOut(0);
-            pc.PassTime(30000);
+    int firstStep = -1;
+    {
+        host::TestPc pc({{"PC_SNAPSHOTS", frames}, {"PC_OUT", folder.string()}});
+        SetTextMode(3);
+        for (uint8_t entry = 1; entry <= 4; ++entry) {
+            const DacColour& start = FadeStarts[entry - 1];
+            SetDacColour(entry, start.Red, start.Green, start.Blue);
+            FillWords(FarPointer{ColourTextSegment, static_cast<uint16_t>((entry - 1) * 5 * 160)},
+                      static_cast<uint16_t>(0x00DB | (entry << 8)), 5 * 80);
         }
+        while (InRetrace()) {
+        }
+        firstStep = static_cast<int>(pc.FramesCompleted()) + 1;  // the frame after the first retrace
+        FadeOut(0);
+        pc.PassTime(30000);
+    }
+    for (const FadeStep& example : FadeSteps) {
         char name[32];
         std::snprintf(name, sizeof name, "frame-%06d.png", firstStep + example.Step - 1);
         const auto frame = host::ReadPng(folder / name);
         ASSERT_TRUE(frame) << name;
-        EXPECT_EQ(frame->At(4, 100), Rgb(example.Expected))
-            << "(" << int(example.Start.Red) << ", " << int(example.Start.Green) << ", " << int(example.Start.Blue)
-            << ") after " << example.Step << " steps";
+        const DacColour& start = FadeStarts[example.Entry - 1];
+        EXPECT_EQ(frame->At(4, (example.Entry - 1) * 5 * 16 + 8), Rgb(example.Expected))
+            << "(" << int(start.Red) << ", " << int(start.Green) << ", " << int(start.Blue) << ") after "
+            << example.Step << " steps";
     }
 }
 
