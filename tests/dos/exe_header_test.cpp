@@ -1,4 +1,4 @@
-// B-NOXP.EXE's header: loaded as one image without relocations, entered in
+// The executables as built. B-NOXP.EXE's header: loaded as one image without relocations, entered in
 // its own segment, and asking DOS for exactly what code, data, the 8192-byte
 // stack and the file table need, minimum equal to maximum, so the rest of
 // conventional memory stays free for the commands it runs.
@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -70,6 +71,37 @@ TEST(ExeHeaderTest, AsksForExactlyWhatBnoxpNeeds)
     uint32_t tableBytes = FileTableSize * sizeof(FileEntry);
     EXPECT_EQ(imageParagraphs + Word(header, 10), Paragraphs(stackTop) + Paragraphs(tableBytes));
 }
+
+// The size limits of the shipped programs, the advert's picture included.
+struct SizeLimit {
+    const char* Program;
+    size_t MostBytes;
+};
+
+void PrintTo(const SizeLimit& limit, std::ostream* out)
+{
+    *out << limit.Program;
+}
+
+const SizeLimit SizeLimits[] = {
+    {"ADVERT.COM", 10 * 1024},
+    {"INTRO.COM", 8 * 1024},
+};
+
+class DosSizeTest : public testing::TestWithParam<SizeLimit> {};
+
+TEST_P(DosSizeTest, StaysWithinItsLimit)
+{
+    std::vector<uint8_t> program = Contents(std::string(DOS_PROGRAM_FOLDER) + "/" + GetParam().Program);
+    ASSERT_FALSE(program.empty());
+    EXPECT_LE(program.size(), GetParam().MostBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, DosSizeTest, testing::ValuesIn(SizeLimits),
+                         [](const testing::TestParamInfo<SizeLimit>& info) {
+                             std::string name = info.param.Program;
+                             return name.substr(0, name.find('.'));
+                         });
 
 }  // namespace
 }  // namespace dostest
