@@ -1,6 +1,7 @@
 #pragma once
 // What each kind of machine access costs in virtual time, by PC_SPEED preset.
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "machine/host/virtual_time.h"
@@ -19,6 +20,7 @@ struct AccessCosts {
 std::optional<AccessCosts> AccessCostsNamed(std::string_view name);
 
 inline constexpr std::string_view DefaultSpeed = "486";
-inline constexpr std::string_view SpeedNames = "386sx, 486, pentium";
+// The preset names, separated by commas, for messages.
+std::string SpeedNames();
 
 }  // namespace host

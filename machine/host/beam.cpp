@@ -7,13 +7,12 @@ namespace host {
 Beam::Beam(const VgaState& vga, const VgaCrtc& crtc, BeamListener& listener)
     : Vga(vga), Crtc(crtc), Listener(listener)
 {
-    // Frame 0's wish is asked at the first event, once the machine is complete.
-    NextEventAt = 0;
 }
 
 void Beam::Catch(Ticks now)
 {
     if (!Started) {
+        // Frame 0's wish waits for the first event: the listener is complete by then.
         Started = true;
         FrameWanted = Listener.WantsFrame(0);
         PendingLine = FrameWanted ? 0 : DisplayedLinesPerFrame;

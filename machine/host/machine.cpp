@@ -42,7 +42,6 @@ void Machine::PowerOn()
         Addresses.SetRamWord(vector * 4 + 2, stub.Segment);
     }
     Bios.SetMode(VideoMode::Colour80x25);
-    Settings_.Out = Settings_.Out.empty() ? "." : Settings_.Out;
     DeliverDueKeys();
 }
 

@@ -8,7 +8,7 @@ constexpr uint16_t ProgramOwner = 0x0800;  // the PSP segment the program would 
 }
 
 MemoryArena::MemoryArena(AddressSpace& addresses, uint16_t endSegment)
-    : Addresses(addresses), Empty(endSegment <= ArenaStartSegment)
+    : Addresses(addresses), EndSegment(endSegment), Empty(endSegment <= ArenaStartSegment)
 {
     if (!Empty) {
         Write({ArenaStartSegment, true, false, static_cast<uint16_t>(endSegment - ArenaStartSegment - 1)});
@@ -19,6 +19,16 @@ MemoryArena::Header MemoryArena::Read(uint16_t segment) const
 {
     uint32_t at = static_cast<uint32_t>(segment) << 4;
     return {segment, Addresses.RamAt(at)[0] == 'Z', Addresses.RamWord(at + 1) != 0, Addresses.RamWord(at + 3)};
+}
+
+bool MemoryArena::Next(const Header& block, uint16_t& at) const
+{
+    uint32_t next = static_cast<uint32_t>(block.Segment) + 1 + block.Size;
+    if (block.Last || next >= EndSegment) {
+        return false;
+    }
+    at = static_cast<uint16_t>(next);
+    return true;
 }
 
 void MemoryArena::Write(const Header& header)
@@ -33,7 +43,8 @@ uint8_t MemoryArena::Allocate(uint16_t paragraphs, uint16_t& segment)
 {
     for (uint16_t at = ArenaStartSegment; !Empty;) {
         Header block = Read(at);
-        if (!block.Used && block.Size >= paragraphs) {
+        bool insideArena = static_cast<uint32_t>(at) + 1 + block.Size <= EndSegment;
+        if (!block.Used && block.Size >= paragraphs && insideArena) {
             if (block.Size > paragraphs) {
                 auto rest = static_cast<uint16_t>(at + 1 + paragraphs);
                 Write({rest, block.Last, false, static_cast<uint16_t>(block.Size - paragraphs - 1)});
@@ -45,10 +56,9 @@ uint8_t MemoryArena::Allocate(uint16_t paragraphs, uint16_t& segment)
             segment = static_cast<uint16_t>(at + 1);
             return DosError::None;
         }
-        if (block.Last) {
+        if (!Next(block, at)) {
             break;
         }
-        at = static_cast<uint16_t>(at + 1 + block.Size);
     }
     return DosError::InsufficientMemory;
 }
@@ -63,10 +73,9 @@ uint8_t MemoryArena::Free(uint16_t segment)
             MergeFreeNeighbours();
             return DosError::None;
         }
-        if (block.Last || at + 1 > segment) {
+        if (at + 1 > segment || !Next(block, at)) {
             break;
         }
-        at = static_cast<uint16_t>(at + 1 + block.Size);
     }
     return DosError::InvalidBlock;
 }
@@ -75,10 +84,10 @@ void MemoryArena::MergeFreeNeighbours()
 {
     for (uint16_t at = ArenaStartSegment;;) {
         Header block = Read(at);
-        if (block.Last) {
+        uint16_t nextAt = 0;
+        if (!Next(block, nextAt)) {
             return;
         }
-        auto nextAt = static_cast<uint16_t>(at + 1 + block.Size);
         Header next = Read(nextAt);
         if (!block.Used && !next.Used) {
             Write({at, next.Last, false, static_cast<uint16_t>(block.Size + 1 + next.Size)});

@@ -30,10 +30,14 @@ private:
         uint16_t Size;
     };
     Header Read(uint16_t segment) const;
+    // The header after `block`; false after the last one, or where a program
+    // overwrote a header so that the chain would leave the arena.
+    bool Next(const Header& block, uint16_t& at) const;
     void Write(const Header& header);
     void MergeFreeNeighbours();
 
     AddressSpace& Addresses;
+    uint16_t EndSegment;
     bool Empty;  // too little memory for even a header
 };
 

@@ -143,7 +143,7 @@ std::string Expected(const std::string& name)
         return "a number of frames, 1 or more";
     }
     if (name == "PC_SPEED") {
-        return std::string(SpeedNames);
+        return SpeedNames();
     }
     if (name == "PC_MEMORY") {
         return "KiB from 64 to 640";

@@ -134,6 +134,18 @@ TEST(DosMemory, BlocksComeFromConventionalMemoryAndGoBack)
     EXPECT_EQ(whole, first);
 }
 
+TEST(DosMemory, AHeaderThatAProgramOverwroteKeepsTheArenaInConventionalMemory)
+{
+    host::TestPc pc;
+    uint16_t block = 0;
+    ASSERT_EQ(DosAllocate(16, block), DosError::None);
+    PokeWord({static_cast<uint16_t>(block - 1), 3}, 0xFFFF);  // the block's size, as a stray write leaves it
+    uint16_t other = 0;
+    EXPECT_EQ(DosAllocate(16, other), DosError::InsufficientMemory);
+    EXPECT_EQ(DosFree(0x9000), DosError::InvalidBlock);
+    EXPECT_EQ(DosFree(block), DosError::None);
+}
+
 struct MemoryCase {
     const char* Kib;
     uint16_t Paragraphs;
