@@ -1,7 +1,8 @@
-; CallInterruptNN(Registers*): loads the register image, issues INT NN and
-; stores the registers and flags the handler left. DOS's EXEC may leave SS:SP
-; and every general register changed, so the stack is put back from CS-relative
-; copies. The caller's DS and ES (equal to SS in this program) are restored.
+; CallInterruptNN(Registers* in EAX, as -mregparm=3 passes it): loads the
+; register image, issues INT NN and stores the registers and flags the handler
+; left. DOS's EXEC may leave SS:SP and every general register changed, so the
+; stack is put back from CS-relative copies. The caller's DS and ES (equal to
+; SS in this program) are restored.
 bits 16
 
 REG_EAX equ 0
@@ -45,7 +46,7 @@ CallInterrupt:
     push edi
     push ds
     push es
-    mov ebx, [esp + 4 + 4 * 4 + 2 * 2]   ; the Registers pointer
+    mov ebx, eax                          ; the Registers pointer
     push bx                               ; kept for the way back
     mov [cs:SavedStackPointer], esp
     mov [cs:SavedStackSegment], ss

@@ -1,50 +1,46 @@
 ; The C library's memory functions, which the compiler calls for copies and
 ; clears of its own. Written with REP so they cannot turn back into calls to
-; themselves. cdecl with 32-bit arguments from [esp+4]; ES = DS throughout.
+; themselves. The build passes the first three arguments in EAX, EDX and ECX
+; (-mregparm=3); ES = DS throughout.
 bits 16
 
-; void* memset(void* destination, int value, size_t bytes)
+; void* memset(void* destination = EAX, int value = EDX, size_t bytes = ECX)
 section .text.memset
 global memset
 memset:
     push edi
-    mov edi, [esp + 8]
-    mov al, [esp + 12]
-    mov ecx, [esp + 16]
-    mov edx, edi
+    push eax
+    mov edi, eax
+    mov al, dl
     cld
     rep stosb
-    mov eax, edx
+    pop eax
     pop edi
     o32 ret
 
-; void* memcpy(void* destination, const void* source, size_t bytes)
+; void* memcpy(void* destination = EAX, const void* source = EDX, size_t bytes = ECX)
 section .text.memcpy
 global memcpy
 memcpy:
     push edi
     push esi
-    mov edi, [esp + 12]
-    mov esi, [esp + 16]
-    mov ecx, [esp + 20]
-    mov eax, edi
+    mov edi, eax
+    mov esi, edx
     cld
     rep movsb
     pop esi
     pop edi
     o32 ret
 
-; void* memmove(void* destination, const void* source, size_t bytes):
+; void* memmove(void* destination = EAX, const void* source = EDX, size_t bytes = ECX):
 ; backwards when the destination lies above an overlapping source.
 section .text.memmove
 global memmove
 memmove:
     push edi
     push esi
-    mov edi, [esp + 12]
-    mov esi, [esp + 16]
-    mov ecx, [esp + 20]
-    mov eax, edi
+    mov edi, eax
+    mov esi, edx
     cmp di, si
     jbe .forwards
     add di, cx
@@ -63,22 +59,20 @@ memmove:
     pop edi
     o32 ret
 
-; int memcmp(const void* a, const void* b, size_t bytes)
+; int memcmp(const void* a = EAX, const void* b = EDX, size_t bytes = ECX)
 section .text.memcmp
 global memcmp
 memcmp:
     push edi
     push esi
-    mov esi, [esp + 12]
-    mov edi, [esp + 16]
-    mov ecx, [esp + 20]
-    xor eax, eax
+    mov esi, eax
+    mov edi, edx
+    xor eax, eax                ; ZF = 1: equal when there is nothing to compare
     cld
     repe cmpsb
     je .equal
-    mov al, [si - 1]
-    mov dl, [di - 1]
-    movzx edx, dl
+    movzx eax, byte [si - 1]
+    movzx edx, byte [di - 1]
     sub eax, edx
 .equal:
     pop esi
