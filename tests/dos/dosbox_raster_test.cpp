@@ -19,7 +19,7 @@ namespace dostest {
 namespace {
 
 constexpr int HostSnapshotFrame = 3000;  // long after the pass runs for ever
-constexpr int GrabAfterSeconds = 5;
+constexpr int LongestStartSeconds = 40;  // until the pass runs, on a slow machine
 
 // Per scanline, the one colour other than black (6-bit, as the DAC held it),
 // or nothing on lines without lit dots.
@@ -53,10 +53,19 @@ std::optional<host::Picture> DosboxRaster(DosDrive& drive)
     drive.AddProgram("ADVSTOP.COM");
     drive.WriteBatch({"ADVSTOP.COM raster"});
     std::filesystem::path grab = drive.Root() / "window.png";
-    std::string command = std::string(XVFB_RUN) + " -a -s '-screen 0 1024x768x24' sh -c \"DOSBOX_TIMEOUT=" +
-                          std::to_string(GrabAfterSeconds + 5) + " SDL_VIDEODRIVER=x11 '" + RUN_DOSBOX + "' '" +
-                          drive.Root().string() + "' & '" + WINDOW_GRAB + "' DOSBox '" + grab.string() +
-                          "' " + std::to_string(GrabAfterSeconds) + "; wait\"";
+    std::filesystem::path reached = drive.Root() / "STOP.ON";
+    // The grab comes one second after the pass began; DOSBox ends with the X
+    // server that xvfb-run stops after the script.
+    std::string script = "DOSBOX_TIMEOUT=" + std::to_string(LongestStartSeconds + 5) + " SDL_VIDEODRIVER=x11 '" +
+                         RUN_DOSBOX + "' '" + drive.Root().string() + "' &\n" +
+                         "tries=0\n"
+                         "while [ ! -e '" + reached.string() + "' ] && [ $tries -lt " +
+                         std::to_string(LongestStartSeconds * 5) + " ]; do\n"
+                         "    sleep 0.2; tries=$((tries + 1))\n"
+                         "done\n'" + WINDOW_GRAB + "' DOSBox '" + grab.string() + "' 1\n";
+    drive.WriteFile("grab.sh", script);
+    std::string command = std::string(XVFB_RUN) + " -a -s '-screen 0 1024x768x24' sh '" +
+                          (drive.Root() / "grab.sh").string() + "'";
     std::system(command.c_str());
     return host::ReadPng(grab);
 }

@@ -33,6 +33,7 @@ void __wrap__Z12GradientStepv()
     static uint16_t steps;
     __real__Z12GradientStepv();
     if (++steps == RasterSteps && StopPointChosen("raster")) {
+        SignalStopReached();
         for (;;) {
             RasterPass();
         }

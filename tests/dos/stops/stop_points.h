@@ -14,3 +14,6 @@ void QueueSpaceKey();
 // The BIOS's Ctrl-Break: the word 0000h into the buffer, then INT 1Bh. (DOSBox
 // 0.74 gives no Ctrl-Break for Ctrl+Pause from its window.)
 void RaiseCtrlBreak();
+// Tells a test that watches from outside that the stop point is reached: the
+// file STOP.ON in the current folder (DOS).
+void SignalStopReached();

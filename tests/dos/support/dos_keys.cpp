@@ -1,4 +1,5 @@
 #include "machine/dos/registers.h"
+#include "tests/dos/support/dos_files.h"
 #include "tests/dos/stops/stop_points.h"
 
 namespace {
@@ -22,4 +23,12 @@ void RaiseCtrlBreak()
 {
     QueueKey(0x0000);
     asm volatile("int $0x1B" ::: "memory");
+}
+
+void SignalStopReached()
+{
+    uint16_t handle;
+    if (CreateDosFile("STOP.ON", handle)) {
+        CloseDosFile(handle);
+    }
 }
