@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <set>
 #include <string>
@@ -151,10 +149,8 @@ TEST_P(DosboxVectorTest, PutsTheSystemsVectorsBack)
                            GetParam().Line},
                           {"C:\\VECTORS.COM C:\\AFTER.TXT"}));
     EXPECT_EQ(drive.ExitCode(), GetParam().ExitCode);
-    std::ifstream before(drive.Root() / "BEFORE.TXT");
-    std::ifstream after(drive.Root() / "AFTER.TXT");
-    std::string expected((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
-    std::string found((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>());
+    std::string expected = FileContents(drive.Root() / "BEFORE.TXT");
+    std::string found = FileContents(drive.Root() / "AFTER.TXT");
     ASSERT_EQ(expected.size(), 19u * 14u);
     EXPECT_EQ(found, expected);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "machine/host/text_snapshot.h"
@@ -100,6 +101,12 @@ int DosDrive::ExitCode() const
 std::optional<VgaDumpFile> DosDrive::Dump(const std::string& relativePath) const
 {
     return ReadVgaDump(Root_ / relativePath);
+}
+
+std::string FileContents(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 std::vector<std::string> ScreenRows(const host::VgaState& vga)

@@ -2,8 +2,6 @@
 // codes, and the 8x8 glyphs behind the font pointer.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -58,12 +56,6 @@ const LowMemoryCase LowMemoryCases[] = {
 
 class DosLowMemoryTest : public testing::TestWithParam<LowMemoryCase> {};
 
-std::string Contents(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
 TEST_P(DosLowMemoryTest, EndsWithItsCodeAndTheVectorsBack)
 {
     const LowMemoryCase& run = GetParam();
@@ -75,8 +67,8 @@ TEST_P(DosLowMemoryTest, EndsWithItsCodeAndTheVectorsBack)
                            "LOWMEM.COM " + std::to_string(run.Kilobytes) + " C:\\INTRO.COM > C:\\OUT.TXT"},
                           {"VECTORS.COM C:\\AFTER.TXT"}));
     EXPECT_EQ(drive.ExitCode(), run.ExitCode);
-    EXPECT_EQ(Contents(drive.Root() / "OUT.TXT"), run.Output);
-    EXPECT_EQ(Contents(drive.Root() / "AFTER.TXT"), Contents(drive.Root() / "BEFORE.TXT"));
+    EXPECT_EQ(FileContents(drive.Root() / "OUT.TXT"), run.Output);
+    EXPECT_EQ(FileContents(drive.Root() / "AFTER.TXT"), FileContents(drive.Root() / "BEFORE.TXT"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DosLowMemoryTest, testing::ValuesIn(LowMemoryCases),
