@@ -11,15 +11,15 @@ constexpr uint16_t EnvironmentOffset = 0x2C;
 constexpr uint8_t MaximumTail = 126;
 constexpr uint8_t CarriageReturn = 13;
 
-Registers CallDos(uint32_t eax)
+Registers& CallDos(uint32_t eax)
 {
-    Registers registers = ProgramRegisters();
+    Registers& registers = FreshRegisters();
     registers.Eax = eax;
     CallInterrupt21(&registers);
     return registers;
 }
 
-Registers CallDos(Registers registers)
+Registers& CallDos(Registers& registers)
 {
     CallInterrupt21(&registers);
     return registers;
@@ -36,9 +36,9 @@ uint8_t ErrorOf(const Registers& registers)
     return Failed(registers) ? LowByte(registers.Eax) : DosError::None;
 }
 
-Registers WithAddress(uint32_t eax, const void* data)
+Registers& WithAddress(uint32_t eax, const void* data)
 {
-    Registers registers = ProgramRegisters();
+    Registers& registers = FreshRegisters();
     registers.Eax = eax;
     registers.Edx = NearOffset(data);
     return registers;
@@ -64,7 +64,7 @@ uint8_t Search(uint32_t eax, uint8_t attributes, const char* pattern, SearchReco
         SearchArea.Reserved[i] = record.Reserved[i];
     }
     CallDos(WithAddress(Function(0x1A), &SearchArea));
-    Registers registers = WithAddress(eax, pattern);
+    Registers& registers = WithAddress(eax, pattern);
     registers.Ecx = attributes;
     uint8_t error = ErrorOf(CallDos(registers));
     if (error != DosError::None) {
@@ -111,7 +111,7 @@ ExecParameters ChildParameters;
 // leading separators; returns the offset after the parsed item.
 uint32_t ParseFileName(uint32_t at, FileControlBlock& block)
 {
-    Registers registers = ProgramRegisters();
+    Registers& registers = FreshRegisters();
     registers.Eax = Function(0x29, 0x01);
     registers.Esi = at;
     registers.Edi = NearOffset(&block);
@@ -129,7 +129,7 @@ void PrepareChild(const char* tail, uint8_t tailLength)
     uint32_t at = ParseFileName(NearOffset(ChildTail.Text), ChildFcbs[0]);
     ParseFileName(at, ChildFcbs[1]);
 
-    uint16_t segment = ProgramRegisters().Ds;
+    uint16_t segment = ProgramSegment();
     ChildParameters.Environment = 0;
     ChildParameters.TailOffset = static_cast<uint16_t>(NearOffset(&ChildTail));
     ChildParameters.TailSegment = segment;
@@ -174,44 +174,44 @@ uint8_t DosFindNext(SearchRecord& record)
 uint8_t DosExec(const char* path, const char* tail, uint8_t tailLength)
 {
     PrepareChild(tail, tailLength);
-    Registers registers = WithAddress(Function(0x4B, 0x00), path);
+    Registers& registers = WithAddress(Function(0x4B, 0x00), path);
     registers.Ebx = NearOffset(&ChildParameters);
     return ErrorOf(CallDos(registers));
 }
 
 uint8_t DosOpenForReading(const char* name, uint16_t& handle)
 {
-    Registers registers = CallDos(WithAddress(Function(0x3D, 0x00), name));
+    Registers& registers = CallDos(WithAddress(Function(0x3D, 0x00), name));
     handle = Failed(registers) ? 0 : static_cast<uint16_t>(registers.Eax);
     return ErrorOf(registers);
 }
 
 uint8_t DosRead(uint16_t handle, void* buffer, uint16_t bytes, uint16_t& bytesRead)
 {
-    Registers registers = WithAddress(Function(0x3F), buffer);
+    Registers& registers = WithAddress(Function(0x3F), buffer);
     registers.Ebx = handle;
     registers.Ecx = bytes;
-    registers = CallDos(registers);
+    CallDos(registers);
     bytesRead = Failed(registers) ? 0 : static_cast<uint16_t>(registers.Eax);
     return ErrorOf(registers);
 }
 
 uint8_t DosSeek(uint16_t handle, int32_t offset, uint8_t origin, uint32_t& position)
 {
-    Registers registers = ProgramRegisters();
+    Registers& registers = FreshRegisters();
     registers.Eax = Function(0x42, origin);
     registers.Ebx = handle;
     uint32_t distance = static_cast<uint32_t>(offset);
     registers.Ecx = distance >> 16;
     registers.Edx = distance & 0xFFFF;
-    registers = CallDos(registers);
+    CallDos(registers);
     position = Failed(registers) ? 0 : (registers.Edx & 0xFFFF) << 16 | (registers.Eax & 0xFFFF);
     return ErrorOf(registers);
 }
 
 void DosClose(uint16_t handle)
 {
-    Registers registers = ProgramRegisters();
+    Registers& registers = FreshRegisters();
     registers.Eax = Function(0x3E);
     registers.Ebx = handle;
     CallDos(registers);
@@ -219,13 +219,13 @@ void DosClose(uint16_t handle)
 
 FarPointer DosGetVector(uint8_t interrupt)
 {
-    Registers registers = CallDos(Function(0x35, interrupt));
+    Registers& registers = CallDos(Function(0x35, interrupt));
     return FarPointer{registers.Es, static_cast<uint16_t>(registers.Ebx)};
 }
 
 void DosSetVector(uint8_t interrupt, FarPointer handler)
 {
-    Registers registers = ProgramRegisters();
+    Registers& registers = FreshRegisters();
     registers.Eax = Function(0x25, interrupt);
     registers.Ds = handler.Segment;
     registers.Edx = handler.Offset;
@@ -234,17 +234,17 @@ void DosSetVector(uint8_t interrupt, FarPointer handler)
 
 uint8_t DosAllocate(uint16_t paragraphs, uint16_t& segment)
 {
-    Registers registers = ProgramRegisters();
+    Registers& registers = FreshRegisters();
     registers.Eax = Function(0x48);
     registers.Ebx = paragraphs;
-    registers = CallDos(registers);
+    CallDos(registers);
     segment = Failed(registers) ? 0 : static_cast<uint16_t>(registers.Eax);
     return ErrorOf(registers);
 }
 
 uint8_t DosFree(uint16_t segment)
 {
-    Registers registers = ProgramRegisters();
+    Registers& registers = FreshRegisters();
     registers.Eax = Function(0x49);
     registers.Es = segment;
     return ErrorOf(CallDos(registers));
@@ -252,7 +252,7 @@ uint8_t DosFree(uint16_t segment)
 
 void DosWriteStandardOutput(const char* text, uint16_t length)
 {
-    Registers registers = WithAddress(Function(0x40), text);
+    Registers& registers = WithAddress(Function(0x40), text);
     registers.Ebx = 1;
     registers.Ecx = length;
     CallDos(registers);

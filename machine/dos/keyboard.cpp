@@ -7,9 +7,9 @@
 
 namespace {
 
-Registers CallKeyboard(uint8_t function)
+Registers& CallKeyboard(uint8_t function)
 {
-    Registers registers = ProgramRegisters();
+    Registers& registers = FreshRegisters();
     registers.Eax = Function(function);
     CallInterrupt16(&registers);
     return registers;

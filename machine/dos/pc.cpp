@@ -144,7 +144,7 @@ void WaitMilliseconds(uint16_t milliseconds)
     }
     // INT 15h AH=86h: CX:DX microseconds.
     uint32_t microseconds = static_cast<uint32_t>(milliseconds) * 1000;
-    Registers registers = ProgramRegisters();
+    Registers& registers = FreshRegisters();
     registers.Eax = Function(0x86);
     registers.Ecx = microseconds >> 16;
     registers.Edx = microseconds & 0xFFFF;
@@ -157,7 +157,7 @@ void WaitMilliseconds(uint16_t milliseconds)
 void Beep()
 {
     // The BIOS teletype sounds the speaker for character 7 and writes nothing.
-    Registers registers = ProgramRegisters();
+    Registers& registers = FreshRegisters();
     registers.Eax = Function(0x0E, 7);
     CallInterrupt10(&registers);
 }

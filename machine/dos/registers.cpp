@@ -1,11 +1,20 @@
 #include "machine/dos/registers.h"
 
-Registers ProgramRegisters()
+namespace {
+Registers Image;
+}
+
+uint16_t ProgramSegment()
 {
-    Registers registers{};
     uint16_t segment;
     asm("movw %%ds, %w0" : "=r"(segment));
-    registers.Ds = segment;
-    registers.Es = segment;
-    return registers;
+    return segment;
+}
+
+Registers& FreshRegisters()
+{
+    Image = Registers{};
+    Image.Ds = ProgramSegment();
+    Image.Es = Image.Ds;
+    return Image;
 }

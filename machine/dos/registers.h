@@ -23,8 +23,14 @@ inline constexpr uint16_t Carry = 0x0001;
 inline constexpr uint16_t Zero = 0x0040;
 }  // namespace CpuFlag
 
-// A fresh image: all registers 0, Ds and Es the program's own segment.
-Registers ProgramRegisters();
+// The segment of the program's code, data and stack (CS = DS = ES = SS).
+uint16_t ProgramSegment();
+
+// The program's one register image, made fresh: all registers 0, Ds and Es
+// the program's segment. One image serves every call, as no two are ever in
+// progress at once (the interrupt handlers make none); a static image also
+// spares each call a 36-byte local, which the compiler would align.
+Registers& FreshRegisters();
 
 extern "C" {
 void CallInterrupt10(Registers* registers);  // video BIOS

@@ -20,7 +20,7 @@ constexpr uint8_t DivideErrorExitCode = 200;
 
 FarPointer ProgramCode(void (*handler)())
 {
-    return FarPointer{ProgramRegisters().Ds, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(handler))};
+    return FarPointer{ProgramSegment(), static_cast<uint16_t>(reinterpret_cast<uintptr_t>(handler))};
 }
 
 void InstallProgramHandlers()
@@ -56,7 +56,7 @@ void DosExit(uint8_t code)
     if (ProgramHandlersInForce()) {
         SwapVectors();
     }
-    Registers registers = ProgramRegisters();
+    Registers& registers = FreshRegisters();
     registers.Eax = Function(0x4C, code);
     CallInterrupt21(&registers);
     __builtin_unreachable();

@@ -10,9 +10,9 @@ constexpr FarPointer BiosRowsMinusOne{0x0040, 0x0084};
 constexpr FarPointer BiosCharacterHeight{0x0040, 0x0085};
 constexpr uint8_t RomFont8x16 = 0x06;
 
-Registers CallVideo(uint32_t eax, uint32_t ebx = 0, uint32_t edx = 0)
+Registers& CallVideo(uint32_t eax, uint32_t ebx = 0, uint32_t edx = 0)
 {
-    Registers registers = ProgramRegisters();
+    Registers& registers = FreshRegisters();
     registers.Eax = eax;
     registers.Ebx = ebx;
     registers.Edx = edx;
@@ -22,7 +22,7 @@ Registers CallVideo(uint32_t eax, uint32_t ebx = 0, uint32_t edx = 0)
 
 FarPointer FontPointerFromBios(uint8_t selector)
 {
-    Registers registers = CallVideo(Function(0x11, 0x30), static_cast<uint32_t>(selector) << 8);
+    Registers& registers = CallVideo(Function(0x11, 0x30), static_cast<uint32_t>(selector) << 8);
     return FarPointer{registers.Es, static_cast<uint16_t>(registers.Ebp)};
 }
 
@@ -70,7 +70,7 @@ void BiosSetCursorPosition(uint8_t row, uint8_t column)
 
 void BiosGetCursorPosition(uint8_t& row, uint8_t& column)
 {
-    Registers registers = CallVideo(Function(0x03));
+    Registers& registers = CallVideo(Function(0x03));
     row = HighByte(registers.Edx);
     column = LowByte(registers.Edx);
 }

@@ -17,7 +17,7 @@ constexpr uint16_t LowHalfBytes = 128 * 8;
 
 FarPointer RawBiosPointer(uint8_t selector)
 {
-    Registers registers = ProgramRegisters();
+    Registers& registers = FreshRegisters();
     registers.Eax = Function(0x11, 0x30);
     registers.Ebx = static_cast<uint32_t>(selector) << 8;
     CallInterrupt10(&registers);

@@ -11,7 +11,7 @@ constexpr uint16_t ParagraphsPerKilobyte = 64;
 
 uint16_t LargestFreeBlock()
 {
-    Registers registers = ProgramRegisters();
+    Registers& registers = FreshRegisters();
     registers.Eax = Function(0x48);
     registers.Ebx = 0xFFFF;  // more than there is: DOS answers with the largest block
     CallInterrupt21(&registers);
@@ -48,7 +48,7 @@ void ProgramMain()
     if (DosExec(path.Text, tail.Text + at, static_cast<uint8_t>(tail.Length - at)) != DosError::None) {
         DosExit(254);
     }
-    Registers registers = ProgramRegisters();
+    Registers& registers = FreshRegisters();
     registers.Eax = Function(0x4D);
     CallInterrupt21(&registers);
     DosExit(LowByte(registers.Eax));

@@ -4,9 +4,9 @@
 
 namespace {
 
-Registers CallDos(uint32_t eax, uint32_t ebx, uint32_t ecx, FarPointer data)
+Registers& CallDos(uint32_t eax, uint32_t ebx, uint32_t ecx, FarPointer data)
 {
-    Registers registers = ProgramRegisters();
+    Registers& registers = FreshRegisters();
     registers.Eax = eax;
     registers.Ebx = ebx;
     registers.Ecx = ecx;
@@ -18,7 +18,7 @@ Registers CallDos(uint32_t eax, uint32_t ebx, uint32_t ecx, FarPointer data)
 
 FarPointer Near(const void* data)
 {
-    return FarPointer{ProgramRegisters().Ds, static_cast<uint16_t>(NearOffset(data))};
+    return FarPointer{ProgramSegment(), static_cast<uint16_t>(NearOffset(data))};
 }
 
 bool Failed(const Registers& registers)
@@ -30,14 +30,14 @@ bool Failed(const Registers& registers)
 
 bool CreateDosFile(const char* name, uint16_t& handle)
 {
-    Registers registers = CallDos(Function(0x3C), 0, 0, Near(name));
+    Registers& registers = CallDos(Function(0x3C), 0, 0, Near(name));
     handle = static_cast<uint16_t>(registers.Eax);
     return !Failed(registers);
 }
 
 bool WriteDosFile(uint16_t handle, FarPointer data, uint16_t bytes)
 {
-    Registers registers = CallDos(Function(0x40), handle, bytes, data);
+    Registers& registers = CallDos(Function(0x40), handle, bytes, data);
     return !Failed(registers) && static_cast<uint16_t>(registers.Eax) == bytes;
 }
 

@@ -6,7 +6,7 @@ namespace {
 
 void QueueKey(uint16_t key)
 {
-    Registers registers = ProgramRegisters();
+    Registers& registers = FreshRegisters();
     registers.Eax = Function(0x05);
     registers.Ecx = key;
     CallInterrupt16(&registers);
