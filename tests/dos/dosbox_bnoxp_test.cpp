@@ -41,6 +41,8 @@ const BnoxpCase Cases[] = {
      {"-d", "B-NoxP Help Utility"}},
     {"DashDKeepsAFileItsOldArchiveDoesNotHold", "-d", {"REPORT.TXT"}, true, false, 0, {"REPORT.ZIP"}, {"REPORT.TXT"},
      {"REPORT.TXT kept"}},
+    {"DashArjAsksForArj", "-arj -d", {"REPORT.TXT"}, false, true, 0, {}, {"REPORT.TXT"},
+     {"Illegal command: arj", "REPORT.TXT kept", "Total files:1"}},
     {"OtherParametersAreIgnored", "-D /? -d-arj", {"REPORT.TXT"}, false, true, 0, {"REPORT.ZIP"}, {"REPORT.TXT"},
      {"Total files:1"}},
     {"EmptyFolderSaysSo", "", {}, false, true, 0, {}, {}, {"No files in this directory!", "Total files:0"}},
