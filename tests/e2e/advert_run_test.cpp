@@ -8,7 +8,7 @@
 #include "advert/scroller.h"
 #include "machine/host/cp437.h"
 #include "machine/host/rom_font.h"
-#include "tests/e2e/advert_process.h"
+#include "tests/e2e/program_process.h"
 
 namespace {
 

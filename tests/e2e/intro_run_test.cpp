@@ -9,7 +9,7 @@
 #include "intro/star_field.h"
 #include "intro/vga_routines.h"
 #include "intro_frames.h"
-#include "intro_process.h"
+#include "tests/e2e/program_process.h"
 #include "machine/host/test_pc.h"
 #include "machine/pc.h"
 #include "machine/vga.h"
@@ -18,6 +18,11 @@
 namespace {
 
 constexpr char CreditLine[] = "TREM intro for NORVIK BBS  -  CaLL +999 55 501234";
+
+ProgramRun RunIntro(const std::string& name, const ProgramSettings& settings)
+{
+    return RunProgram(INTRO_EXECUTABLE, "intro-" + name, settings);
+}
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -59,7 +64,7 @@ protected:
 
     // For each frame first..last: the index of the geometry whose balls it
     // shows whole, -1 for none (a torn frame, or not a frame of the intro).
-    std::vector<int> GeometriesShown(const IntroRun& run, int first, int last,
+    std::vector<int> GeometriesShown(const ProgramRun& run, int first, int last,
                                      const std::vector<FrameGeometry>& geometries)
     {
         std::vector<std::vector<uint8_t>> layers;
@@ -97,8 +102,8 @@ TEST_F(IntroRunTest, SlowMachineShowsEveryOpeningAndClosingFrameInOrder)
 {
     // On a 386SX an unpaced frame outlasts a refresh, so each shows whole at
     // least once; the key comes during the swing.
-    IntroRun run = RunIntro("slow", {{"PC_SPEED", "386sx"}, {"PC_KEYS", "45:Space"},
-                                     {"PC_SNAPSHOTS", FrameList(0, 110) + ",exit"}});
+    ProgramRun run = RunIntro("slow", {{"PC_SPEED", "386sx"}, {"PC_KEYS", "45:Space"},
+                                     {"PC_SNAPSHOTS", FrameRange(0, 110) + ",exit"}});
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
 
     std::vector<FrameGeometry> geometries = OpeningGeometries();
@@ -119,8 +124,8 @@ TEST_F(IntroRunTest, SlowMachineShowsEveryOpeningAndClosingFrameInOrder)
 
 TEST_F(IntroRunTest, FirstFrameShowsBothBallsOverTheFirstStars)
 {
-    IntroRun run = RunIntro("first", {{"PC_SPEED", "386sx"}, {"PC_KEYS", "40:Space"},
-                                      {"PC_SNAPSHOTS", FrameList(0, 12)}});
+    ProgramRun run = RunIntro("first", {{"PC_SPEED", "386sx"}, {"PC_KEYS", "40:Space"},
+                                      {"PC_SNAPSHOTS", FrameRange(0, 12)}});
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     std::vector<int> shown = GeometriesShown(run, 0, 12, OpeningGeometries());
     auto first = std::find(shown.begin(), shown.end(), 0);
@@ -154,8 +159,8 @@ TEST_F(IntroRunTest, FirstFrameShowsBothBallsOverTheFirstStars)
 TEST_F(IntroRunTest, SwingTurnsTheLogoOneStepEveryRefreshUntilTheKey)
 {
     constexpr int KeyFrame = 60;
-    IntroRun run = RunIntro("swing", {{"PC_KEYS", std::to_string(KeyFrame) + ":Space"},
-                                      {"PC_SNAPSHOTS", FrameList(0, KeyFrame + 20) + ",exit"}});
+    ProgramRun run = RunIntro("swing", {{"PC_KEYS", std::to_string(KeyFrame) + ":Space"},
+                                      {"PC_SNAPSHOTS", FrameRange(0, KeyFrame + 20) + ",exit"}});
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     std::vector<FrameGeometry> swing = SwingGeometries();
     std::vector<int> shown = GeometriesShown(run, 0, KeyFrame + 20, swing);
@@ -178,7 +183,7 @@ TEST_F(IntroRunTest, SwingTurnsTheLogoOneStepEveryRefreshUntilTheKey)
 
 TEST_F(IntroRunTest, KeyEndsTheRunWithTheCreditLineAndExitCodeZero)
 {
-    IntroRun run = RunIntro("credit", {{"PC_KEYS", "30:Space"}, {"PC_SNAPSHOTS", "exit"}});
+    ProgramRun run = RunIntro("credit", {{"PC_KEYS", "30:Space"}, {"PC_SNAPSHOTS", "exit"}});
     EXPECT_EQ(run.ExitCode, 0);
     std::vector<std::string> lines = Lines(run.Output);
     ASSERT_FALSE(lines.empty());
@@ -191,7 +196,7 @@ TEST_F(IntroRunTest, KeyEndsTheRunWithTheCreditLineAndExitCodeZero)
 
 TEST_F(IntroRunTest, CtrlBreakActsAfterTheCreditLine)
 {
-    IntroRun run = RunIntro("break", {{"PC_KEYS", "30:Ctrl-Break"}});
+    ProgramRun run = RunIntro("break", {{"PC_KEYS", "30:Ctrl-Break"}});
     EXPECT_EQ(run.ExitCode, 255);
     std::vector<std::string> lines = Lines(run.Output);
     ASSERT_GE(lines.size(), 2u);
@@ -201,7 +206,7 @@ TEST_F(IntroRunTest, CtrlBreakActsAfterTheCreditLine)
 
 TEST_F(IntroRunTest, TooLittleMemoryIsRuntimeError203InGraphicsMode)
 {
-    IntroRun run = RunIntro("memory", {{"PC_MEMORY", "64"}, {"PC_SNAPSHOTS", "exit"}});
+    ProgramRun run = RunIntro("memory", {{"PC_MEMORY", "64"}, {"PC_SNAPSHOTS", "exit"}});
     EXPECT_EQ(run.ExitCode, 203);
     EXPECT_EQ(run.Output.rfind("Runtime error 203 at AllocBackBuffer.\r\n", 0), 0u) << run.Output;
     // The display stays in mode 13h, cleared by the mode switch: no frame was shown.
