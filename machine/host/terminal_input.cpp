@@ -2,6 +2,7 @@
 
 #include "machine/host/cp437.h"
 #include "machine/host/scan_codes.h"
+#include "machine/host/utf8.h"
 
 namespace host {
 namespace {
@@ -56,24 +57,6 @@ HostKey KeyOfByte(uint8_t byte)
         return HostKey::Press(scan, byte);
     }
     return HostKey::Press(ScanCode::OfCharacter(byte), byte);
-}
-
-size_t Utf8Length(uint8_t lead)
-{
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
-char32_t DecodeUtf8(std::string_view bytes)
-{
-    const auto lead = static_cast<uint8_t>(bytes[0]);
-    char32_t code = lead & (0x7F >> bytes.size());
-    for (size_t i = 1; i < bytes.size(); ++i) {
-        code = code << 6 | (static_cast<uint8_t>(bytes[i]) & 0x3F);
-    }
-    return code;
 }
 
 // Length of a CSI sequence "ESC [ params final" at the front, 0 if incomplete.
@@ -187,7 +170,7 @@ size_t TerminalInput::DecodeOne(std::vector<HostKey>& keys) const
     if (lead < 0xC0) {
         return 1;  // a stray continuation byte
     }
-    const size_t length = Utf8Length(lead);
+    const size_t length = Utf8SequenceLength(lead);
     if (text.size() < length) {
         return 0;
     }

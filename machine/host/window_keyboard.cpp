@@ -1,9 +1,11 @@
 #include "machine/host/window_keyboard.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "machine/host/cp437.h"
 #include "machine/host/scan_codes.h"
+#include "machine/host/utf8.h"
 
 namespace host {
 namespace {
@@ -65,21 +67,6 @@ bool IsLetter(SDL_Scancode position)
     return position >= SDL_SCANCODE_A && position <= SDL_SCANCODE_Z;
 }
 
-char32_t DecodeUtf8(std::string_view text, size_t& length)
-{
-    const auto lead = static_cast<uint8_t>(text[0]);
-    length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (length > text.size()) {
-        length = text.size();
-        return 0;
-    }
-    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (size_t i = 1; i < length; ++i) {
-        code = code << 6 | (static_cast<uint8_t>(text[i]) & 0x3F);
-    }
-    return code;
-}
-
 }  // namespace
 
 uint8_t ScanCodeOfSdl(SDL_Scancode position)
@@ -132,8 +119,8 @@ void WindowKeyboard::TextInput(const char* utf8, std::vector<HostKey>& keys)
 {
     std::string_view text = utf8;
     while (!text.empty()) {
-        size_t length = 0;
-        const int character = UnicodeToCp437(DecodeUtf8(text, length));
+        const size_t length = std::min(Utf8SequenceLength(static_cast<uint8_t>(text[0])), text.size());
+        const int character = UnicodeToCp437(DecodeUtf8(text.substr(0, length)));
         if (character > 0) {
             keys.push_back(HostKey{HostKey::Kind::Key, 0, static_cast<uint16_t>(TypingScanCode << 8 | character)});
         }

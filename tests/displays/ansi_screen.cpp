@@ -1,8 +1,10 @@
 #include "tests/displays/ansi_screen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "machine/host/cp437.h"
+#include "machine/host/utf8.h"
 
 namespace host::test {
 namespace {
@@ -33,11 +35,8 @@ void AnsiScreen::Write(std::string_view bytes)
             i = end + 1;
             continue;
         }
-        const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-        for (size_t k = 1; k < length && i + k < bytes.size(); ++k) {
-            code = code << 6 | (static_cast<uint8_t>(bytes[i + k]) & 0x3F);
-        }
+        const size_t length = std::min(Utf8SequenceLength(lead), bytes.size() - i);
+        const char32_t code = DecodeUtf8(bytes.substr(i, length));
         if (code == '\r') {
             Column = 0;
         } else if (code == '\n') {
