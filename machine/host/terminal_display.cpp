@@ -16,11 +16,6 @@ namespace {
 constexpr int SmallestPictureColumns = 40;
 constexpr int SmallestPictureRows = 15;
 
-struct TerminalSize {
-    int Columns = 0;
-    int Rows = 0;
-};
-
 TerminalSize SizeOfTerminal()
 {
     winsize size{};
@@ -84,6 +79,12 @@ void TerminalDisplay::FrameDone(const Frame& frame)
 void TerminalDisplay::Draw(const Frame& frame)
 {
     const TerminalSize terminal = SizeOfTerminal();
+    if (terminal != ShownOn) {
+        // A resized terminal may have moved or cleared what it showed.
+        ShownOn = terminal;
+        Shown = {};
+        ShownHint.clear();
+    }
     TerminalCanvas canvas;
     if (IsGraphicsMode(frame.Vga)) {
         if (terminal.Columns < SmallestPictureColumns || terminal.Rows < SmallestPictureRows) {

@@ -18,6 +18,12 @@
 
 namespace host {
 
+struct TerminalSize {
+    int Columns = 0;
+    int Rows = 0;
+    friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
+};
+
 class TerminalDisplay final : public Display {
 public:
     // Null, with the reason in `error`, when standard output is no terminal.
@@ -36,6 +42,7 @@ private:
 
     RealTimePacer Pacer;
     TerminalInput Input;
+    TerminalSize ShownOn;   // the terminal's size when Shown was drawn
     TerminalCanvas Shown;   // what the terminal shows now (empty: unknown)
     std::string ShownHint;  // or the hint it shows instead
     std::string Output;

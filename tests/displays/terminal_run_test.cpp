@@ -82,12 +82,15 @@ INSTANTIATE_TEST_SUITE_P(Ends, TerminalEnd,
                                          EndCase{"Signal", {}, 128 + SIGTERM, "Keys: ok"}),
                          [](const testing::TestParamInfo<EndCase>& info) { return info.param.Name; });
 
-TEST(TerminalRun, TooSmallATerminalGetsAOneLineHint)
+TEST(TerminalRun, TooSmallATerminalGetsAOneLineHintUntilItIsEnlarged)
 {
     test::TmuxPane pane(60, 20, PaneCommand());
-    EXPECT_TRUE(test::WaitUntil(
-        [&] { return pane.Shows("Terminal too small: 80x25 needed, 60x20 here"); }, 10s))
+    EXPECT_TRUE(test::WaitUntil([&] { return pane.Shows("Terminal too small: 80x25 needed, 60x20 here"); }, 10s))
         << pane.Rows()[0];
+    pane.Resize(80, 25);
+    EXPECT_TRUE(test::WaitUntil([&] { return pane.Rows()[0] == "Display check \u263A \u2591\u2592\u2593\u2588"; }, 5s))
+        << pane.Rows()[0];
+    EXPECT_FALSE(pane.Shows("too small"));
 }
 
 }  // namespace

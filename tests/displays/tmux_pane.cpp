@@ -69,6 +69,11 @@ void TmuxPane::SendKeys(const std::vector<std::string>& keys) const
     }
 }
 
+void TmuxPane::Resize(int columns, int rows) const
+{
+    Run("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+}
+
 std::string TmuxPane::Format(const std::string& format) const
 {
     std::string value = Run("display -p " + Quoted(format));
