@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
-#include "machine/host/rom_font.h"
 #include "machine/host/scanline_renderer.h"
+#include "tests/machine/vga_fixture.h"
 
 namespace host {
 namespace {
@@ -15,31 +13,18 @@ uint32_t Rgb(const DacColour& colour)
     return uint32_t{DacTo8Bit(colour.Red)} << 16 | uint32_t{DacTo8Bit(colour.Green)} << 8 | DacTo8Bit(colour.Blue);
 }
 
-// Colour text with 16 distinct DAC colours and the ROM font, drawn by the
+// Colour text as the video BIOS sets it up (cursor off), drawn by the
 // scanline renderer as the beam would, so the canvas reads real dots.
-class TextModeCanvasTest : public testing::Test {
+class TextModeCanvasTest : public ::testing::Test {
 protected:
     void SetUpMode(int cellHeight)
     {
-        vga.Attribute[0x10] = 0x0C;  // line graphics, blink
-        for (uint8_t colour = 0; colour < 16; ++colour) {
-            vga.Attribute[colour] = colour;
-            vga.Dac[colour] = DacColour{static_cast<uint8_t>(colour * 4), static_cast<uint8_t>(63 - colour * 3),
-                                        static_cast<uint8_t>(colour * 2 + 1)};
-        }
-        vga.Attribute[0x12] = 0x0F;
-        vga.Crtc[0x09] = static_cast<uint8_t>(cellHeight - 1);
-        vga.Crtc[0x0A] = 0x20;  // no cursor
-        vga.Crtc[0x13] = 40;
-        const uint8_t* font = cellHeight == 16 ? RomFont8x16 : RomFont8x8;
-        for (int character = 0; character < 256; ++character) {
-            std::memcpy(&vga.Planes[2][character * 32], font + character * cellHeight, cellHeight);
-        }
+        vga = cellHeight == 16 ? testing::TextModeState() : testing::Text80x50State();
+        vga.Crtc[0x0A] = 0x20;
     }
     void Put(int column, int row, uint8_t character, uint8_t attribute)
     {
-        vga.Planes[0][(row * 80 + column) * 2] = character;
-        vga.Planes[1][(row * 80 + column) * 2] = attribute;
+        testing::PutCell(vga, row * 80 + column, character, attribute);
     }
     // Lines [changeFrom, changeTo) are drawn with DAC colour 1 as `changed`.
     Picture Draw(uint64_t frame = 0, int changeFrom = 0, int changeTo = 0, DacColour changed = {})
@@ -55,7 +40,7 @@ protected:
         vga.Dac[1] = normal;
         return picture;
     }
-    uint32_t Colour(int index) const { return Rgb(vga.Dac[index]); }
+    uint32_t Colour(int index) const { return Rgb(vga.Dac[vga.Attribute[index]]); }
 
     VgaState vga;
 };
