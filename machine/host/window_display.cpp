@@ -18,6 +18,35 @@ void DefaultWindowSize(int& width, int& height)
     width = height * 4 / 3;
 }
 
+// Whether an OpenGL renderer draws through one of Mesa's CPU rasterisers (a
+// machine without a GPU, a remote X display): they cost several times what
+// SDL's own software renderer does for this one scaled picture.
+bool DrawsOnTheCpu(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned GlRenderer = 0x1F01;
+    const auto* name = getString != nullptr ? reinterpret_cast<const char*>(getString(GlRenderer)) : nullptr;
+    return name != nullptr &&
+           (std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr);
+}
+
+// SDL's choice (or SDL_RENDER_DRIVER's), unless that draws on the CPU anyway.
+SDL_Renderer* CreateRenderer(SDL_Window* window)
+{
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer != nullptr && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && DrawsOnTheCpu(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    return renderer;
+}
+
 }  // namespace
 
 SDL_Rect PictureRectangle(int windowWidth, int windowHeight)
@@ -46,7 +75,7 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(std::string& error)
     display->Window = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (display->Window != nullptr) {
-        display->Renderer = SDL_CreateRenderer(display->Window, -1, 0);
+        display->Renderer = CreateRenderer(display->Window);
     }
     if (display->Renderer == nullptr) {
         error = SDL_GetError();
