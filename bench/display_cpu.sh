@@ -2,8 +2,8 @@
 # CPU use of ADVERT playing for 30 seconds (2103 frames at 70.086 Hz) on each
 # live display: user + system time over wall time, as a share of one core.
 #   terminal  a 100x52 tmux pane (tmux's own work not counted)
-#   window    an SDL window on Xvfb; without a GPU, SDL draws on the CPU, so
-#             this figure is an upper bound of what a desktop costs
+#   window    an SDL window on Xvfb: without a GPU, SDL scales and draws the
+#             picture on the CPU, so this is an upper bound of a desktop's cost
 # usage: bench/display_cpu.sh [BUILD_FOLDER]   (default: build/release)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,12 +27,6 @@ tmux -L "$socket" wait-for done
 tmux -L "$socket" kill-server 2>/dev/null || true
 echo "terminal: $(share "$work/terminal")"
 
-for renderer in default software; do
-    settings=(PC_DISPLAY=window PC_STOP_AFTER=$frames)
-    if [ "$renderer" = software ]; then
-        settings+=(SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0)
-    fi
-    xvfb-run -a -s "-screen 0 1400x1000x24" env "${settings[@]}" \
-        /usr/bin/time -f '%U %S %e' -o "$work/window" "$advert" >/dev/null 2>&1 || true
-    echo "window ($renderer SDL renderer, Xvfb): $(share "$work/window")"
-done
+xvfb-run -a -s "-screen 0 1400x1000x24" env PC_DISPLAY=window PC_STOP_AFTER=$frames \
+    /usr/bin/time -f '%U %S %e' -o "$work/window" "$advert" >/dev/null 2>&1 || true
+echo "window (Xvfb, no GPU): $(share "$work/window")"
