@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 #include "tests/displays/child_process.h"
 #include "tests/displays/headless_reference.h"
 #include "tests/displays/tmux_pane.h"
@@ -91,6 +94,27 @@ TEST(TerminalRun, TooSmallATerminalGetsAOneLineHintUntilItIsEnlarged)
     EXPECT_TRUE(test::WaitUntil([&] { return pane.Rows()[0] == "Display check \u263A \u2591\u2592\u2593\u2588"; }, 5s))
         << pane.Rows()[0];
     EXPECT_FALSE(pane.Shows("too small"));
+}
+
+// PC_DISPLAY unset and no display server: the terminal where standard output
+// is one, else headless (the run ends at the key wait, the screen on stdout).
+TEST(DefaultDisplay, IsTheTerminalWithoutADisplayServer)
+{
+    test::TmuxPane pane(80, 25, std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + KEY_ECHO_PROGRAM + "; sleep 600");
+    EXPECT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys:"); }, 10s)) << pane.Rows()[0];
+}
+
+TEST(DefaultDisplay, IsNoneWhenStandardOutputIsNoTerminal)
+{
+    const auto output = std::filesystem::path(testing::TempDir()) / "default-display.txt";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    test::ChildProcess run(KEY_ECHO_PROGRAM, {}, output);
+    EXPECT_EQ(run.Wait(10s), 3);  // waited for a key with none scripted
+    std::ifstream text(output);
+    std::string first;
+    std::getline(text, first);
+    EXPECT_EQ(first.substr(0, 13), "Display check");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 
 #include "tests/displays/child_process.h"
@@ -29,12 +30,15 @@ protected:
     }
 
     // Starts the program in a window and waits until its first screen shows.
-    void Start()
+    void Start(const char* display = "window")
     {
-        program.emplace(KEY_ECHO_PROGRAM,
-                        std::map<std::string, std::string>{{"PC_DISPLAY", "window"},
-                                                           {"LSAN_OPTIONS", "suppressions=" SDL_LEAK_SUPPRESSIONS}},
-                        folder / "stdout.txt");
+        std::map<std::string, std::string> settings{{"LSAN_OPTIONS", "print_suppressions=0:suppressions=" SDL_LEAK_SUPPRESSIONS}};
+        if (display != nullptr) {
+            settings["PC_DISPLAY"] = display;
+        } else {
+            unsetenv("PC_DISPLAY");
+        }
+        program.emplace(KEY_ECHO_PROGRAM, settings, folder / "stdout.txt");
         ASSERT_TRUE(test::WaitUntil([this] { return server.FindWindow("Emulated PC"); }, 10s)) << "no window";
         ASSERT_TRUE(test::WaitUntil(
             [this] {
@@ -64,6 +68,15 @@ TEST_F(WindowRun, ShowsTheBeamsPictureAndKeysReachTheProgram)
                                                   size_t{0}, std::plus<>(), std::not_equal_to<>());
         ADD_FAILURE() << differing << " of 288000 dots differ from the headless snapshot";
     }
+    server.Type({"Escape"});
+    EXPECT_EQ(program->Wait(10s), 0);
+}
+
+// PC_DISPLAY unset where a display server answers: a window, even with
+// standard output going to a file.
+TEST_F(WindowRun, IsTheDefaultWhereADisplayServerAnswers)
+{
+    Start(nullptr);
     server.Type({"Escape"});
     EXPECT_EQ(program->Wait(10s), 0);
 }

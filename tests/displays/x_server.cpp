@@ -42,9 +42,19 @@ namespace {
     return found;
 }
 
+// A window may go while it is being looked at (a program of an earlier test
+// closing): such errors only mean "not this one", not the end of the test.
+int IgnoreError(::Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 }  // namespace
 
-XServer::XServer() : Connection(XOpenDisplay(nullptr)) {}
+XServer::XServer() : Connection(XOpenDisplay(nullptr))
+{
+    XSetErrorHandler(IgnoreError);
+}
 
 XServer::~XServer()
 {
