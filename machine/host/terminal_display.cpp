@@ -39,18 +39,6 @@ uint64_t MillisecondsNow()
     return MonotonicClock().NowNanoseconds() / 1'000'000;
 }
 
-void WriteAll(const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = write(STDOUT_FILENO, text.data() + done, text.size() - done);
-        if (written <= 0) {
-            return;
-        }
-        done += static_cast<size_t>(written);
-    }
-}
-
 }  // namespace
 
 std::unique_ptr<TerminalDisplay> TerminalDisplay::Open(std::string& error)
@@ -103,7 +91,7 @@ void TerminalDisplay::Draw(const Frame& frame)
     Output.clear();
     AppendCanvasUpdate(Shown, canvas, Output);
     if (!Output.empty()) {
-        WriteAll(Output);
+        TerminalMode::WriteAll(Output.data(), Output.size());
     }
     if (canvas.Rows != Shown.Rows) {
         TerminalMode::SetShownRows(canvas.Rows);
@@ -118,7 +106,8 @@ void TerminalDisplay::ShowHint(const std::string& hint)
     }
     ShownHint = hint;
     Shown = {};
-    WriteAll("\x1b[0m\x1b[2J\x1b[H" + hint);
+    const std::string text = "\x1b[0m\x1b[2J\x1b[H" + hint;
+    TerminalMode::WriteAll(text.data(), text.size());
     TerminalMode::SetShownRows(1);
 }
 

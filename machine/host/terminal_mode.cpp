@@ -1,5 +1,6 @@
 #include "machine/host/terminal_mode.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -24,18 +25,6 @@ struct SavedState {
 };
 SavedState Saved;
 
-void WriteAll(const char* text, size_t length)
-{
-    while (length > 0) {
-        const ssize_t written = write(STDOUT_FILENO, text, length);
-        if (written <= 0) {
-            return;
-        }
-        text += written;
-        length -= static_cast<size_t>(written);
-    }
-}
-
 void OnTerminatingSignal(int signalNumber)
 {
     Leave();
@@ -44,6 +33,21 @@ void OnTerminatingSignal(int signalNumber)
 }
 
 }  // namespace
+
+void WriteAll(const char* text, size_t length)
+{
+    while (length > 0) {
+        const ssize_t written = write(STDOUT_FILENO, text, length);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return;
+        }
+        text += written;
+        length -= static_cast<size_t>(written);
+    }
+}
 
 void Enter(bool rawInput)
 {

@@ -5,6 +5,8 @@
 // and moves the cursor below the last screen; it also runs at exit() and on
 // SIGINT, SIGTERM, SIGHUP and SIGQUIT, after which the signal takes its
 // usual course.
+#include <cstddef>
+
 namespace host::TerminalMode {
 
 // `rawInput`: standard input is the same terminal and becomes raw.
@@ -13,5 +15,7 @@ void Enter(bool rawInput);
 void SetShownRows(int rows);
 // Safe to call more than once, and from a signal handler.
 void Leave();
+// All of `text` to standard output, as far as it takes it; signal-safe.
+void WriteAll(const char* text, size_t length);
 
 }  // namespace host::TerminalMode

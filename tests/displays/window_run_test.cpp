@@ -39,7 +39,7 @@ protected:
             unsetenv("PC_DISPLAY");
         }
         program.emplace(KEY_ECHO_PROGRAM, settings, folder / "stdout.txt");
-        ASSERT_TRUE(test::WaitUntil([this] { return server.FindWindow("Emulated PC"); }, 10s)) << "no window";
+        ASSERT_TRUE(test::WaitUntil([this] { return server.FindWindow("Emulated PC", program->Id()); }, 10s)) << "no window";
         ASSERT_TRUE(test::WaitUntil(
             [this] {
                 const Picture shown = server.Screenshot(720, 400);

@@ -3,6 +3,7 @@
 // Before Xlib, whose macros (None, ...) would change its names.
 #include "machine/host/window_display.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -19,7 +20,24 @@ namespace {
     return static_cast<::Display*>(connection);
 }
 
-::Window FindNamed(::Display* server, ::Window parent, const std::string& title)
+// The process that made a window (_NET_WM_PID, which SDL sets), 0 if unknown.
+long ProcessOf(::Display* server, ::Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long process = 0;
+    if (XGetWindowProperty(server, window, XInternAtom(server, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                           &type, &format, &count, &after, &data) == Success &&
+        data != nullptr && count == 1) {
+        process = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+    }
+    if (data != nullptr) XFree(data);
+    return process;
+}
+
+::Window FindNamed(::Display* server, ::Window parent, const std::string& title, long process)
 {
     ::Window root = 0, grandparent = 0, found = 0;
     ::Window* children = nullptr;
@@ -30,13 +48,13 @@ namespace {
     for (unsigned i = 0; i < count && found == 0; ++i) {
         XWindowAttributes attributes{};
         char* name = nullptr;
-        XGetWindowAttributes(server, children[i], &attributes);
-        if (attributes.map_state == IsViewable && XFetchName(server, children[i], &name) && name != nullptr &&
-            title == name) {
+        if (XGetWindowAttributes(server, children[i], &attributes) && attributes.map_state == IsViewable &&
+            XFetchName(server, children[i], &name) && name != nullptr && title == name &&
+            ProcessOf(server, children[i]) == process) {
             found = children[i];
         }
         if (name != nullptr) XFree(name);
-        if (found == 0) found = FindNamed(server, children[i], title);
+        if (found == 0) found = FindNamed(server, children[i], title, process);
     }
     if (children != nullptr) XFree(children);
     return found;
@@ -61,10 +79,10 @@ XServer::~XServer()
     if (Connection != nullptr) XCloseDisplay(Server(Connection));
 }
 
-bool XServer::FindWindow(const std::string& title)
+bool XServer::FindWindow(const std::string& title, long process)
 {
     ::Display* server = Server(Connection);
-    Window = FindNamed(server, DefaultRootWindow(server), title);
+    Window = FindNamed(server, DefaultRootWindow(server), title, process);
     if (Window != 0) {
         XSetInputFocus(server, Window, RevertToParent, CurrentTime);
         XSync(server, False);

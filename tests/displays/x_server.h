@@ -18,8 +18,9 @@ public:
     XServer& operator=(const XServer&) = delete;
 
     bool Connected() const { return Connection != nullptr; }
-    // The viewable top-level window with this title; false while there is none.
-    bool FindWindow(const std::string& title);
+    // The viewable window with this title that `process` made; false while
+    // there is none.
+    bool FindWindow(const std::string& title, long process);
     // The window's contents read back to the picture's dots, each taken at
     // its centre in the picture's rectangle.
     Picture Screenshot(int pictureWidth, int pictureHeight);
