@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "machine/console.h"
 #include "machine/dos.h"
@@ -260,9 +261,8 @@ void Machine::FrameDrawn(uint64_t frame, Picture& picture)
     if (Screen != nullptr) {
         Screen->FrameDone(Frame{picture, State, frame, frame * TicksPerFrame + RetraceStartLine * TicksPerLine});
     }
-    LastDrawn.Width = picture.Width;
-    LastDrawn.Height = picture.Height;
-    LastDrawn.Dots.swap(picture.Dots);
+    // The dots travel with the record of what drew them.
+    std::swap(LastDrawn, picture);
 }
 
 void Machine::RetraceStarted(uint64_t framesCompleted)

@@ -61,6 +61,10 @@ bool IsLineGraphicsCharacter(uint8_t character)
     return (character & 0xE0) == 0xC0;
 }
 
+// Words of Picture::LineInputs a text line takes: its layout, its 16
+// colours, and one word a cell.
+constexpr int TextLineInputWords = 1 + 16 + TextColumns;
+
 }  // namespace
 
 void ScanlineRenderer::BeginFrame(const VgaState& vga, Picture& picture)
@@ -69,6 +73,11 @@ void ScanlineRenderer::BeginFrame(const VgaState& vga, Picture& picture)
     picture.Width = width;
     picture.Height = DisplayedLines;
     picture.Dots.resize(static_cast<size_t>(width) * DisplayedLines);
+    if (IsGraphicsMode(vga)) {
+        picture.LineInputs.clear();
+    } else {
+        picture.LineInputs.resize(static_cast<size_t>(DisplayedLines) * TextLineInputWords);
+    }
 }
 
 void ScanlineRenderer::RenderLine(const VgaState& vga, int line, uint64_t frame, uint16_t cursorAddress,
@@ -77,37 +86,46 @@ void ScanlineRenderer::RenderLine(const VgaState& vga, int line, uint64_t frame,
     if (line < 0 || line >= picture.Height) {
         return;
     }
-    uint32_t* dots = picture.Dots.data() + static_cast<size_t>(line) * picture.Width;
     if (IsGraphicsMode(vga)) {
-        RenderGraphicsLine(vga, line, dots, picture.Width);
+        RenderGraphicsLine(vga, line, picture.Dots.data() + static_cast<size_t>(line) * picture.Width, picture.Width);
     } else {
-        RenderTextLine(vga, line, frame, cursorAddress, dots, picture.Width);
+        RenderTextLine(vga, line, frame, cursorAddress, picture);
     }
 }
 
+// A text line is drawn in two passes: the registers and memory are first
+// reduced to what decides its dots (the cell layout, the 16 colours, and per
+// cell the glyph row after blink and cursor with its two colour numbers);
+// when that equals what the line was last drawn from, its dots stand as they are.
 void ScanlineRenderer::RenderTextLine(const VgaState& vga, int line, uint64_t frame, uint16_t cursorAddress,
-                                      uint32_t* dots, int width)
+                                      Picture& picture)
 {
     const TextGeometry geometry = TextGeometryOf(vga);
+    const int width = picture.Width;
+    const int columns = std::min(geometry.Columns, width / geometry.CellWidth);
     const int scan = line % geometry.CellHeight;
-    const std::array<uint32_t, 16> colours = TextColours(vga);
     const uint8_t mode = vga.Attribute[0x10];
     const bool blinkEnabled = (mode & AttributeMode::Blink) != 0;
     const bool blinkOff = (frame & 16) != 0;
-    const bool lineGraphics = (mode & AttributeMode::LineGraphics) != 0;
+    const bool lineGraphics = (mode & AttributeMode::LineGraphics) != 0 && geometry.CellWidth == 9;
     const bool cursorOn = CursorOnScan(vga, scan, frame);
     const uint8_t* characters = vga.Planes[0].data();
     const uint8_t* attributes = vga.Planes[1].data();
     const uint8_t* glyphRows = vga.Planes[2].data() + scan;  // 32 bytes a glyph slot, font block 0
 
+    std::array<uint32_t, TextLineInputWords> inputs;
+    inputs[0] = static_cast<uint32_t>(geometry.CellWidth | (columns << 8) | (width << 16));
+    const std::array<uint32_t, 16> colours = TextColours(vga);
+    std::copy(colours.begin(), colours.end(), inputs.begin() + 1);
+    uint32_t* cellInputs = inputs.data() + 17;
     auto cell = static_cast<uint16_t>(geometry.StartAddress + (line / geometry.CellHeight) * geometry.RowPitch);
-    int x = 0;
-    for (int column = 0; column < geometry.Columns && x + geometry.CellWidth <= width; ++column, ++cell) {
+    for (int column = 0; column < columns; ++column, ++cell) {
         const uint16_t offset = CellPlaneOffset(cell);
         const uint8_t character = characters[offset];
         const uint8_t attribute = attributes[offset];
-        uint8_t bits = glyphRows[character * 32];
-        int background = attribute >> 4;
+        // Bits 8-1 the glyph row, bit 0 the 9th dot.
+        uint32_t bits = uint32_t{glyphRows[character * 32]} << 1;
+        uint32_t background = attribute >> 4;
         if (blinkEnabled) {
             background &= 7;
             if ((attribute & 0x80) && blinkOff) {
@@ -115,20 +133,35 @@ void ScanlineRenderer::RenderTextLine(const VgaState& vga, int line, uint64_t fr
             }
         }
         if (cursorOn && cell == cursorAddress) {
-            bits = 0xFF;
+            bits = 0x1FE;
         }
-        const uint32_t foregroundRgb = colours[attribute & 15];
-        const uint32_t backgroundRgb = colours[background];
-        for (int dot = 0; dot < 8; ++dot) {
-            dots[x + dot] = (bits & (0x80 >> dot)) ? foregroundRgb : backgroundRgb;
+        // The 9th dot copies the 8th for the line-drawing characters C0h-DFh.
+        if (lineGraphics && IsLineGraphicsCharacter(character) && (bits & 2)) {
+            bits |= 1;
         }
-        if (geometry.CellWidth == 9) {
-            const bool copyEighth = lineGraphics && IsLineGraphicsCharacter(character) && (bits & 1);
-            dots[x + 8] = copyEighth ? foregroundRgb : backgroundRgb;
-        }
-        x += geometry.CellWidth;
+        cellInputs[column] = bits | (uint32_t{attribute & 15u} << 12) | (background << 16);
     }
-    std::fill(dots + x, dots + width, 0u);  // a mid-frame switch to 8-dot cells leaves a black margin
+    std::fill(cellInputs + columns, inputs.data() + inputs.size(), 0u);
+
+    picture.LineInputs.resize(std::max(picture.LineInputs.size(), size_t{DisplayedLines} * TextLineInputWords));
+    uint32_t* drawnFrom = picture.LineInputs.data() + static_cast<size_t>(line) * TextLineInputWords;
+    if (std::equal(inputs.begin(), inputs.end(), drawnFrom)) {
+        return;
+    }
+    std::copy(inputs.begin(), inputs.end(), drawnFrom);
+
+    uint32_t* dots = picture.Dots.data() + static_cast<size_t>(line) * width;
+    for (int column = 0; column < columns; ++column) {
+        const uint32_t cellInput = cellInputs[column];
+        const uint32_t foregroundRgb = colours[(cellInput >> 12) & 15];
+        const uint32_t backgroundRgb = colours[(cellInput >> 16) & 15];
+        for (int dot = 0; dot < geometry.CellWidth; ++dot) {
+            dots[dot] = (cellInput & (0x100u >> dot)) ? foregroundRgb : backgroundRgb;
+        }
+        dots += geometry.CellWidth;
+    }
+    // A mid-frame switch to 8-dot cells leaves a black margin.
+    std::fill(dots, picture.Dots.data() + static_cast<size_t>(line + 1) * width, 0u);
 }
 
 void ScanlineRenderer::UpdateGraphicsColours(const VgaState& vga)

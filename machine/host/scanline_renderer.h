@@ -27,8 +27,7 @@ public:
     void RenderLine(const VgaState& vga, int line, uint64_t frame, uint16_t cursorAddress, Picture& picture);
 
 private:
-    void RenderTextLine(const VgaState& vga, int line, uint64_t frame, uint16_t cursorAddress, uint32_t* dots,
-                        int width);
+    void RenderTextLine(const VgaState& vga, int line, uint64_t frame, uint16_t cursorAddress, Picture& picture);
     void RenderGraphicsLine(const VgaState& vga, int line, uint32_t* dots, int width);
     void UpdateGraphicsColours(const VgaState& vga);
 

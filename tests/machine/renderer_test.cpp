@@ -1,6 +1,8 @@
 // The scanline renderer against VGA states built by hand.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "machine/host/scanline_renderer.h"
 #include "tests/machine/vga_fixture.h"
 
@@ -289,6 +291,47 @@ TEST(ScanlineRendererTest, ModeChangeMidFrameKeepsToThePictureWidth)
     EXPECT_EQ(picture.At(639, 1), White);
     EXPECT_EQ(picture.At(640, 1), Black);
     EXPECT_EQ(picture.At(719, 1), Black);
+}
+
+// A picture drawn over again frame after frame skips the lines whose inputs
+// have not changed: whatever changes between two frames must still show, as in
+// a picture drawn afresh.
+TEST(ScanlineRendererTest, RedrawnPictureShowsEveryChangeAFreshOneShows)
+{
+    struct Change {
+        const char* What;
+        std::function<void(VgaState&)> Apply;
+        uint64_t Frame;
+        uint16_t Cursor;
+    };
+    const Change changes[] = {
+        {"nothing", [](VgaState&) {}, 0, 0xFFFF},
+        {"a character", [](VgaState& vga) { PutCell(vga, 81, 'B', 0x1E); }, 0, 0xFFFF},
+        {"an attribute", [](VgaState& vga) { PutCell(vga, 81, 'B', 0x9E); }, 0, 0xFFFF},
+        {"the blink phase", [](VgaState&) {}, 16, 0xFFFF},
+        {"the cursor's cell", [](VgaState&) {}, 16, 81},
+        {"the cursor's blink", [](VgaState&) {}, 24, 81},
+        {"a glyph row", [](VgaState& vga) { vga.Planes[2]['A' * 32 + 3] ^= 0xFF; }, 24, 81},
+        {"a DAC entry", [](VgaState& vga) { vga.Dac[1] = {63, 0, 0}; }, 24, 81},
+        {"a palette register", [](VgaState& vga) { vga.Attribute[14] = 0x04; }, 24, 81},
+        {"the cell width", [](VgaState& vga) { vga.Sequencer[1] = 0x01; }, 24, 81},
+    };
+    VgaState vga = TextModeState();
+    PutCell(vga, 0, 'A', 0x1E);
+    PutCell(vga, 81, 0xC4, 0x1E);
+    ScanlineRenderer renderer;
+    Picture redrawn;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.What);
+        change.Apply(vga);
+        renderer.BeginFrame(vga, redrawn);
+        for (int line = 0; line < 400; ++line) {
+            renderer.RenderLine(vga, line, change.Frame, change.Cursor, redrawn);
+        }
+        const Picture fresh = RenderFrame(vga, change.Frame, change.Cursor);
+        ASSERT_EQ(redrawn.Width, fresh.Width);
+        EXPECT_TRUE(redrawn.Dots == fresh.Dots);
+    }
 }
 
 }  // namespace
