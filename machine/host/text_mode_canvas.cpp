@@ -48,15 +48,27 @@ SamplePoints SamplePointsOf(const uint8_t* glyph, int cellHeight)
 }
 
 // The font can change between frames (programs redefine glyphs), so the
-// points come from the character generator as it is now.
-std::array<SamplePoints, 256> SamplePointsOfFont(const VgaState& vga, int cellHeight)
-{
-    std::array<SamplePoints, 256> points{};
-    for (int character = 0; character < 256; ++character) {
-        points[character] = SamplePointsOf(vga.Planes[2].data() + character * 32, cellHeight);
+// points come from the character generator as it is now, worked out once a
+// frame for each character that is on the screen.
+class FontSamplePoints {
+public:
+    FontSamplePoints(const VgaState& vga, int cellHeight) : Vga(vga), CellHeight(cellHeight) {}
+
+    const SamplePoints& Of(uint8_t character)
+    {
+        if (!Known[character]) {
+            Points[character] = SamplePointsOf(Vga.Planes[2].data() + character * 32, CellHeight);
+            Known[character] = true;
+        }
+        return Points[character];
     }
-    return points;
-}
+
+private:
+    const VgaState& Vga;
+    int CellHeight;
+    std::array<SamplePoints, 256> Points{};
+    std::array<bool, 256> Known{};
+};
 
 // A cell with only one of its colours (a blank, a full block, a character
 // blinked off) shows that colour in both.
@@ -85,14 +97,14 @@ TerminalCanvas TextModeCanvas(const VgaState& vga, const Picture& picture)
     const TextGeometry geometry = TextGeometryOf(vga);
     const int columns = std::min(geometry.Columns, picture.Width / geometry.CellWidth);
     const int rows = std::min(geometry.Rows, picture.Height / geometry.CellHeight);
-    const std::array<SamplePoints, 256> points = SamplePointsOfFont(vga, geometry.CellHeight);
+    FontSamplePoints points(vga, geometry.CellHeight);
     TerminalCanvas canvas(columns, rows);
     for (int row = 0; row < rows; ++row) {
         auto address = static_cast<uint16_t>(geometry.StartAddress + row * geometry.RowPitch);
         for (int column = 0; column < columns; ++column, ++address) {
             const uint8_t character = vga.Planes[0][CellPlaneOffset(address)];
             TerminalCell cell =
-                SampleCell(picture, points[character], column * geometry.CellWidth, row * geometry.CellHeight);
+                SampleCell(picture, points.Of(character), column * geometry.CellWidth, row * geometry.CellHeight);
             cell.Character = character;
             canvas.At(column, row) = cell;
         }
