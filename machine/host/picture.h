@@ -11,8 +11,8 @@ struct Picture {
     int Width = 0;
     int Height = 0;
     std::vector<uint32_t> Dots;  // row-major
-    // What the renderer drew each text line from, kept with the dots it drew,
-    // so that a line whose inputs have not changed is not drawn again.
+    // What decided the dots of each text line when the renderer drew it, kept
+    // with them, so that a line whose inputs have not changed is not drawn again.
     std::vector<uint32_t> LineInputs{};
 
     uint32_t At(int x, int y) const { return Dots[static_cast<size_t>(y) * Width + x]; }

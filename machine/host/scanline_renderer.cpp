@@ -62,8 +62,22 @@ bool IsLineGraphicsCharacter(uint8_t character)
 }
 
 // Words of Picture::LineInputs a text line takes: its layout, its 16
-// colours, and one word a cell.
-constexpr int TextLineInputWords = 1 + 16 + TextColumns;
+// colours, the blink and cursor state, its first cell, and the write counts
+// of its cells and of the font.
+constexpr int TextLineInputWords = 1 + 16 + 3 + 4;
+
+// Word 17 of a line's inputs.
+constexpr uint32_t RowBlinks = 8;
+uint32_t LineFlags(bool lineGraphics, bool blinkEnabled, bool blinkedOff, bool rowBlinks)
+{
+    return static_cast<uint32_t>(lineGraphics | (blinkEnabled << 1) | (blinkedOff << 2)) | (rowBlinks ? RowBlinks : 0);
+}
+
+uint32_t* DrawnFrom(Picture& picture, int line)
+{
+    picture.LineInputs.resize(std::max(picture.LineInputs.size(), size_t{DisplayedLines} * TextLineInputWords));
+    return picture.LineInputs.data() + static_cast<size_t>(line) * TextLineInputWords;
+}
 
 }  // namespace
 
@@ -93,10 +107,21 @@ void ScanlineRenderer::RenderLine(const VgaState& vga, int line, uint64_t frame,
     }
 }
 
-// A text line is drawn in two passes: the registers and memory are first
-// reduced to what decides its dots (the cell layout, the 16 colours, and per
-// cell the glyph row after blink and cursor with its two colour numbers);
-// when that equals what the line was last drawn from, its dots stand as they are.
+// Write counts summed over the 256-byte blocks of a plane from `first` to
+// `last` (plane offsets, wrapping at 64 KiB).
+uint64_t WritesBetween(const VgaState& vga, int plane, uint16_t first, uint16_t last)
+{
+    uint64_t writes = 0;
+    const int blocks = ((last >> 8) - (first >> 8)) & 0xFF;
+    for (int block = 0; block <= blocks; ++block) {
+        writes += vga.BlockWrites[plane][((first >> 8) + block) & 0xFF];
+    }
+    return writes;
+}
+
+// A line is drawn again only when what decides its dots has changed since it
+// was last drawn: the cell layout, the 16 colours, the blink and cursor
+// state, or a write into its cells or into the font.
 void ScanlineRenderer::RenderTextLine(const VgaState& vga, int line, uint64_t frame, uint16_t cursorAddress,
                                       Picture& picture)
 {
@@ -109,25 +134,50 @@ void ScanlineRenderer::RenderTextLine(const VgaState& vga, int line, uint64_t fr
     const bool blinkOff = (frame & 16) != 0;
     const bool lineGraphics = (mode & AttributeMode::LineGraphics) != 0 && geometry.CellWidth == 9;
     const bool cursorOn = CursorOnScan(vga, scan, frame);
-    const uint8_t* characters = vga.Planes[0].data();
-    const uint8_t* attributes = vga.Planes[1].data();
-    const uint8_t* glyphRows = vga.Planes[2].data() + scan;  // 32 bytes a glyph slot, font block 0
+    const auto firstCell = static_cast<uint16_t>(geometry.StartAddress + (line / geometry.CellHeight) * geometry.RowPitch);
+    const std::array<uint32_t, 16> colours = TextColours(vga);
 
     std::array<uint32_t, TextLineInputWords> inputs;
     inputs[0] = static_cast<uint32_t>(geometry.CellWidth | (columns << 8) | (width << 16));
-    const std::array<uint32_t, 16> colours = TextColours(vga);
     std::copy(colours.begin(), colours.end(), inputs.begin() + 1);
-    uint32_t* cellInputs = inputs.data() + 17;
-    auto cell = static_cast<uint16_t>(geometry.StartAddress + (line / geometry.CellHeight) * geometry.RowPitch);
+    // The blink phase and the cursor matter only to a row with a blinking
+    // cell or with the cursor in it. Whether it has a blinking cell is known
+    // from its last drawing, which stands while nothing writes its cells.
+    uint32_t* drawnFrom = DrawnFrom(picture, line);
+    const bool rowBlinks = (drawnFrom[17] & RowBlinks) != 0;
+    inputs[17] = LineFlags(lineGraphics, blinkEnabled, blinkOff && rowBlinks, rowBlinks);
+    const bool cursorInRow = cursorOn && static_cast<uint16_t>(cursorAddress - firstCell) < columns;
+    inputs[18] = cursorInRow ? cursorAddress : 0x10000u;
+    inputs[19] = firstCell;
+    const uint16_t firstOffset = CellPlaneOffset(firstCell);
+    const auto lastOffset = static_cast<uint16_t>(CellPlaneOffset(static_cast<uint16_t>(firstCell + columns - 1)) + 1);
+    const uint64_t cellWrites = WritesBetween(vga, 0, firstOffset, lastOffset) + WritesBetween(vga, 1, firstOffset, lastOffset);
+    const uint64_t fontWrites = WritesBetween(vga, 2, 0, 256 * 32 - 1);  // font block 0
+    inputs[20] = static_cast<uint32_t>(cellWrites);
+    inputs[21] = static_cast<uint32_t>(cellWrites >> 32);
+    inputs[22] = static_cast<uint32_t>(fontWrites);
+    inputs[23] = static_cast<uint32_t>(fontWrites >> 32);
+
+    if (std::equal(inputs.begin(), inputs.end(), drawnFrom)) {
+        return;
+    }
+
+    const uint8_t* characters = vga.Planes[0].data();
+    const uint8_t* attributes = vga.Planes[1].data();
+    const uint8_t* glyphRows = vga.Planes[2].data() + scan;  // 32 bytes a glyph slot, font block 0
+    uint32_t* dots = picture.Dots.data() + static_cast<size_t>(line) * width;
+    bool blinkingCell = false;
+    uint16_t cell = firstCell;
     for (int column = 0; column < columns; ++column, ++cell) {
         const uint16_t offset = CellPlaneOffset(cell);
         const uint8_t character = characters[offset];
         const uint8_t attribute = attributes[offset];
         // Bits 8-1 the glyph row, bit 0 the 9th dot.
         uint32_t bits = uint32_t{glyphRows[character * 32]} << 1;
-        uint32_t background = attribute >> 4;
+        int background = attribute >> 4;
         if (blinkEnabled) {
             background &= 7;
+            blinkingCell |= (attribute & 0x80) != 0;
             if ((attribute & 0x80) && blinkOff) {
                 bits = 0;
             }
@@ -139,29 +189,17 @@ void ScanlineRenderer::RenderTextLine(const VgaState& vga, int line, uint64_t fr
         if (lineGraphics && IsLineGraphicsCharacter(character) && (bits & 2)) {
             bits |= 1;
         }
-        cellInputs[column] = bits | (uint32_t{attribute & 15u} << 12) | (background << 16);
-    }
-    std::fill(cellInputs + columns, inputs.data() + inputs.size(), 0u);
-
-    picture.LineInputs.resize(std::max(picture.LineInputs.size(), size_t{DisplayedLines} * TextLineInputWords));
-    uint32_t* drawnFrom = picture.LineInputs.data() + static_cast<size_t>(line) * TextLineInputWords;
-    if (std::equal(inputs.begin(), inputs.end(), drawnFrom)) {
-        return;
-    }
-    std::copy(inputs.begin(), inputs.end(), drawnFrom);
-
-    uint32_t* dots = picture.Dots.data() + static_cast<size_t>(line) * width;
-    for (int column = 0; column < columns; ++column) {
-        const uint32_t cellInput = cellInputs[column];
-        const uint32_t foregroundRgb = colours[(cellInput >> 12) & 15];
-        const uint32_t backgroundRgb = colours[(cellInput >> 16) & 15];
+        const uint32_t foregroundRgb = colours[attribute & 15];
+        const uint32_t backgroundRgb = colours[background];
         for (int dot = 0; dot < geometry.CellWidth; ++dot) {
-            dots[dot] = (cellInput & (0x100u >> dot)) ? foregroundRgb : backgroundRgb;
+            dots[dot] = (bits & (0x100u >> dot)) ? foregroundRgb : backgroundRgb;
         }
         dots += geometry.CellWidth;
     }
     // A mid-frame switch to 8-dot cells leaves a black margin.
     std::fill(dots, picture.Dots.data() + static_cast<size_t>(line + 1) * width, 0u);
+    inputs[17] = LineFlags(lineGraphics, blinkEnabled, blinkOff && blinkingCell, blinkingCell);
+    std::copy(inputs.begin(), inputs.end(), drawnFrom);
 }
 
 void ScanlineRenderer::UpdateGraphicsColours(const VgaState& vga)

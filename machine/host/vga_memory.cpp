@@ -71,6 +71,7 @@ void VgaMemory::Write(uint32_t linear, uint8_t value)
     for (int plane = 0; plane < 4; ++plane) {
         if ((planes & (1u << plane)) != 0) {
             Vga.Planes[plane][offset] = value;
+            Vga.NoteWrite(plane, offset);
         }
     }
 }
@@ -84,15 +85,19 @@ void VgaMemory::WriteWord(uint32_t linear, uint16_t value)
         offset &= 0xFFFE;
         if ((MapMask & 1) != 0) {
             Vga.Planes[0][offset] = low;
+            Vga.NoteWrite(0, offset);
         }
         if ((MapMask & 2) != 0) {
             Vga.Planes[1][offset] = high;
+            Vga.NoteWrite(1, offset);
         }
         if ((MapMask & 4) != 0) {
             Vga.Planes[2][offset] = low;
+            Vga.NoteWrite(2, offset);
         }
         if ((MapMask & 8) != 0) {
             Vga.Planes[3][offset] = high;
+            Vga.NoteWrite(3, offset);
         }
         return;
     }

@@ -97,13 +97,16 @@ void VideoBios::SetMode(uint8_t mode)
 void VideoBios::ClearVideoMemory(uint8_t mode)
 {
     if (mode == VideoMode::Graphics320x200) {
-        for (auto& plane : Vga.Planes) {
-            plane.fill(0);
+        for (int plane = 0; plane < 4; ++plane) {
+            Vga.Planes[plane].fill(0);
+            Vga.NoteWrites(plane, 0, 65536);
         }
         return;
     }
     std::fill(Vga.Planes[0].begin(), Vga.Planes[0].end(), BlankCell[0]);
     std::fill(Vga.Planes[1].begin(), Vga.Planes[1].end(), BlankCell[1]);
+    Vga.NoteWrites(0, 0, 65536);
+    Vga.NoteWrites(1, 0, 65536);
 }
 
 void VideoBios::LoadTextFont(const uint8_t* glyphs, int height)
@@ -111,6 +114,7 @@ void VideoBios::LoadTextFont(const uint8_t* glyphs, int height)
     for (int character = 0; character < 256; ++character) {
         std::copy_n(glyphs + character * height, height, Vga.Planes[2].begin() + character * GlyphSlotBytes);
     }
+    Vga.NoteWrites(2, 0, 256 * GlyphSlotBytes);
 }
 
 void VideoBios::SetFontVector(uint16_t offset)
@@ -210,6 +214,7 @@ bool VideoBios::Teletype(uint8_t character)
     default:
         if (InTextMode()) {
             Vga.Planes[0][(row * Columns() + column) * 2] = character;
+            Vga.NoteWrite(0, (row * Columns() + column) * 2);
         }
         if (++column == Columns()) {
             column = 0;
@@ -242,6 +247,8 @@ void VideoBios::ScrollUp()
         Vga.Planes[0][offset] = ' ';
         Vga.Planes[1][offset] = attribute;
     }
+    Vga.NoteWrites(0, 0, screenBytes);
+    Vga.NoteWrites(1, 0, screenBytes);
 }
 
 }  // namespace host

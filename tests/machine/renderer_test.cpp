@@ -311,10 +311,18 @@ TEST(ScanlineRendererTest, RedrawnPictureShowsEveryChangeAFreshOneShows)
         {"the blink phase", [](VgaState&) {}, 16, 0xFFFF},
         {"the cursor's cell", [](VgaState&) {}, 16, 81},
         {"the cursor's blink", [](VgaState&) {}, 24, 81},
-        {"a glyph row", [](VgaState& vga) { vga.Planes[2]['A' * 32 + 3] ^= 0xFF; }, 24, 81},
-        {"a DAC entry", [](VgaState& vga) { vga.Dac[1] = {63, 0, 0}; }, 24, 81},
-        {"a palette register", [](VgaState& vga) { vga.Attribute[14] = 0x04; }, 24, 81},
-        {"the cell width", [](VgaState& vga) { vga.Sequencer[1] = 0x01; }, 24, 81},
+        {"a glyph row",
+         [](VgaState& vga) {
+             vga.Planes[2]['A' * 32 + 3] ^= 0xFF;
+             vga.NoteWrite(2, 'A' * 32 + 3);
+         },
+         24, 81},
+        {"the cursor to another row", [](VgaState&) {}, 24, 0},
+        {"the blinking cell no longer blinking", [](VgaState& vga) { PutCell(vga, 81, 'B', 0x1E); }, 24, 0},
+        {"the blink phase again", [](VgaState&) {}, 40, 0},
+        {"a DAC entry", [](VgaState& vga) { vga.Dac[1] = {63, 0, 0}; }, 40, 81},
+        {"a palette register", [](VgaState& vga) { vga.Attribute[14] = 0x04; }, 40, 81},
+        {"the cell width", [](VgaState& vga) { vga.Sequencer[1] = 0x01; }, 40, 81},
     };
     VgaState vga = TextModeState();
     PutCell(vga, 0, 'A', 0x1E);

@@ -82,6 +82,8 @@ inline void PutCell(VgaState& vga, int cell, uint8_t character, uint8_t attribut
 {
     vga.Planes[0][cell * 2] = character;
     vga.Planes[1][cell * 2] = attribute;
+    vga.NoteWrite(0, cell * 2);
+    vga.NoteWrite(1, cell * 2);
 }
 
 // Stores a mode 13h pixel where chain-4 puts CPU address 320y + x.
