@@ -261,8 +261,10 @@ void Machine::FrameDrawn(uint64_t frame, Picture& picture)
     if (Screen != nullptr) {
         Screen->FrameDone(Frame{picture, State, frame, frame * TicksPerFrame + RetraceStartLine * TicksPerLine});
     }
-    // The dots travel with the record of what drew them.
-    std::swap(LastDrawn, picture);
+    if (KeepsLastDrawn) {
+        // The dots travel with the record of what drew them.
+        std::swap(LastDrawn, picture);
+    }
 }
 
 void Machine::RetraceStarted(uint64_t framesCompleted)

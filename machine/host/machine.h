@@ -106,6 +106,9 @@ public:
     // Frames to draw besides the snapshots: every one, or the next one.
     void DrawEveryFrame(bool on) { EveryFrameWanted = on; }
     void DrawNextFrame() { NextFrameWanted = true; }
+    // Keeps each drawn frame for LastDrawnFrame(), as tests read it. Without
+    // it the beam draws every frame over the last, redrawing only what changed.
+    void KeepLastDrawnFrame() { KeepsLastDrawn = true; }
     const Picture& LastDrawnFrame() const { return LastDrawn; }
     Picture DrawNow() { return TheBeam.DrawNow(); }
 
@@ -150,6 +153,7 @@ private:
     uint64_t BeepCount = 0;
     bool EveryFrameWanted = false;
     bool NextFrameWanted = false;
+    bool KeepsLastDrawn = false;
     Picture LastDrawn;
     Display* Screen = nullptr;
     std::vector<HostKey> HostKeys;  // from the display, not delivered yet

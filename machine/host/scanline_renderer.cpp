@@ -107,14 +107,16 @@ void ScanlineRenderer::RenderLine(const VgaState& vga, int line, uint64_t frame,
     }
 }
 
-// Write counts summed over the 256-byte blocks of a plane from `first` to
-// `last` (plane offsets, wrapping at 64 KiB).
+// Write counts summed over the blocks of a plane from offset `first` to
+// `last` (wrapping at 64 KiB).
 uint64_t WritesBetween(const VgaState& vga, int plane, uint16_t first, uint16_t last)
 {
+    constexpr int shift = VgaState::WriteBlockShift;
+    constexpr int blockMask = (65536 >> shift) - 1;
     uint64_t writes = 0;
-    const int blocks = ((last >> 8) - (first >> 8)) & 0xFF;
+    const int blocks = ((last >> shift) - (first >> shift)) & blockMask;
     for (int block = 0; block <= blocks; ++block) {
-        writes += vga.BlockWrites[plane][((first >> 8) + block) & 0xFF];
+        writes += vga.BlockWrites[plane][((first >> shift) + block) & blockMask];
     }
     return writes;
 }
@@ -152,7 +154,7 @@ void ScanlineRenderer::RenderTextLine(const VgaState& vga, int line, uint64_t fr
     const uint16_t firstOffset = CellPlaneOffset(firstCell);
     const auto lastOffset = static_cast<uint16_t>(CellPlaneOffset(static_cast<uint16_t>(firstCell + columns - 1)) + 1);
     const uint64_t cellWrites = WritesBetween(vga, 0, firstOffset, lastOffset) + WritesBetween(vga, 1, firstOffset, lastOffset);
-    const uint64_t fontWrites = WritesBetween(vga, 2, 0, 256 * 32 - 1);  // font block 0
+    const uint64_t fontWrites = vga.PlaneWrites[2];  // the font lives in plane 2
     inputs[20] = static_cast<uint32_t>(cellWrites);
     inputs[21] = static_cast<uint32_t>(cellWrites >> 32);
     inputs[22] = static_cast<uint32_t>(fontWrites);

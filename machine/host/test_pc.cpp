@@ -28,6 +28,7 @@ TestPc::TestPc(SettingValues settings, bool startConsole)
         std::exit(RunEnd::BadSetting);
     }
     Pc = StartMachine(std::move(*read), MachineOptions{}, startConsole);
+    Pc->KeepLastDrawnFrame();
 }
 
 TestPc::~TestPc() = default;

@@ -29,15 +29,23 @@ struct VgaState {
     uint8_t DacMask = 0xFF;
     std::array<DacColour, 256> Dac{};  // 6-bit components, as the DAC holds them
 
-    // Writes into each plane, counted in 256-byte blocks, so that the renderer
-    // can tell the lines whose memory nothing has written since it drew them.
-    std::array<std::array<uint64_t, 256>, 4> BlockWrites{};
+    // Writes into each plane, in all and in 64-byte blocks, so that the
+    // renderer can tell the lines whose memory nothing has written since it
+    // drew them.
+    static constexpr int WriteBlockShift = 6;
+    std::array<uint64_t, 4> PlaneWrites{};
+    std::array<std::array<uint64_t, (65536 >> WriteBlockShift)>, 4> BlockWrites{};
 
-    void NoteWrite(int plane, uint32_t offset) { ++BlockWrites[plane][(offset >> 8) & 0xFF]; }
+    void NoteWrite(int plane, uint32_t offset)
+    {
+        ++PlaneWrites[plane];
+        ++BlockWrites[plane][(offset & 0xFFFF) >> WriteBlockShift];
+    }
     void NoteWrites(int plane, uint32_t offset, uint32_t bytes)
     {
-        for (uint32_t block = offset >> 8; block <= (offset + bytes - 1) >> 8; ++block) {
-            ++BlockWrites[plane][block & 0xFF];
+        ++PlaneWrites[plane];
+        for (uint32_t block = offset >> WriteBlockShift; block <= (offset + bytes - 1) >> WriteBlockShift; ++block) {
+            ++BlockWrites[plane][block & ((65536 >> WriteBlockShift) - 1)];
         }
     }
 };
