@@ -1,33 +1,35 @@
 #pragma once
 // VGA states built by hand, as the video BIOS leaves them after a mode set,
 // so renderer tests need no emulated PC.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
 #include "machine/host/rom_font.h"
 #include "machine/host/scanline_renderer.h"
 #include "machine/host/vga_state.h"
+#include "machine/host/video_mode_tables.h"
 
 namespace host::testing {
+
+// The register set the video BIOS loads for a mode.
+inline void LoadRegisters(VgaState& vga, const VideoModeRegisters& registers)
+{
+    vga.MiscOutput = registers.MiscOutput;
+    vga.Sequencer = registers.Sequencer;
+    vga.Crtc = registers.Crtc;
+    vga.Attribute = registers.Attribute;
+    vga.Graphics = registers.Graphics;
+}
 
 // Mode 3: 80x25 text in 9x16 cells, the EGA palette in DAC 0-63, the 8x16
 // ROM font in plane 2, blink and line graphics on, cursor on lines 13-14.
 inline VgaState TextModeState()
 {
     VgaState vga;
-    vga.Sequencer = {0x03, 0x00, 0x03, 0x00, 0x02};
-    vga.Graphics = {0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x0E, 0x0F, 0xFF};
-    vga.Crtc = {0x5F, 0x4F, 0x50, 0x82, 0x55, 0x81, 0xBF, 0x1F, 0x00, 0x4F, 0x0D, 0x0E, 0x00,
-                0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x1F, 0x96, 0xB9, 0xA3, 0xFF};
-    vga.Attribute = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A,
-                     0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x0C, 0x00, 0x0F, 0x08, 0x00};
-    vga.MiscOutput = 0x67;
+    LoadRegisters(vga, ColourTextRegisters);
     for (int entry = 0; entry < 64; ++entry) {
-        // rgbRGB: each primary 42 for its capital bit plus 21 for its small bit.
-        auto primary = [entry](int high, int low) {
-            return static_cast<uint8_t>(42 * ((entry >> high) & 1) + 21 * ((entry >> low) & 1));
-        };
-        vga.Dac[entry] = {primary(2, 5), primary(1, 4), primary(0, 3)};
+        vga.Dac[entry] = EgaPaletteEntry(entry);
     }
     for (int character = 0; character < 256; ++character) {
         for (int row = 0; row < 16; ++row) {
@@ -54,26 +56,9 @@ inline VgaState Text80x50State()
 inline VgaState Mode13State()
 {
     VgaState vga = TextModeState();
-    vga.Sequencer = {0x03, 0x01, 0x0F, 0x00, 0x0E};
-    vga.Graphics = {0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x05, 0x0F, 0xFF};
-    vga.Crtc[0x09] = 0x41;
-    vga.Crtc[0x0A] = 0x00;
-    vga.Crtc[0x0B] = 0x00;
-    vga.Crtc[0x14] = 0x40;
-    for (int colour = 0; colour < 16; ++colour) {
-        vga.Attribute[colour] = static_cast<uint8_t>(colour);
-    }
-    vga.Attribute[0x10] = 0x41;
-    vga.Attribute[0x13] = 0x00;
-    // The CGA colours of the default 256-colour palette.
-    constexpr DacColour CgaColours[16] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
-                                          {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
-                                          {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-                                          {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
-    for (int entry = 0; entry < 16; ++entry) {
-        vga.Dac[entry] = CgaColours[entry];
-    }
-    vga.MiscOutput = 0x63;
+    LoadRegisters(vga, Graphics256Registers);
+    // The CGA colours of the default 256-colour palette over the text mode's DAC.
+    std::copy_n(Graphics256Palette.begin(), 16, vga.Dac.begin());
     return vga;
 }
 
