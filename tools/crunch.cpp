@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/host/png_image.h"
+#include "machine/host/capture/png_image.h"
 #include "tools/crunch_ansi.h"
 #include "tools/crunch_decoder.h"
 #include "tools/crunch_encoder.h"

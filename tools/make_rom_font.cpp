@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/host/cp437.h"
+#include "machine/host/pc/cp437.h"
 
 namespace {
 
@@ -135,7 +135,7 @@ void WriteTable(const std::vector<uint8_t>& table, int height, const std::string
            "// (https://creativecommons.org/licenses/by-sa/4.0/). Provided as is, without\n"
            "// warranties. Modified: converted from TrueType outlines to a bitmap table.\n"
            "// This table is shared under the same licence.\n"
-           "#include \"machine/host/rom_font.h\"\n\n"
+           "#include \"machine/host/pc/rom_font.h\"\n\n"
            "const uint8_t "
         << name << "[256 * " << height << "] = {\n";
     char hex[8];

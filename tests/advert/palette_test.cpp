@@ -6,9 +6,9 @@
 #include <string>
 
 #include "advert/palette.h"
-#include "machine/host/png_image.h"
+#include "machine/host/capture/png_image.h"
 #include "machine/console.h"
-#include "machine/host/test_pc.h"
+#include "tests/support/test_pc.h"
 #include "machine/vga.h"
 
 namespace {

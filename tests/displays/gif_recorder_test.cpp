@@ -1,4 +1,4 @@
-#include "machine/host/gif_recorder.h"
+#include "machine/host/capture/gif_recorder.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>

@@ -16,8 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include "machine/host/picture.h"
-#include "machine/host/png_image.h"
+#include "machine/host/pc/picture.h"
+#include "machine/host/capture/png_image.h"
 
 struct ProgramRun {
     int ExitCode = -1;

@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "machine/host/png_image.h"
+#include "machine/host/capture/png_image.h"
 
 namespace host {
 namespace {

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "machine/host/png_image.h"
-#include "machine/host/snapshot_writer.h"
-#include "machine/host/text_snapshot.h"
+#include "machine/host/capture/png_image.h"
+#include "machine/host/capture/snapshot_writer.h"
+#include "machine/host/pc/text_snapshot.h"
 #include "tests/machine/vga_fixture.h"
 
 namespace host {

@@ -1,8 +1,8 @@
 // The video BIOS: mode sets, the 8x8 font, font pointers, cursor and teletype.
 #include <gtest/gtest.h>
 
-#include "machine/host/rom_font.h"
-#include "machine/host/test_pc.h"
+#include "machine/host/pc/rom_font.h"
+#include "tests/support/test_pc.h"
 #include "machine/pc.h"
 #include "machine/vga.h"
 
