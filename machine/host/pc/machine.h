@@ -74,6 +74,12 @@ public:
     }
     uint16_t ReadWord(FarPointer address);
     void WriteWord(FarPointer address, uint16_t value);
+    // REP MOVSW, REP STOSW and the near<->far copies: the same accesses at the
+    // same costs as word by word or byte by byte, in runs between beam events.
+    void CopyWords(FarPointer destination, FarPointer source, uint16_t count);
+    void FillWords(FarPointer destination, uint16_t value, uint16_t count);
+    void CopyToFar(FarPointer destination, const uint8_t* source, uint16_t bytes);
+    void CopyFromFar(uint8_t* destination, FarPointer source, uint16_t bytes);
 
     uint8_t In(uint16_t port);
     void Out(uint16_t port, uint8_t value);
@@ -116,6 +122,8 @@ private:
     {
         return IsVideoMemory(linear) ? Settings_.Costs.VideoAccess : Settings_.Costs.RamAccess;
     }
+    // How many accesses of this cost can pass before the beam's next event is due.
+    uint32_t AccessesBeforeEvent(Ticks cost) const;
     uint8_t ReadInputStatus();
     void PowerOn();
     void DeliverDueKeys();
