@@ -4,6 +4,7 @@
 
 #include "machine/console.h"
 #include "machine/host/capture/snapshot_taker.h"
+#include "machine/host/dos_services/packaged_tools.h"
 #include "machine/host/runtime/display_set.h"
 #include "machine/host/pc/machine.h"
 #include "machine/host/pc/settings.h"
@@ -11,6 +12,8 @@
 
 int main()
 {
+    std::error_code ignored;
+    host::NamePackagedToolsWhereComspecIsUnset(std::filesystem::read_symlink("/proc/self/exe", ignored));
     std::string error;
     std::optional<host::Settings> settings = host::ReadSettings(host::EnvironmentSettings(), error);
     if (!settings) {
