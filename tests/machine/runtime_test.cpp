@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -35,11 +36,7 @@ protected:
 
     void SetUp() override
     {
-        Folder = fs::temp_directory_path() /
-                 ("machine-runtime-" + std::to_string(getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Folder);
-        fs::create_directories(Folder);
+        Folder = test::MakeTestScratchFolder();
     }
     void TearDown() override { fs::remove_all(Folder); }
 
