@@ -153,7 +153,7 @@ TEST_F(DosEnvironmentTest, PkzipFailuresLeaveTheArchiveAsItWas)
     };
     const Case cases[] = {
         {{"A.ZIP", "A.TXT", "MISSING.TXT"}, "MISSING.TXT: no such file"},
-        {{"A.ZIP", "SUB"}, "SUB: not a file"},
+        {{"A.ZIP", "SUB"}, "SUB: not a regular file"},
         {{"NOTZIP.ZIP", "A.TXT"}, "NOTZIP.ZIP: "},
         {{"EMPTY.ZIP", "A.TXT"}, "EMPTY.ZIP: not a zip archive"},
         {{"FOLDER.ZIP", "A.TXT"}, "FOLDER.ZIP: "},
