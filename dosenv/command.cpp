@@ -21,11 +21,14 @@ constexpr int UsageExit = 2;
 constexpr int NotFoundExit = 127;
 constexpr int NotStartedExit = 126;
 
-int ShowUsage()
+constexpr const char* Usage =
+    "usage: command /C LINE\n"
+    "  runs one command line: \"del NAME\", or a program found on PATH and its arguments\n"
+    "usage: command --help   shows this\n";
+
+int Misused()
 {
-    std::fprintf(stderr,
-                 "usage: command /C LINE\n"
-                 "  runs one command line: \"del NAME\", or a program found on PATH and its arguments\n");
+    std::fprintf(stderr, "command: usage: command /C LINE (command --help tells more)\n");
     return UsageExit;
 }
 
@@ -46,7 +49,7 @@ int RunProgram(const std::vector<std::string>& words)
     const char* path = std::getenv("PATH");
     std::string program = dosenv::FindOnPath(words[0], path == nullptr ? "" : path);
     if (program.empty()) {
-        std::fprintf(stderr, "Bad command or file name: %s\n", words[0].c_str());
+        std::fprintf(stderr, "command: Bad command or file name: %s\n", words[0].c_str());
         return NotFoundExit;
     }
     std::vector<char*> arguments;
@@ -64,8 +67,12 @@ int RunProgram(const std::vector<std::string>& words)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
     if (argc < 2 || !dosenv::EqualsIgnoringCase(argv[1], "/C")) {
-        return ShowUsage();
+        return Misused();
     }
     std::vector<std::string> words = dosenv::SplitWords(JoinedLine(argc, argv));
     if (words.empty()) {
