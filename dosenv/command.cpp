@@ -13,6 +13,7 @@
 
 #include "dosenv/del_command.h"
 #include "dosenv/path_search.h"
+#include "dosenv/tools.h"
 #include "dosenv/words.h"
 
 namespace {
@@ -58,6 +59,9 @@ int RunProgram(const std::vector<std::string>& words)
         arguments.push_back(const_cast<char*>(words[i].c_str()));
     }
     arguments.push_back(nullptr);
+    if (dosenv::IsThisProgram(program)) {
+        return dosenv::RunTool(static_cast<int>(arguments.size() - 1), arguments.data());
+    }
     execv(program.c_str(), arguments.data());
     std::fprintf(stderr, "command: cannot start %s: %s\n", program.c_str(), std::strerror(errno));
     return NotStartedExit;
@@ -65,7 +69,7 @@ int RunProgram(const std::vector<std::string>& words)
 
 }  // namespace
 
-int main(int argc, char** argv)
+int dosenv::CommandMain(int argc, char** argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         std::fputs(Usage, stdout);

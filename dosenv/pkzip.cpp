@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dosenv/tools.h"
 #include "dosenv/zip_update.h"
 
 namespace {
@@ -53,7 +54,7 @@ int Add(const std::string& archive, const std::vector<std::string>& files)
 
 }  // namespace
 
-int main(int argc, char** argv)
+int dosenv::PkzipMain(int argc, char** argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         std::fputs(Usage, stdout);
