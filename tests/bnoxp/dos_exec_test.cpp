@@ -59,9 +59,9 @@ TEST(DosExecTest, EveryChildGetsTheOneTerminalAfresh)
     TestFolder folder;
     std::string terminal = Script(folder, "terminal", "echo \"$(tty) $(stty size) $(stty -g | cksum)\"");
     std::string spoiler = Script(folder, "spoiler", "stty raw -echo cols 20 rows 5; sleep 0.5");
-    std::string reader = Script(folder, "reader", "read -r line; echo \"[$line]\"");
+    std::string reader = Script(folder, "reader", "read -r -t 10 line; echo \"[$line]\"");
     // x comes while the spoiler runs, which never reads it; y once the reader waits.
-    host::TestPc pc({{"PC_KEYS", "10:x,11:Enter,100:y,101:Enter"}});
+    host::TestPc pc({{"PC_KEYS", "10:x,11:Enter,150:y,151:Enter"}});
     SwapVectors();
     EXPECT_EQ(Exec(terminal, ""), DosError::None);
     EXPECT_EQ(Exec(spoiler, ""), DosError::None);
