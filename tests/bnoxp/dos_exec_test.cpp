@@ -59,7 +59,7 @@ TEST(DosExecTest, EveryChildGetsTheOneTerminalAfresh)
     TestFolder folder;
     std::string terminal = Script(folder, "terminal", "echo \"$(tty) $(stty size) $(stty -g | cksum)\"");
     std::string spoiler = Script(folder, "spoiler", "stty raw -echo cols 20 rows 5; sleep 0.5");
-    std::string reader = Script(folder, "reader", "read -r -t 10 line; echo \"[$line]\"");
+    std::string reader = Script(folder, "reader", "exec bash -c 'read -r -t 10 line; echo \"[$line]\"'");
     // x comes while the spoiler runs, which never reads it; y once the reader waits.
     host::TestPc pc({{"PC_KEYS", "10:x,11:Enter,150:y,151:Enter"}});
     SwapVectors();
