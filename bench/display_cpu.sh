@@ -27,6 +27,6 @@ tmux -L "$socket" wait-for done
 tmux -L "$socket" kill-server 2>/dev/null || true
 echo "terminal: $(share "$work/terminal")"
 
-xvfb-run -a -s "-screen 0 1400x1000x24" env PC_DISPLAY=window PC_STOP_AFTER=$frames \
+"$top/tests/support/with_xvfb.sh" -screen 0 1400x1000x24 -- env PC_DISPLAY=window PC_STOP_AFTER=$frames \
     /usr/bin/time -f '%U %S %e' -o "$work/window" "$advert" >/dev/null 2>&1 || true
 echo "window (Xvfb, no GPU): $(share "$work/window")"

@@ -1,4 +1,4 @@
-// The window on a real X server (the test runs under xvfb-run): what it shows
+// The window on a real X server (the test runs under an Xvfb of its own): what it shows
 // is the beam's picture, keys typed into it reach the program, and closing it
 // ends the program as Ctrl-Break does.
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         if (!server.Connected()) {
-            GTEST_SKIP() << "no X server (run under xvfb-run)";
+            GTEST_SKIP() << "no X server (run under tests/support/with_xvfb.sh)";
         }
         folder = ::test::MakeTestScratchFolder();
     }

@@ -19,7 +19,7 @@ namespace dostest {
 namespace {
 
 constexpr int HostSnapshotFrame = 3000;  // long after the pass runs for ever
-constexpr int LongestStartSeconds = 40;  // until the pass runs, on a slow machine
+constexpr int LongestStartSeconds = 120;  // until the pass runs, on a loaded machine
 
 // Per scanline, the one colour other than black (6-bit, as the DAC held it),
 // or nothing on lines without lit dots.
@@ -54,17 +54,19 @@ std::optional<host::Picture> DosboxRaster(DosDrive& drive)
     drive.WriteBatch({"ADVSTOP.COM raster"});
     std::filesystem::path grab = drive.Root() / "window.png";
     std::filesystem::path reached = drive.Root() / "STOP.ON";
-    // The grab comes one second after the pass began; DOSBox ends with the X
-    // server that xvfb-run stops after the script.
-    std::string script = "DOSBOX_TIMEOUT=" + std::to_string(LongestStartSeconds + 5) + " SDL_VIDEODRIVER=x11 '" +
+    std::filesystem::path log = drive.Root() / "DOSBOX.LOG";
+    // The grab comes one second after the pass began; a DOSBox that ends
+    // before (no X server, its time up) ends the wait at once.
+    std::string script = "DOSBOX_TIMEOUT=" + std::to_string(LongestStartSeconds) + " SDL_VIDEODRIVER=x11 '" +
                          RUN_DOSBOX + "' '" + drive.Root().string() + "' &\n" +
-                         "tries=0\n"
-                         "while [ ! -e '" + reached.string() + "' ] && [ $tries -lt " +
-                         std::to_string(LongestStartSeconds * 5) + " ]; do\n"
-                         "    sleep 0.2; tries=$((tries + 1))\n"
-                         "done\n'" + WINDOW_GRAB + "' DOSBox '" + grab.string() + "' 1\n";
+                         "dosbox=$!\n"
+                         "while [ ! -e '" + reached.string() + "' ]; do\n"
+                         "    kill -0 $dosbox 2>/dev/null || { echo 'DOSBox ended before the pass:' >&2; cat '" + log.string() + "' >&2; exit 1; }\n"
+                         "    sleep 0.2\n"
+                         "done\n'" + WINDOW_GRAB + "' DOSBox '" + grab.string() + "' 1\n"
+                         "kill $dosbox; wait $dosbox\n";
     drive.WriteFile("grab.sh", script);
-    std::string command = std::string(XVFB_RUN) + " -a -s '-screen 0 1024x768x24' sh '" +
+    std::string command = std::string(WITH_XVFB) + " -screen 0 1024x768x24 -- sh '" +
                           (drive.Root() / "grab.sh").string() + "'";
     std::system(command.c_str());
     return host::ReadPng(grab);

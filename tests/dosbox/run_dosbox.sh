@@ -9,7 +9,8 @@ drive=$(cd "$1" && pwd)
 config="$drive/DOSBOX.CNF"
 cp "$here/dosbox.conf" "$config"
 # -exit is ignored together with -c, so the batch file's end is followed by
-# an explicit exit, and timeout catches a program that never returns.
+# an explicit exit, and timeout catches a program that never returns. A
+# SIGTERM to this script's process reaches DOSBox through timeout.
 SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=dummy HOME="$drive" \
-    timeout "${DOSBOX_TIMEOUT:-60}" dosbox -conf "$config" \
+    exec timeout "${DOSBOX_TIMEOUT:-60}" dosbox -conf "$config" \
     -c "mount c \"$drive\"" -c 'c:' -c 'call RUN.BAT' -c 'exit' > "$drive/DOSBOX.LOG" 2>&1
