@@ -175,16 +175,19 @@ TEST(AdvertPaletteRun, FirstFadeDimsEachComponentByOneAStep)
     const ProgramRun run = RunAdvert("first-fade", {{"PC_KEYS", "40:a,600:b"}, {"PC_SNAPSHOTS", FrameRange(30, 140)}});
     ASSERT_EQ(run.ExitCode, 0) << run.Errors;
     // Row 1 holds white (63, 63, 63) and light blue (21, 21, 63), row 36 blue (0, 0, 42).
-    const auto whiteOf = [&](int frame) { return run.Frame(frame)->At(27 * 9 + 3, 2); };  // the "T" of "ThiZ"
     int first = -1;
     for (int frame = 30; frame <= 140 && first < 0; ++frame) {
-        if (whiteOf(frame) != Rgb(63, 63, 63)) {
+        const auto picture = run.Frame(frame);
+        ASSERT_TRUE(picture) << "no snapshot of frame " << frame;
+        if (picture->At(27 * 9 + 3, 2) != Rgb(63, 63, 63)) {  // the "T" of "ThiZ"
             first = frame;
         }
     }
     ASSERT_GT(first, 30);
     for (int step : {1, 5, 21, 22, 42, 63, 64}) {
-        const host::Picture frame = *run.Frame(first + step - 1);
+        const auto snapshot = run.Frame(first + step - 1);
+        ASSERT_TRUE(snapshot) << "no snapshot of step " << step;
+        const host::Picture& frame = *snapshot;
         EXPECT_EQ(frame.At(27 * 9 + 3, 2), Rgb(63 - step, 63 - step, 63 - step)) << "step " << step;
         uint32_t lightBlue = 0;
         for (int x = 29 * 9; x < 30 * 9; ++x) {
@@ -214,18 +217,22 @@ TEST(AdvertTitleRun, EachRowFadesInUnderItsBand)
         }
     }
     ASSERT_GT(third, 100);
-    EXPECT_EQ(RowColour(*run.Frame(third - 1), 3, 16), 0u);
+    const auto before = run.Frame(third - 1);
+    ASSERT_TRUE(before) << "no snapshot of frame " << third - 1;
+    EXPECT_EQ(RowColour(*before, 3, 16), 0u);
     for (int n = 3; n <= 100; ++n) {
-        const host::Picture picture = *run.Frame(third + n - 3);
+        const auto picture = run.Frame(third + n - 3);
+        ASSERT_TRUE(picture) << "no snapshot of fade-in frame " << n;
         for (const TitleRow& title : TitleRows) {
-            ASSERT_EQ(RowColour(picture, title.Row, 16), Rgb(n - title.Lag, n - title.Lag - 1, n - title.Lag - 1))
+            ASSERT_EQ(RowColour(*picture, title.Row, 16), Rgb(n - title.Lag, n - title.Lag - 1, n - title.Lag - 1))
                 << "frame " << n << " row " << title.Row;
         }
     }
     // After the loop colour 1 is white on every row.
-    const host::Picture after = *run.Frame(third + 98);
+    const auto after = run.Frame(third + 98);
+    ASSERT_TRUE(after) << "no snapshot after the loop";
     for (const TitleRow& title : TitleRows) {
-        EXPECT_EQ(RowColour(after, title.Row, 16), Rgb(63, 63, 63)) << title.Row;
+        EXPECT_EQ(RowColour(*after, title.Row, 16), Rgb(63, 63, 63)) << title.Row;
     }
 }
 

@@ -130,7 +130,9 @@ TEST_F(IntroRunTest, FirstFrameShowsBothBallsOverTheFirstStars)
     std::vector<int> shown = GeometriesShown(run, 0, 12, OpeningGeometries());
     auto first = std::find(shown.begin(), shown.end(), 0);
     ASSERT_NE(first, shown.end()) << "no frame shows the opening's first geometry whole";
-    host::Picture picture = *run.Frame(static_cast<int>(first - shown.begin()));
+    const auto snapshot = run.Frame(static_cast<int>(first - shown.begin()));
+    ASSERT_TRUE(snapshot) << "no snapshot of frame " << first - shown.begin();
+    const host::Picture& picture = *snapshot;
 
     // The picture the first frame should be: the stars where InitStars put
     // them, in the mode's default greys, the two balls over them.
