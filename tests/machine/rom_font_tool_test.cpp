@@ -13,6 +13,8 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/scratch_folder.h"
+
 namespace {
 
 // A 9-dot, 16-pixel BDF font of two glyphs, each one row of dots on a blank
@@ -56,9 +58,7 @@ class NinthColumn : public testing::TestWithParam<FontCase> {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/rom-font-tool-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        Folder = pattern;
+        Folder = test::MakeTestScratchFolder();
     }
     void TearDown() override
     {
