@@ -35,7 +35,8 @@ TEST_P(GradientStepTest, EntriesAfterNSteps)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, GradientStepTest, testing::Values(0, 1, 2, 62, 63, 64, 100, 130));
+INSTANTIATE_TEST_SUITE_P(Steps, GradientStepTest, testing::Values(0, 1, 2, 62, 63, 64, 100, 130),
+                         testing::PrintToStringParamName());
 
 TEST(GradientStepTest, AfterTheFadeIn)
 {

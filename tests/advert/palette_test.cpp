@@ -80,7 +80,7 @@ TEST_P(FadeOutTest, EveryEntryButZeroEndsBlackAfter64Retraces)
     EXPECT_EQ(pc.Dac(0).Blue, 30);
 }
 
-INSTANTIATE_TEST_SUITE_P(Delays, FadeOutTest, testing::Values(0, 5));
+INSTANTIATE_TEST_SUITE_P(Delays, FadeOutTest, testing::Values(0, 5), testing::PrintToStringParamName());
 
 struct FadeStep {
     uint8_t Entry;

@@ -10,6 +10,7 @@
 #include "bnoxp/archive_check.h"
 #include "tests/bnoxp/process_run.h"
 #include "tests/bnoxp/test_folder.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -207,6 +208,6 @@ TEST_P(ArchiveCheckTest, TellsWhetherTheArchiveHoldsTheFile)
     EXPECT_EQ(CheckArchiveHolds(archive, file), GetParam().Expected) << GetParam().What;
 }
 
-INSTANTIATE_TEST_SUITE_P(Archives, ArchiveCheckTest, testing::ValuesIn(Cases));
+INSTANTIATE_TEST_SUITE_P(Archives, ArchiveCheckTest, testing::ValuesIn(Cases), test::NamedBy<&CheckCase::What>());
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "bnoxp/command_line.h"
 #include "bnoxp/settings.h"
 #include "tests/support/test_pc.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ TEST_P(ParameterTest, SetsTheSettingsAndWritesEveryParameterBack)
     EXPECT_EQ(Trimmed(rows[GetParam().Lines.size()]), "") << GetParam().What;
 }
 
-INSTANTIATE_TEST_SUITE_P(Parameters, ParameterTest, testing::ValuesIn(Cases));
+INSTANTIATE_TEST_SUITE_P(Parameters, ParameterTest, testing::ValuesIn(Cases), test::NamedBy<&ParameterCase::What>());
 
 TEST(HelpTest, WritesTheSevenLinesExactly)
 {

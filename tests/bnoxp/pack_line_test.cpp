@@ -2,6 +2,7 @@
 
 #include "bnoxp/pack_line.h"
 #include "bnoxp/settings.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -41,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(Names, NameCutTest,
                                          NameCut{"A.B", "A.B", "A.B.ZIP"},
                                          NameCut{"AB", "AB", "AB.ZIP"},
                                          NameCut{"A", "A", "A.ZIP"},
-                                         NameCut{"", "", ".ZIP"}));
+                                         NameCut{"", "", ".ZIP"}),
+                         test::NamedBy<&NameCut::Name>());
 
 struct PackLineCase {
     bool Arj;
@@ -71,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, PackLineTest,
                                          PackLineCase{false, "REPORT.DOC", "pkzip REPORT.ZIP REPORT.DOC"},
                                          PackLineCase{true, "REPORT.TXT", "arj a REPORT.ARJ REPORT.TXT"},
                                          PackLineCase{false, "ABCD", "pkzip .ZIP ABCD"},
-                                         PackLineCase{true, "ABCDEFGH.TXT", "arj a ABCDEFGH.ARJ ABCDEFGH.TXT"}));
+                                         PackLineCase{true, "ABCDEFGH.TXT", "arj a ABCDEFGH.ARJ ABCDEFGH.TXT"}),
+                         test::NamedBy<&PackLineCase::PackLine>());
 
 TEST(PackLineTest, KeepsItsFirstFiftyCharacters)
 {

@@ -8,6 +8,7 @@
 #include "machine/console.h"
 #include "machine/dos.h"
 #include "machine/host/pc/child_waits.h"
+#include "tests/support/case_name.h"
 #include "tests/support/test_pc.h"
 #include "machine/host/pc/virtual_time.h"
 #include "machine/keyboard.h"
@@ -111,7 +112,10 @@ TEST_P(SetTextColour_, SixteenAndUpBlinkWithTheLowFourBitsAndKeepTheBackground)
 INSTANTIATE_TEST_SUITE_P(Colours, SetTextColour_,
                          testing::Values(ColourCase{0x07, 0x0E, 0x0E}, ColourCase{0x07, 0x10, 0x80},
                                          ColourCase{0x07, 0x1E, 0x8E}, ColourCase{0x17, 0xF3, 0x93},
-                                         ColourCase{0x97, 0x02, 0x12}, ColourCase{0x17, 0x0F, 0x1F}));
+                                         ColourCase{0x97, 0x02, 0x12}, ColourCase{0x17, 0x0F, 0x1F}),
+                         [](const testing::TestParamInfo<ColourCase>& info) {
+                             return "On" + test::Hex(info.param.Normal) + "Colour" + test::Hex(info.param.Colour);
+                         });
 
 TEST(ConsoleStart, TheNormalAttributeIsTheOneUnderTheCursorWithoutBlink)
 {
@@ -141,7 +145,8 @@ TEST_P(ConsoleStart_, KeepsTextModesAndReplacesOthersByMode3)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ConsoleStart_,
-                         testing::Values(StartMode{0x13, 3}, StartMode{3, 3}, StartMode{7, 7}, StartMode{2, 2}));
+                         testing::Values(StartMode{0x13, 3}, StartMode{3, 3}, StartMode{7, 7}, StartMode{2, 2}),
+                         [](const testing::TestParamInfo<StartMode>& info) { return "Mode" + test::Hex(info.param.Before); });
 
 TEST(ConsoleStart, WritesToMonochromeTextMemoryInMode7)
 {
@@ -173,7 +178,8 @@ TEST_P(SetTextMode_, SelectsTheModeAndTheRows)
 INSTANTIATE_TEST_SUITE_P(Values, SetTextMode_,
                          testing::Values(ModeValueCase{0x103, 0x103, 50}, ModeValueCase{3, 3, 25},
                                          ModeValueCase{25, 3, 25}, ModeValueCase{0x113, 0x103, 50},
-                                         ModeValueCase{7, 7, 25}, ModeValueCase{0x100 + 25, 0x103, 50}));
+                                         ModeValueCase{7, 7, 25}, ModeValueCase{0x100 + 25, 0x103, 50}),
+                         [](const testing::TestParamInfo<ModeValueCase>& info) { return "Set" + test::Hex(info.param.Set); });
 
 TEST(SetTextMode, ClearsHomesAndReturnsToTheNormalAttribute)
 {
@@ -232,7 +238,10 @@ TEST_P(MoveCursor_, IsIgnoredOutsideTheScreen)
 INSTANTIATE_TEST_SUITE_P(Positions, MoveCursor_,
                          testing::Values(CursorCase{1, 1, true}, CursorCase{80, 25, true}, CursorCase{0, 5, false},
                                          CursorCase{5, 0, false}, CursorCase{81, 5, false},
-                                         CursorCase{5, 26, false}));
+                                         CursorCase{5, 26, false}),
+                         [](const testing::TestParamInfo<CursorCase>& info) {
+                             return "Column" + std::to_string(info.param.Column) + "Row" + std::to_string(info.param.Row);
+                         });
 
 TEST(MoveCursor, ReachesRow50InTheTallMode)
 {
@@ -257,7 +266,10 @@ INSTANTIATE_TEST_SUITE_P(Numbers, WriteNumber_,
                          testing::Values(std::pair{0, std::string("0")}, std::pair{7, std::string("7")},
                                          std::pair{1200, std::string("1200")}, std::pair{-45, std::string("-45")},
                                          std::pair{INT32_MAX, std::string("2147483647")},
-                                         std::pair{INT32_MIN, std::string("-2147483648")}));
+                                         std::pair{INT32_MIN, std::string("-2147483648")}),
+                         [](const testing::TestParamInfo<std::pair<int32_t, std::string>>& info) {
+                             return (info.param.first < 0 ? "Minus" : "") + test::CaseName(info.param.second);
+                         });
 
 TEST(ReadKey, AnExtendedKeyGivesZeroThenItsScanCode)
 {

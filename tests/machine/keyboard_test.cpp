@@ -7,6 +7,7 @@
 #include "machine/keyboard.h"
 #include "machine/pc.h"
 #include "machine/vga.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -167,6 +168,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DosMemoryLimit,
                                          MemoryCase{"640", 0x9000, DosError::InsufficientMemory},
                                          MemoryCase{"128", 4000, DosError::None},
                                          MemoryCase{"100", 4000, DosError::InsufficientMemory},
-                                         MemoryCase{"64", 1, DosError::InsufficientMemory}));
+                                         MemoryCase{"64", 1, DosError::InsufficientMemory}),
+                         [](const testing::TestParamInfo<MemoryCase>& info) {
+                             return std::string(info.param.Kib) + "KiB_" + test::Hex(info.param.Paragraphs);
+                         });
 
 }  // namespace

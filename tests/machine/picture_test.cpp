@@ -48,7 +48,8 @@ TEST_P(MidFrameDac, AChangeInTheBlankOfLineNShowsFromLineNPlusOne)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, MidFrameDac, testing::Values(0, 1, 99, 200, 398));
+INSTANTIATE_TEST_SUITE_P(Lines, MidFrameDac, testing::Values(0, 1, 99, 200, 398),
+                         testing::PrintToStringParamName());
 
 TEST(Picture, AnUploadedGlyphShowsWhereverItsCharacterStands)
 {

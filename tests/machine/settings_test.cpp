@@ -5,6 +5,7 @@
 #include <string>
 
 #include "machine/host/pc/settings.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -43,7 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadValue{"PC_SNAPSHOTS", "last"}, BadValue{"PC_OUT", ""}, BadValue{"PC_RECORD", ""},
                     BadValue{"PC_STOP_AFTER", "0"}, BadValue{"PC_STOP_AFTER", "10s"},
                     BadValue{"PC_SPEED", "8086"}, BadValue{"PC_MEMORY", "63"}, BadValue{"PC_MEMORY", "641"},
-                    BadValue{"PC_MEMORY", "99999999999999999999"}));
+                    BadValue{"PC_MEMORY", "99999999999999999999"}),
+    [](const testing::TestParamInfo<BadValue>& info) {
+        return test::CaseName(std::string(info.param.Variable) + " " + info.param.Value);
+    });
 
 TEST(Settings, DefaultsWithNothingSet)
 {
@@ -88,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                               {6, HostKey::Press(0x27, ':')}, {6, HostKey::Release(0x27)}}},
         KeyScript{"1:Esc-down,4:Esc-up", {{1, HostKey::Press(0x01, 27)}, {4, HostKey::Release(0x01)}}},
         KeyScript{"950:Ctrl-Break", {{950, HostKey::Break()}}},
-        KeyScript{"7:Right-down", {{7, HostKey::Extended(0x4D)}}}));
+        KeyScript{"7:Right-down", {{7, HostKey::Extended(0x4D)}}}),
+    test::NamedBy<&KeyScript::Value>());
 
 TEST(Settings, SnapshotsTakeFrameNumbersAndExit)
 {
