@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/bnoxp/process_run.h"
-#include "tests/bnoxp/test_folder.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
-using bnoxp_test::TestFolder;
+using test::TestFolder;
 
 constexpr int LeastPairs = 5;
 
@@ -30,10 +30,10 @@ void MakeFiles(const TestFolder& folder, int count)
 }
 
 // Seconds, or a negative number when the run failed.
-double SecondsToRun(const std::vector<std::string>& arguments, const bnoxp_test::ProcessSetup& setup)
+double SecondsToRun(const std::vector<std::string>& arguments, const host::test::ProcessSetup& setup)
 {
     auto start = std::chrono::steady_clock::now();
-    int exitCode = bnoxp_test::RunProcess(arguments, setup).ExitCode;
+    int exitCode = host::test::RunProcess(arguments, setup).ExitCode;
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return exitCode == 0 ? seconds : -1;
 }
@@ -46,7 +46,7 @@ double BnoxpSeconds(int files)
                                               {{"PC_DISPLAY", "none"},
                                                {"PC_KEYS", std::nullopt},
                                                {"COMSPEC", COMMAND_PATH},
-                                               {"PATH", bnoxp_test::PathStartingWith(BIN_FOLDER)}}});
+                                               {"PATH", host::test::PathStartingWith(BIN_FOLDER)}}});
 }
 
 double ZipLoopSeconds(int files)

@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "bnoxp/archive_check.h"
-#include "tests/bnoxp/process_run.h"
-#include "tests/bnoxp/test_folder.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_folder.h"
 #include "tests/support/case_name.h"
 
 namespace {
 
-using bnoxp_test::TestFolder;
+using test::TestFolder;
 
 void Run(const TestFolder& folder, const std::vector<std::string>& arguments)
 {
-    bnoxp_test::ProcessResult result = bnoxp_test::RunProcess(arguments, {folder.Path(), {}});
+    host::test::ProcessResult result = host::test::RunProcess(arguments, {folder.Path(), {}});
     ASSERT_EQ(result.ExitCode, 0) << result.Output;
 }
 
@@ -106,7 +106,7 @@ const CheckCase Cases[] = {
      [](const TestFolder& f) {
          f.Write("REPORT.TXT", Text);
          InfoZip(f, "REPORT.ZIP", "REPORT.TXT");
-         bnoxp_test::ProcessResult r = bnoxp_test::RunProcess(
+         host::test::ProcessResult r = host::test::RunProcess(
              {"/bin/sh", "-c", "head -c 3000 /dev/zero | tr '\\0' c | zip -q -z REPORT.ZIP"}, {f.Path(), {}});
          ASSERT_EQ(r.ExitCode, 0) << r.Output;
      },
@@ -200,7 +200,7 @@ TEST_P(ArchiveCheckTest, TellsWhetherTheArchiveHoldsTheFile)
 {
     TestFolder folder;
     GetParam().Prepare(folder);
-    bnoxp_test::InFolder inside(folder.Path());
+    test::InFolder inside(folder.Path());
     ArchiveName archive;
     archive.Assign(GetParam().Archive);
     FileName file;

@@ -13,13 +13,13 @@
 #include "bnoxp/settings.h"
 #include "machine/dos.h"
 #include "tests/support/test_pc.h"
-#include "tests/bnoxp/process_run.h"
-#include "tests/bnoxp/test_folder.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
-using bnoxp_test::InFolder;
-using bnoxp_test::TestFolder;
+using test::InFolder;
+using test::TestFolder;
 
 class ArchivingRunTest : public testing::Test {
 protected:
@@ -30,7 +30,7 @@ protected:
                                            COMMAND_PATH + " \"$@\"\n");
         std::filesystem::permissions(interpreter, std::filesystem::perms::owner_all);
         setenv("COMSPEC", interpreter.c_str(), 1);
-        setenv("PATH", bnoxp_test::PathStartingWith(BIN_FOLDER).c_str(), 1);
+        setenv("PATH", host::test::PathStartingWith(BIN_FOLDER).c_str(), 1);
         SetDefaultSettings();
     }
 
@@ -96,7 +96,7 @@ TEST_F(ArchivingRunTest, UsesArjWhenAskedTo)
     InFolder inside(work_.Path());
     ArchiveAll();
     EXPECT_EQ(Tails(), (TailList{"/C arj a REPORT.ARJ REPORT.TXT", "/C del REPORT.TXT"}));
-    EXPECT_EQ(bnoxp_test::RunProcess({"/usr/bin/arj", "t", "REPORT.ARJ"}, {work_.Path(), {}}).ExitCode, 0);
+    EXPECT_EQ(host::test::RunProcess({"/usr/bin/arj", "t", "REPORT.ARJ"}, {work_.Path(), {}}).ExitCode, 0);
 }
 
 TEST_F(ArchivingRunTest, RunsNothingForAnEmptyTable)

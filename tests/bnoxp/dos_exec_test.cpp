@@ -8,11 +8,11 @@
 
 #include "machine/dos.h"
 #include "tests/support/test_pc.h"
-#include "tests/bnoxp/test_folder.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
-using bnoxp_test::TestFolder;
+using test::TestFolder;
 
 std::string Script(const TestFolder& folder, const std::string& name, const std::string& body)
 {

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "machine/dos.h"
-#include "tests/bnoxp/test_folder.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
-using bnoxp_test::InFolder;
-using bnoxp_test::TestFolder;
+using test::InFolder;
+using test::TestFolder;
 
 std::vector<std::string> FindAll(const char* pattern, uint8_t attributes)
 {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/bnoxp/process_run.h"
-#include "tests/bnoxp/test_folder.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
-using bnoxp_test::ProcessResult;
-using bnoxp_test::TestFolder;
+using host::test::ProcessResult;
+using test::TestFolder;
 
 class DosEnvironmentTest : public testing::Test {
 protected:
@@ -21,18 +21,18 @@ protected:
     {
         std::vector<std::string> arguments{COMMAND_PATH};
         arguments.insert(arguments.end(), words.begin(), words.end());
-        return bnoxp_test::RunProcess(
-            arguments, {folder_.Path(), {{"PATH", path.empty() ? bnoxp_test::PathStartingWith(BIN_FOLDER) : path}}});
+        return host::test::RunProcess(
+            arguments, {folder_.Path(), {{"PATH", path.empty() ? host::test::PathStartingWith(BIN_FOLDER) : path}}});
     }
     ProcessResult Pkzip(const std::vector<std::string>& words)
     {
         std::vector<std::string> arguments{PKZIP_PATH};
         arguments.insert(arguments.end(), words.begin(), words.end());
-        return bnoxp_test::RunProcess(arguments, {folder_.Path(), {}});
+        return host::test::RunProcess(arguments, {folder_.Path(), {}});
     }
     ProcessResult Unzip(const std::string& archive)
     {
-        return bnoxp_test::RunProcess({"/usr/bin/unzip", "-t", archive}, {folder_.Path(), {}});
+        return host::test::RunProcess({"/usr/bin/unzip", "-t", archive}, {folder_.Path(), {}});
     }
 
     TestFolder folder_;
@@ -167,10 +167,10 @@ TEST_F(DosEnvironmentTest, PkzipAddsAndReplacesEntries)
     EXPECT_EQ(listing.ExitCode, 0);
     EXPECT_NE(listing.Output.find("REPORT.DOC"), std::string::npos) << listing.Output;
     EXPECT_EQ(listing.Output.find("REPORT.TXT"), listing.Output.rfind("REPORT.TXT")) << "replaced, not added twice";
-    ProcessResult content = bnoxp_test::RunProcess({"/usr/bin/unzip", "-p", "REPORT.ZIP", "REPORT.TXT"},
+    ProcessResult content = host::test::RunProcess({"/usr/bin/unzip", "-p", "REPORT.ZIP", "REPORT.TXT"},
                                                    {folder_.Path(), {}});
     EXPECT_EQ(content.Output, "second, longer");
-    ProcessResult verbose = bnoxp_test::RunProcess({"/usr/bin/unzip", "-v", "REPORT.ZIP"}, {folder_.Path(), {}});
+    ProcessResult verbose = host::test::RunProcess({"/usr/bin/unzip", "-v", "REPORT.ZIP"}, {folder_.Path(), {}});
     EXPECT_NE(verbose.Output.find("Defl"), std::string::npos) << verbose.Output;
 }
 
@@ -232,7 +232,7 @@ TEST_F(DosEnvironmentTest, PkzipFailsCleanlyWhenTheArchiveCannotBeWrittenOut)
     folder_.Write("NOISE.DAT", noise);
     ASSERT_EQ(Pkzip({"A.ZIP", "SMALL.TXT"}).ExitCode, 0);
     std::string before = folder_.Read("A.ZIP");
-    ProcessResult full = bnoxp_test::RunProcess(
+    ProcessResult full = host::test::RunProcess(
         {"/bin/sh", "-c", std::string("trap '' XFSZ; ulimit -f 64; exec ") + PKZIP_PATH + " A.ZIP NOISE.DAT"},
         {folder_.Path(), {}});
     EXPECT_NE(full.ExitCode, 0);

@@ -17,15 +17,15 @@
 #include <vector>
 
 #include "machine/host/dos_services/dos_services.h"
-#include "tests/bnoxp/process_run.h"
-#include "tests/bnoxp/test_folder.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_folder.h"
 
 extern char** environ;
 
 namespace {
 
-using bnoxp_test::ProcessResult;
-using bnoxp_test::TestFolder;
+using host::test::ProcessResult;
+using test::TestFolder;
 
 // Bytes that deflate hardly shrinks, the same on every run.
 std::string Noise(size_t size, uint32_t seed)
@@ -71,7 +71,7 @@ class PkzipTest : public testing::Test {
 protected:
     ProcessResult Run(const std::vector<std::string>& arguments) const
     {
-        return bnoxp_test::RunProcess(arguments, {folder_.Path(), {}});
+        return host::test::RunProcess(arguments, {folder_.Path(), {}});
     }
     // Under a time limit: a pkzip that hangs fails the test with exit code 124.
     ProcessResult Pkzip(const std::vector<std::string>& words) const

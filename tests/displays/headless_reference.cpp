@@ -6,7 +6,7 @@
 
 #include "machine/host/capture/png_image.h"
 #include "machine/host/capture/snapshot_writer.h"
-#include "tests/displays/child_process.h"
+#include "tests/support/child_process.h"
 
 namespace host::test {
 
@@ -14,9 +14,10 @@ Reference HeadlessReference(const std::filesystem::path& program, const std::str
                             const std::filesystem::path& folder)
 {
     std::filesystem::create_directories(folder);
-    ChildProcess run(program, {{"PC_DISPLAY", "none"}, {"PC_KEYS", keys}, {"PC_SNAPSHOTS", "exit"},
-                               {"PC_OUT", folder.string()}},
-                     folder / "stdout.txt");
+    ChildProcess run({program.string()}, {{},
+                                          {{"PC_DISPLAY", "none"}, {"PC_KEYS", keys}, {"PC_SNAPSHOTS", "exit"},
+                                           {"PC_OUT", folder.string()}},
+                                          folder / "stdout.txt"});
     run.Wait(std::chrono::seconds(30));
     Reference reference;
     if (auto picture = ReadPng(folder / (std::string(ExitSnapshotBaseName) + ".png"))) {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "tests/displays/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/displays/headless_reference.h"
 #include "tests/displays/tmux_pane.h"
 #include "tests/support/scratch_folder.h"
@@ -110,7 +110,7 @@ TEST(DefaultDisplay, IsNoneWhenStandardOutputIsNoTerminal)
     const auto output = ::test::MakeTestScratchFolder() / "default-display.txt";
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    test::ChildProcess run(KEY_ECHO_PROGRAM, {}, output);
+    test::ChildProcess run({KEY_ECHO_PROGRAM}, {{}, {}, output});
     EXPECT_EQ(run.Wait(10s), 3);  // waited for a key with none scripted
     std::ifstream text(output);
     std::string first;

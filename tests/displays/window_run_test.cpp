@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <numeric>
 
-#include "tests/displays/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/displays/headless_reference.h"
 #include "tests/displays/x_server.h"
 #include "tests/support/scratch_folder.h"
@@ -30,13 +30,10 @@ protected:
     // Starts the program in a window and waits until its first screen shows.
     void Start(const char* display = "window")
     {
-        std::map<std::string, std::string> settings{{"LSAN_OPTIONS", "print_suppressions=0:suppressions=" SDL_LEAK_SUPPRESSIONS}};
-        if (display != nullptr) {
-            settings["PC_DISPLAY"] = display;
-        } else {
-            unsetenv("PC_DISPLAY");
-        }
-        program.emplace(KEY_ECHO_PROGRAM, settings, folder / "stdout.txt");
+        test::ProcessSetup setup{
+            {}, {{"LSAN_OPTIONS", "print_suppressions=0:suppressions=" SDL_LEAK_SUPPRESSIONS}}, folder / "stdout.txt"};
+        setup.Environment["PC_DISPLAY"] = display == nullptr ? std::nullopt : std::optional<std::string>(display);
+        program.emplace(std::vector<std::string>{KEY_ECHO_PROGRAM}, setup);
         ASSERT_TRUE(test::WaitUntil([this] { return server.FindWindow("Emulated PC", program->Id()); }, 10s)) << "no window";
         ASSERT_TRUE(test::WaitUntil(
             [this] {

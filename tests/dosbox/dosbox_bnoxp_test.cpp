@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/dosbox/dosbox_run.h"
+#include "tests/support/file_contents.h"
 
 namespace dostest {
 namespace {
@@ -151,8 +152,8 @@ TEST_P(DosboxVectorTest, PutsTheSystemsVectorsBack)
                            GetParam().Line},
                           {"C:\\VECTORS.COM C:\\AFTER.TXT"}));
     EXPECT_EQ(drive.ExitCode(), GetParam().ExitCode);
-    std::string expected = FileContents(drive.Root() / "BEFORE.TXT");
-    std::string found = FileContents(drive.Root() / "AFTER.TXT");
+    std::string expected = test::FileContents(drive.Root() / "BEFORE.TXT");
+    std::string found = test::FileContents(drive.Root() / "AFTER.TXT");
     ASSERT_EQ(expected.size(), 19u * 14u);
     EXPECT_EQ(found, expected);
 }

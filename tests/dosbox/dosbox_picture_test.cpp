@@ -24,6 +24,7 @@
 #include "tests/support/test_pc.h"
 #include "machine/vga.h"
 #include "tests/dosbox/dosbox_run.h"
+#include "tests/support/child_process.h"
 #include "tests/dosbox/tools/vga_dump_reader.h"
 
 namespace dostest {
@@ -52,11 +53,14 @@ constexpr uint64_t BlinkPhaseFrames[] = {0, 8, 16, 24};
 
 std::optional<host::Picture> HostSnapshot(const StopPoint& stop, const std::filesystem::path& folder)
 {
-    std::string command = "PC_DISPLAY=none PC_SNAPSHOTS=exit PC_OUT='" + folder.string() + "' PC_KEYS='" +
-                          stop.HostKeys + "' PC_STOP_AFTER=20000 '" + stop.HostProgram + "' " + stop.Stop +
-                          " > /dev/null";
-    int status = std::system(command.c_str());
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != stop.ExitCode) {
+    const host::test::ProcessSetup setup{{},
+                                         {{"PC_DISPLAY", "none"},
+                                          {"PC_SNAPSHOTS", "exit"},
+                                          {"PC_OUT", folder.string()},
+                                          {"PC_KEYS", stop.HostKeys},
+                                          {"PC_STOP_AFTER", "20000"}},
+                                         "/dev/null"};
+    if (host::test::RunProcess({stop.HostProgram, stop.Stop}, setup).ExitCode != stop.ExitCode) {
         return std::nullopt;
     }
     return host::ReadPng(folder / "frame-exit.png");

@@ -14,6 +14,7 @@
 
 #include "machine/host/capture/png_image.h"
 #include "tests/dosbox/dosbox_run.h"
+#include "tests/support/child_process.h"
 
 namespace dostest {
 namespace {
@@ -42,9 +43,12 @@ std::vector<std::optional<uint32_t>> LineColours(const host::Picture& picture)
 std::optional<host::Picture> HostRaster(const std::filesystem::path& folder)
 {
     std::string frame = std::to_string(HostSnapshotFrame);
-    std::string command = "PC_DISPLAY=none PC_KEYS=1:Space PC_SNAPSHOTS=" + frame + " PC_STOP_AFTER=" + frame +
-                          "5 PC_OUT='" + folder.string() + "' '" + ADVERT_STOPS + "' raster > /dev/null 2>&1";
-    std::system(command.c_str());
+    host::test::RunProcess({ADVERT_STOPS, "raster"}, {{},
+                                                      {{"PC_DISPLAY", "none"},
+                                                       {"PC_KEYS", "1:Space"},
+                                                       {"PC_SNAPSHOTS", frame},
+                                                       {"PC_STOP_AFTER", frame + "5"},
+                                                       {"PC_OUT", folder.string()}}});
     return host::ReadPng(folder / ("frame-00" + frame + ".png"));
 }
 
@@ -66,9 +70,7 @@ std::optional<host::Picture> DosboxRaster(DosDrive& drive)
                          "done\n'" + WINDOW_GRAB + "' DOSBox '" + grab.string() + "' 1\n"
                          "kill $dosbox; wait $dosbox\n";
     drive.WriteFile("grab.sh", script);
-    std::string command = std::string(WITH_XVFB) + " -screen 0 1024x768x24 -- sh '" +
-                          (drive.Root() / "grab.sh").string() + "'";
-    std::system(command.c_str());
+    host::test::RunProcess({WITH_XVFB, "-screen", "0", "1024x768x24", "--", "/bin/sh", (drive.Root() / "grab.sh").string()});
     return host::ReadPng(grab);
 }
 

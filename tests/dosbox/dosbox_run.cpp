@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "machine/host/pc/text_snapshot.h"
+#include "tests/support/child_process.h"
 #include "tests/dosbox/tools/vga_dump_reader.h"
 
 namespace dostest {
@@ -23,11 +23,6 @@ std::string ExitCodeMarkers()
         lines += "if errorlevel " + std::to_string(code) + " echo x>> C:\\" + CodeFile + "\r\n";
     }
     return lines;
-}
-
-std::string Shell(const std::string& text)
-{
-    return "'" + text + "'";
 }
 
 }  // namespace
@@ -80,8 +75,7 @@ void DosDrive::WriteBatch(const std::vector<std::string>& lines, const std::vect
 bool DosDrive::Run(const std::vector<std::string>& lines, const std::vector<std::string>& afterwards)
 {
     WriteBatch(lines, afterwards);
-    std::string command = std::string(RUN_DOSBOX) + " " + Shell(Root_.string());
-    return std::system(command.c_str()) == 0;
+    return host::test::RunProcess({RUN_DOSBOX, Root_.string()}).ExitCode == 0;
 }
 
 int DosDrive::ExitCode() const
@@ -101,12 +95,6 @@ int DosDrive::ExitCode() const
 std::optional<VgaDumpFile> DosDrive::Dump(const std::string& relativePath) const
 {
     return ReadVgaDump(Root_ / relativePath);
-}
-
-std::string FileContents(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 std::vector<std::string> ScreenRows(const host::VgaState& vga)

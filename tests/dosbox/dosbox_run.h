@@ -39,9 +39,6 @@ private:
     std::filesystem::path Root_;
 };
 
-// The whole file; empty when it is missing.
-std::string FileContents(const std::filesystem::path& path);
-
 // The text screen rows of a dump, right-trimmed.
 std::vector<std::string> ScreenRows(const host::VgaState& vga);
 // The rows joined by line feeds, for readable failures.

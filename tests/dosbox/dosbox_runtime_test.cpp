@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/dosbox/dosbox_run.h"
+#include "tests/support/file_contents.h"
 
 namespace dostest {
 namespace {
@@ -67,8 +68,8 @@ TEST_P(DosLowMemoryTest, EndsWithItsCodeAndTheVectorsBack)
                            "LOWMEM.COM " + std::to_string(run.Kilobytes) + " C:\\INTRO.COM > C:\\OUT.TXT"},
                           {"VECTORS.COM C:\\AFTER.TXT"}));
     EXPECT_EQ(drive.ExitCode(), run.ExitCode);
-    EXPECT_EQ(FileContents(drive.Root() / "OUT.TXT"), run.Output);
-    EXPECT_EQ(FileContents(drive.Root() / "AFTER.TXT"), FileContents(drive.Root() / "BEFORE.TXT"));
+    EXPECT_EQ(test::FileContents(drive.Root() / "OUT.TXT"), run.Output);
+    EXPECT_EQ(test::FileContents(drive.Root() / "AFTER.TXT"), test::FileContents(drive.Root() / "BEFORE.TXT"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DosLowMemoryTest, testing::ValuesIn(LowMemoryCases),

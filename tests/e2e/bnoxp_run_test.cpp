@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/bnoxp/process_run.h"
-#include "tests/bnoxp/test_folder.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
-using bnoxp_test::ProcessResult;
-using bnoxp_test::TestFolder;
+using host::test::ProcessResult;
+using test::TestFolder;
 using Environment = std::map<std::string, std::optional<std::string>>;
 
 class BnoxpRunTest : public testing::Test {
@@ -29,22 +29,22 @@ protected:
         Environment environment{{"PC_DISPLAY", "none"},
                                 {"PC_KEYS", std::nullopt},
                                 {"COMSPEC", COMMAND_PATH},
-                                {"PATH", bnoxp_test::PathStartingWith(BIN_FOLDER)}};
+                                {"PATH", host::test::PathStartingWith(BIN_FOLDER)}};
         for (auto& [name, value] : changes) {
             environment[name] = value;
         }
         std::vector<std::string> arguments{B_NOXP_PATH};
         arguments.insert(arguments.end(), parameters.begin(), parameters.end());
-        return bnoxp_test::RunProcess(arguments, {work_.Path(), environment});
+        return host::test::RunProcess(arguments, {work_.Path(), environment});
     }
 
     int Check(const std::vector<std::string>& arguments)
     {
-        return bnoxp_test::RunProcess(arguments, {work_.Path(), {}}).ExitCode;
+        return host::test::RunProcess(arguments, {work_.Path(), {}}).ExitCode;
     }
     std::string Unpacked(const std::string& archive, const std::string& entry)
     {
-        return bnoxp_test::RunProcess({"/usr/bin/unzip", "-p", archive, entry}, {work_.Path(), {}}).Output;
+        return host::test::RunProcess({"/usr/bin/unzip", "-p", archive, entry}, {work_.Path(), {}}).Output;
     }
     // A stand-in archiver: a shell script put first on PATH.
     std::string PathWithArchiver(const std::string& name, const std::string& script)
@@ -53,7 +53,7 @@ protected:
         std::filesystem::path file = tools_.Path() / "bin" / name;
         tools_.Write("bin/" + name, "#!/bin/sh\n" + script + "\n");
         std::filesystem::permissions(file, std::filesystem::perms::owner_all);
-        return (tools_.Path() / "bin").string() + ":" + bnoxp_test::PathStartingWith(BIN_FOLDER);
+        return (tools_.Path() / "bin").string() + ":" + host::test::PathStartingWith(BIN_FOLDER);
     }
     size_t CountFiles(const std::string& extension)
     {

@@ -1,15 +1,10 @@
 #pragma once
 // Runs a program executable headless as its own process, with PC_* settings,
 // and reads the exit code, its output and the snapshots it left.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +13,8 @@
 
 #include "machine/host/pc/picture.h"
 #include "machine/host/capture/png_image.h"
+#include "tests/support/child_process.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/scratch_folder.h"
 
 struct ProgramRun {
@@ -61,42 +58,23 @@ inline std::string FrameRange(int first, int last)
     return list;
 }
 
-inline std::string ReadWhole(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // `name` gives the run its own folder under the test's temporary directory.
 inline ProgramRun RunProgram(const char* executable, const std::string& name, const ProgramSettings& settings)
 {
     ProgramRun run;
     run.Folder = test::MakeScratchFolder(name);
-    const std::filesystem::path output = run.Folder / "stdout.txt";
-    const std::filesystem::path errors = run.Folder / "stderr.txt";
-    const pid_t child = fork();
-    if (child == 0) {
-        for (const char* inherited : {"PC_KEYS", "PC_SNAPSHOTS", "PC_RECORD", "PC_STOP_AFTER", "PC_SPEED", "PC_MEMORY"}) {
-            unsetenv(inherited);
-        }
-        setenv("PC_DISPLAY", "none", 1);
-        setenv("PC_OUT", run.Folder.c_str(), 1);
-        setenv("PC_STOP_AFTER", "20000", 1);
-        for (const auto& [variable, value] : settings) {
-            setenv(variable.c_str(), value.c_str(), 1);
-        }
-        if (std::freopen(output.c_str(), "w", stdout) == nullptr || std::freopen(errors.c_str(), "w", stderr) == nullptr) {
-            _exit(126);
-        }
-        execl(executable, executable, static_cast<char*>(nullptr));
-        _exit(127);
+    host::test::ProcessSetup setup{{}, {}, run.Folder / "stdout.txt", run.Folder / "stderr.txt"};
+    for (const char* inherited : {"PC_KEYS", "PC_SNAPSHOTS", "PC_RECORD", "PC_STOP_AFTER", "PC_SPEED", "PC_MEMORY"}) {
+        setup.Environment[inherited] = std::nullopt;
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.Output = ReadWhole(output);
-    run.Errors = ReadWhole(errors);
+    setup.Environment["PC_DISPLAY"] = "none";
+    setup.Environment["PC_OUT"] = run.Folder.string();
+    setup.Environment["PC_STOP_AFTER"] = "20000";
+    for (const auto& [variable, value] : settings) {
+        setup.Environment[variable] = value;
+    }
+    run.ExitCode = host::test::RunProcess({executable}, setup).ExitCode;
+    run.Output = test::FileContents(setup.Output);
+    run.Errors = test::FileContents(setup.Errors);
     return run;
 }

@@ -1,15 +1,14 @@
 // Whole runs of a small program through the runtime: settings, exit codes,
 // the final screen on standard output and snapshots.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
+
+#include "tests/support/child_process.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -21,14 +20,6 @@ struct Finished {
     std::string Out;
     std::string Err;
 };
-
-std::string ReadWhole(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class SampleProgram : public testing::Test {
 protected:
@@ -42,26 +33,16 @@ protected:
 
     Finished Start(const std::map<std::string, std::string>& settings)
     {
-        fs::path out = Folder / "stdout";
-        fs::path err = Folder / "stderr";
-        pid_t child = fork();
-        if (child == 0) {
-            for (const char* name : {"PC_DISPLAY", "PC_KEYS", "PC_SNAPSHOTS", "PC_OUT", "PC_RECORD",
-                                     "PC_STOP_AFTER", "PC_SPEED", "PC_MEMORY"}) {
-                unsetenv(name);
-            }
-            for (const auto& [name, value] : settings) {
-                setenv(name.c_str(), value.c_str(), 1);
-            }
-            if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) {
-                _exit(127);
-            }
-            execl(SAMPLE_PROGRAM, SAMPLE_PROGRAM, static_cast<char*>(nullptr));
-            _exit(127);
+        host::test::ProcessSetup setup{{}, {}, Folder / "stdout", Folder / "stderr"};
+        for (const char* name : {"PC_DISPLAY", "PC_KEYS", "PC_SNAPSHOTS", "PC_OUT", "PC_RECORD", "PC_STOP_AFTER",
+                                 "PC_SPEED", "PC_MEMORY"}) {
+            setup.Environment[name] = std::nullopt;
         }
-        int status = 0;
-        waitpid(child, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWhole(out), ReadWhole(err)};
+        for (const auto& [name, value] : settings) {
+            setup.Environment[name] = value;
+        }
+        const int exitCode = host::test::RunProcess({SAMPLE_PROGRAM}, setup).ExitCode;
+        return {exitCode, test::FileContents(setup.Output), test::FileContents(setup.Errors)};
     }
 };
 
@@ -129,11 +110,11 @@ TEST_F(SampleProgram, TwoRunsGiveIdenticalSnapshots)
     }
     for (const char* name : {"frame-000000.png", "frame-000004.png", "frame-000004.txt", "frame-exit.png",
                              "frame-exit.txt"}) {
-        std::string one = ReadWhole(Folder / "one" / name);
+        std::string one = test::FileContents(Folder / "one" / name);
         EXPECT_FALSE(one.empty()) << name;
-        EXPECT_EQ(one, ReadWhole(Folder / "two" / name)) << name;
+        EXPECT_EQ(one, test::FileContents(Folder / "two" / name)) << name;
     }
-    EXPECT_EQ(ReadWhole(Folder / "one" / "frame-000004.txt").substr(81, 3), "ab ");
+    EXPECT_EQ(test::FileContents(Folder / "one" / "frame-000004.txt").substr(81, 3), "ab ");
 }
 
 }  // namespace

@@ -1,17 +1,13 @@
-#include "tests/bnoxp/test_folder.h"
+#include "tests/support/test_folder.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <iterator>
-#include <stdexcept>
+#include "tests/support/file_contents.h"
 #include "tests/support/scratch_folder.h"
 
-namespace bnoxp_test {
+namespace test {
 
 TestFolder::TestFolder()
 {
-    path_ = test::MakeScratchFolder("bnoxp-test");
+    path_ = MakeScratchFolder("test-folder");
 }
 
 TestFolder::~TestFolder()
@@ -30,8 +26,7 @@ void TestFolder::Write(std::string_view name, std::string_view contents) const
 
 std::string TestFolder::Read(std::string_view name) const
 {
-    std::ifstream file(path_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return FileContents(path_ / name);
 }
 
 bool TestFolder::Holds(std::string_view name) const
@@ -49,4 +44,4 @@ InFolder::~InFolder()
     std::filesystem::current_path(previous_);
 }
 
-}  // namespace bnoxp_test
+}  // namespace test

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace bnoxp_test {
+namespace test {
 
 class TestFolder {
 public:
@@ -37,4 +37,4 @@ private:
     std::filesystem::path previous_;
 };
 
-}  // namespace bnoxp_test
+}  // namespace test
