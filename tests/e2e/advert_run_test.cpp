@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "advert/scroller.h"
 #include "machine/host/pc/cp437.h"
 #include "machine/host/pc/rom_font.h"
+#include "machine/host/pc/utf8.h"
 #include "tests/e2e/program_process.h"
 
 namespace {
@@ -27,14 +29,9 @@ std::vector<int> Cp437Row(const std::string& utf8)
 {
     std::vector<int> row;
     for (size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<uint8_t>(utf8[i]);
-        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-        for (int k = 1; k < length && i + k < utf8.size(); ++k) {
-            code = (code << 6) | (static_cast<uint8_t>(utf8[i + k]) & 0x3F);
-        }
-        row.push_back(host::UnicodeToCp437(code));
-        i += static_cast<size_t>(length);
+        const size_t length = std::min(host::Utf8SequenceLength(static_cast<uint8_t>(utf8[i])), utf8.size() - i);
+        row.push_back(host::UnicodeToCp437(host::DecodeUtf8(std::string_view(utf8).substr(i, length))));
+        i += length;
     }
     return row;
 }
