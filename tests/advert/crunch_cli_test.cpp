@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,16 +13,11 @@
 #include "tools/crunch_decoder.h"
 #include "tools/crunch_encoder.h"
 #include "tools/crunch_image.h"
+#include "tests/support/file_contents.h"
 
 namespace {
 
 const std::filesystem::path Art = NOXP_SOURCE_DIR "/advert/picture.ans";
-
-std::string ReadText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 int Crunch(const std::string& arguments)
 {
@@ -37,7 +30,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(Crunch("encode '" + Art.string() + "' '" + StreamPath.string() + "'"), 0);
-        const std::string bytes = ReadText(StreamPath);
+        const std::string bytes = test::FileContents(StreamPath);
         Stream.assign(bytes.begin(), bytes.end());
     }
 
@@ -48,14 +41,14 @@ protected:
 
 TEST_F(CrunchCliTest, EncodesTheArtAsTheEncoderDoes)
 {
-    EXPECT_EQ(Stream, crunch::EncodeScreen(crunch::ParseAnsi(ReadText(Art))));
+    EXPECT_EQ(Stream, crunch::EncodeScreen(crunch::ParseAnsi(test::FileContents(Art))));
 }
 
 TEST_F(CrunchCliTest, SourceHoldsTheStreamAndItsLength)
 {
     const std::filesystem::path source = Folder / "picture.cpp";
     ASSERT_EQ(Crunch("encode '" + Art.string() + "' '" + source.string() + "'"), 0);
-    const std::string text = ReadText(source);
+    const std::string text = test::FileContents(source);
     EXPECT_NE(text.find("#include \"advert/advert_picture.h\""), std::string::npos);
     EXPECT_NE(text.find("const uint16_t AdvertPictureLength = " + std::to_string(Stream.size()) + ";"), std::string::npos);
 }
@@ -64,7 +57,7 @@ TEST_F(CrunchCliTest, DecodesToRawCells)
 {
     const std::filesystem::path bin = Folder / "picture.bin";
     ASSERT_EQ(Crunch("decode '" + StreamPath.string() + "' '" + bin.string() + "'"), 0);
-    const std::string cells = ReadText(bin);
+    const std::string cells = test::FileContents(bin);
     ASSERT_EQ(cells.size(), 8000u);
     const crunch::Screen screen = crunch::DecodeStream(Stream);
     for (size_t i = 0; i < screen.Cells.size(); ++i) {
@@ -78,7 +71,7 @@ TEST_F(CrunchCliTest, DecodesToAnsiThatReadsBack)
 {
     const std::filesystem::path ans = Folder / "picture.ans";
     ASSERT_EQ(Crunch("decode '" + StreamPath.string() + "' '" + ans.string() + "'"), 0);
-    const crunch::Screen back = crunch::ParseAnsi(ReadText(ans));
+    const crunch::Screen back = crunch::ParseAnsi(test::FileContents(ans));
     const crunch::Screen decoded = crunch::DecodeStream(Stream);
     for (size_t i = 0; i < decoded.Cells.size(); ++i) {
         ASSERT_EQ(back.Cells[i].Written, decoded.Cells[i].Written) << i;

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "tools/crunch_ansi.h"
 #include "tools/crunch_decoder.h"
 #include "tools/crunch_encoder.h"
+#include "tests/support/file_contents.h"
 
 namespace {
 
@@ -116,15 +115,9 @@ TEST(EncodeScreenTest, RandomScreensDecodeToWhatTheyShow)
     }
 }
 
-std::string ReadPicture()
-{
-    std::ifstream in(NOXP_SOURCE_DIR "/advert/picture.ans", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class PictureStreamTest : public testing::Test {
 protected:
-    const Screen Art = crunch::ParseAnsi(ReadPicture());
+    const Screen Art = crunch::ParseAnsi(test::FileContents(NOXP_SOURCE_DIR "/advert/picture.ans"));
     const std::vector<uint8_t> Stream = crunch::EncodeScreen(Art);
 };
 

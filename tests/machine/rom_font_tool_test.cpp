@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 
 #include "tests/support/scratch_folder.h"
+#include "tests/support/file_contents.h"
 
 namespace {
 
@@ -78,13 +78,11 @@ TEST_P(NinthColumn, FollowsTheLineGraphicsRuleOrTheFontIsRefused)
                                 (Folder / "table.cpp").string() + "' 2> '" + (Folder / "message").string() + "'";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    std::ifstream messageFile(Folder / "message");
-    const std::string message((std::istreambuf_iterator<char>(messageFile)), std::istreambuf_iterator<char>());
+    const std::string message = test::FileContents(Folder / "message");
     if (fontCase.Refusal == nullptr) {
         EXPECT_EQ(WEXITSTATUS(status), 0) << message;
         ASSERT_TRUE(std::filesystem::exists(Folder / "table.cpp"));
-        std::ifstream table(Folder / "table.cpp");
-        const std::string text((std::istreambuf_iterator<char>(table)), std::istreambuf_iterator<char>());
+        const std::string text = test::FileContents(Folder / "table.cpp");
         EXPECT_NE(text.find("  // 41\n"), std::string::npos) << "A differs from the 8x16 font's";
         EXPECT_EQ(text.find("  // C4\n"), std::string::npos) << "C4h is the 8x16 font's, its ninth dot the hardware's";
     } else {

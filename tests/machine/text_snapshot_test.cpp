@@ -1,14 +1,13 @@
 // The text screen as UTF-8 rows, and the snapshot files of a frame.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "machine/host/capture/png_image.h"
 #include "machine/host/capture/snapshot_writer.h"
 #include "machine/host/pc/text_snapshot.h"
 #include "tests/machine/vga_fixture.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/file_contents.h"
 
 namespace host {
 namespace {
@@ -82,14 +81,6 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(Folder); }
 
-    static std::string ReadFile(const std::filesystem::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
     std::filesystem::path Folder;
 };
 
@@ -113,7 +104,7 @@ TEST_F(SnapshotWriterTest, TextModeWritesPictureAndText)
     const std::optional<Picture> png = ReadPng(Folder / "frame-000042.png");
     ASSERT_TRUE(png.has_value());
     EXPECT_EQ(png->Dots, picture.Dots);
-    EXPECT_EQ(ReadFile(Folder / "frame-000042.txt"), TextScreenText(vga));
+    EXPECT_EQ(test::FileContents(Folder / "frame-000042.txt"), TextScreenText(vga));
 }
 
 TEST_F(SnapshotWriterTest, GraphicsModeWritesOnlyThePicture)
