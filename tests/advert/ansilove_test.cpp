@@ -18,7 +18,7 @@
 #include "advert/crunched_screen.h"
 #include "advert/screen_setup.h"
 #include "machine/host/capture/png_image.h"
-#include "tests/advert/test_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "machine/host/pc/rom_font.h"
 #include "tests/support/test_pc.h"
 #include "machine/vga.h"
@@ -32,7 +32,7 @@ const std::filesystem::path Picture = NOXP_SOURCE_DIR "/advert/picture.ans";
 
 std::optional<host::Picture> Ansilove(const std::filesystem::path& art, const std::string& name)
 {
-    const std::filesystem::path out = TestFolder() / (name + ".png");
+    const std::filesystem::path out = test::MakeTestScratchFolder() / (name + ".png");
     const std::string command =
         "ansilove -q -f 80x50 -b 9 -c 80 -o '" + out.string() + "' '" + art.string() + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) {
@@ -44,7 +44,7 @@ std::optional<host::Picture> Ansilove(const std::filesystem::path& art, const st
 // ansilove's glyphs: every code in bright white on black, 16 to a row.
 std::optional<host::Picture> AnsiloveFont()
 {
-    const std::filesystem::path art = TestFolder() / "charset.ans";
+    const std::filesystem::path art = test::MakeTestScratchFolder() / "charset.ans";
     std::ofstream out(art, std::ios::binary);
     out << "\x1B[0;1;37;40m";
     for (int row = 0; row < 16; ++row) {

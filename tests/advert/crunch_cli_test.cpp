@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "machine/host/capture/png_image.h"
-#include "tests/advert/test_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/crunch_ansi.h"
 #include "tools/crunch_decoder.h"
 #include "tools/crunch_encoder.h"
@@ -34,7 +34,7 @@ protected:
         Stream.assign(bytes.begin(), bytes.end());
     }
 
-    const std::filesystem::path Folder = TestFolder();
+    const std::filesystem::path Folder = test::MakeTestScratchFolder();
     const std::filesystem::path StreamPath = Folder / "picture.crunched";
     std::vector<uint8_t> Stream;
 };
