@@ -26,7 +26,7 @@ public:
 
     void FrameDone(const Frame& frame) override;
     void PollInput(std::vector<HostKey>& keys) override;
-    void ProgramEnded(const Frame& last) override;
+    bool ProgramEnded(const Frame& last) override;
 
 private:
     std::vector<std::unique_ptr<Display>> Members;

@@ -255,8 +255,8 @@ bool Machine::WantsFrame(uint64_t frame)
 
 void Machine::FrameDrawn(uint64_t frame, Picture& picture)
 {
-    if (Settings_.SnapshotFrames.contains(frame)) {
-        WriteFrameSnapshot(Settings_.Out, frame, picture, State);
+    if (Settings_.SnapshotFrames.contains(frame) && !WriteFrameSnapshot(Settings_.Out, frame, picture, State)) {
+        OutputWasLost = true;
     }
     if (Screen != nullptr) {
         Screen->FrameDone(Frame{picture, State, frame, frame * TicksPerFrame + RetraceStartLine * TicksPerLine});
@@ -282,19 +282,21 @@ void Machine::RetraceStarted(uint64_t framesCompleted)
 
 void Machine::End(uint8_t code)
 {
-    if (Settings_.SnapshotAtExit) {
-        WriteExitSnapshot(Settings_.Out, TheBeam.DrawNow(), State);
+    if (Settings_.SnapshotAtExit && !WriteExitSnapshot(Settings_.Out, TheBeam.DrawNow(), State)) {
+        OutputWasLost = true;
     }
     if (Screen != nullptr) {
         const Picture last = TheBeam.DrawNow();
-        Screen->ProgramEnded(Frame{last, State, FramesCompleted(), Now});
+        if (!Screen->ProgramEnded(Frame{last, State, FramesCompleted(), Now})) {
+            OutputWasLost = true;
+        }
     }
     if (Options.FinalScreenToStandardOutput && !IsGraphicsMode(State)) {
         std::fputs(TextScreenText(State).c_str(), stdout);
     }
     std::fflush(stdout);
     std::fflush(stderr);
-    std::exit(code);
+    std::exit(OutputWasLost ? RunEnd::OutputLost : code);
 }
 
 std::unique_ptr<Machine> StartMachine(Settings settings, MachineOptions options, bool startConsole)

@@ -29,6 +29,9 @@ namespace RunEnd {
 inline constexpr int BadSetting = 2;
 inline constexpr int NoKeyLeft = 3;
 inline constexpr int StopAfterReached = 4;
+// A snapshot or the recording could not be written; it replaces the code the
+// run would have ended with, since what the run was asked to keep is not there.
+inline constexpr int OutputLost = 5;
 }  // namespace RunEnd
 
 struct MachineOptions {
@@ -154,6 +157,7 @@ private:
     bool EveryFrameWanted = false;
     bool NextFrameWanted = false;
     bool KeepsLastDrawn = false;
+    bool OutputWasLost = false;
     Picture LastDrawn;
     Display* Screen = nullptr;
     std::vector<HostKey> HostKeys;  // from the display, not delivered yet

@@ -5,7 +5,9 @@
 #include "machine/console.h"
 #include "machine/host/display_set.h"
 #include "machine/host/machine.h"
+#include "machine/host/one_line_text.h"
 #include "machine/host/settings.h"
+#include "machine/host/snapshot_writer.h"
 #include "machine/program.h"
 
 int main()
@@ -14,6 +16,14 @@ int main()
     std::optional<host::Settings> settings = host::ReadSettings(host::EnvironmentSettings(), error);
     if (!settings) {
         std::fprintf(stderr, "pc: %s\n", error.c_str());
+        return host::RunEnd::BadSetting;
+    }
+    // A run that is to keep files finds out now, not after the program has run, that it cannot.
+    const bool keepsFiles = !settings->SnapshotFrames.empty() || settings->SnapshotAtExit ||
+                            (!settings->Record.empty() && settings->Record.is_relative());
+    if (keepsFiles && !host::FolderTakesFiles(settings->Out, error)) {
+        std::fprintf(stderr, "pc: PC_OUT: cannot write in \"%s\" (%s)\n",
+                     host::OneLineText(settings->Out.string()).c_str(), error.c_str());
         return host::RunEnd::BadSetting;
     }
     // Unset, PC_DISPLAY picks what this session has: a window, the terminal, or none.

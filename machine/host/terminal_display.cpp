@@ -128,10 +128,11 @@ void TerminalDisplay::PollInput(std::vector<HostKey>& keys)
     Input.Flush(now, keys);
 }
 
-void TerminalDisplay::ProgramEnded(const Frame& last)
+bool TerminalDisplay::ProgramEnded(const Frame& last)
 {
     Draw(last);
     Restore();
+    return true;
 }
 
 void TerminalDisplay::Restore()
