@@ -160,6 +160,26 @@ TEST(TerminalRun, StoppedFromOutsideGivesTheTerminalBackAndTakesItAgainOnContinu
     EXPECT_TRUE(test::WaitUntil([&] { return pane.Shows("isig icanon echo"); }, 5s));
 }
 
+// The same as a person meets it: a shell with job control stops the run and
+// prompts; `fg` brings the screen back, keys working.
+TEST(TerminalRun, StoppedUnderAShellComesBackWithFg)
+{
+    test::TmuxPane pane(80, 30, "bash --norc --noprofile -i");
+    pane.SendKeys({std::string("PC_DISPLAY=terminal ") + KEY_ECHO_PROGRAM, "Enter"});
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys:"); }, 10s)) << "nothing drawn";
+    pane.SendKeys({"o", "k"});
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys: ok"); }, 5s));
+    kill(pane.ChildProcessId(), SIGTSTP);
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("Stopped"); }, 5s));
+    EXPECT_EQ(pane.Format("#{cursor_flag}#{wrap_flag}"), "11");
+    pane.SendKeys({"fg", "Enter"});
+    EXPECT_TRUE(test::WaitUntil([&] { return !pane.Shows("Stopped") && pane.Shows("Keys: ok"); }, 5s));
+    EXPECT_EQ(ModesOf(pane), "-isig -icanon -echo ");
+    pane.SendKeys({"!", "Escape"});
+    EXPECT_TRUE(test::WaitUntil([&] { return pane.Shows("Bye"); }, 5s));
+    EXPECT_EQ(pane.Rows()[1], "Keys: ok!");
+}
+
 TEST(TerminalRun, TooSmallATerminalGetsAOneLineHintUntilItIsEnlarged)
 {
     test::TmuxPane pane(60, 20, PaneCommand());
