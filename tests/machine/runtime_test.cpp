@@ -172,6 +172,14 @@ INSTANTIATE_TEST_SUITE_P(
                     UnwritableOut{"ProcForARecording", "PC_RECORD", "run.gif", "/proc", "no file can be made in it: "}),
     [](const testing::TestParamInfo<UnwritableOut>& info) { return info.param.Name; });
 
+TEST_F(SampleProgram, UnwritableOutFolderWithControlBytesIsShownEscaped)
+{
+    const std::string out = (Folder / "no\n\x1b[2Jsuch").string();
+    Finished run = Start({{"PC_SNAPSHOTS", "0"}, {"PC_OUT", out}, {"PC_KEYS", "0:Esc"}});
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_EQ(run.Err, "pc: PC_OUT: cannot write in \"" + Folder.string() + "/no\\n\\x1b[2Jsuch\" (no such folder)\n");
+}
+
 TEST_F(SampleProgram, OutFolderThatTakesFilesKeepsNoProbeBehind)
 {
     ASSERT_EQ(Start({{"PC_SNAPSHOTS", "exit"}, {"PC_OUT", Folder.string()}, {"PC_KEYS", "0:Esc"}}).ExitCode, 0);
