@@ -14,12 +14,13 @@ namespace {
 constexpr const char* EnterSequence = "\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J\x1b[H";
 // Every signal whose usual course ends the process and that can be caught;
 // the real-time signals end it too and are added when the hooks go in.
-constexpr int TerminatingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,
-                                      SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM,
-                                      SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR, SIGSYS};
-// Faults of the running code: coming from the processor, they come again when
-// the handler returns, then under the action that was in force before ours.
-constexpr int FaultSignals[] = {SIGILL, SIGBUS, SIGFPE, SIGSEGV};
+constexpr int TerminatingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTRAP, SIGUSR1, SIGUSR2, SIGPIPE,
+                                      SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM,
+                                      SIGPROF, SIGIO,   SIGPWR,    SIGSYS};
+// A crash. A handler that was there before ours (a sanitizer's report) runs
+// after ours; the faults of the running code (all but SIGABRT) come from the
+// processor and come again by themselves when our handler returns.
+constexpr int CrashSignals[] = {SIGABRT, SIGILL, SIGBUS, SIGFPE, SIGSEGV};
 constexpr int LargestSignal = 64;
 
 // One terminal a process, reached from signal handlers: plain static data,
@@ -58,9 +59,9 @@ void TakeModes()
 
 bool IsFault(int signalNumber)
 {
-    for (const int fault : FaultSignals) {
-        if (fault == signalNumber) {
-            return true;
+    for (const int crash : CrashSignals) {
+        if (crash == signalNumber) {
+            return signalNumber != SIGABRT;
         }
     }
     return false;
@@ -70,8 +71,8 @@ void OnTerminatingSignal(int signalNumber, siginfo_t* info, void*)
 {
     Leave();
     sigaction(signalNumber, &Saved.Before[signalNumber], nullptr);
-    // Sent or raised (abort(), kill): sent again, it arrives once the handler
-    // returns. A fault repeats by itself.
+    // Sent or raised (kill, abort()): raised again, it arrives once the handler
+    // returns, under the action from before.
     if (!IsFault(signalNumber) || info->si_code <= 0) {
         raise(signalNumber);
     }
@@ -79,7 +80,7 @@ void OnTerminatingSignal(int signalNumber, siginfo_t* info, void*)
 
 // Ctrl-Z from outside (the terminal's own is a key here): the terminal is the
 // shell's while the process is stopped.
-void OnStopRequest(int)
+void OnStopRequest(int, siginfo_t*, void*)
 {
     const int savedErrno = errno;
     if (Saved.Active) {
@@ -96,7 +97,7 @@ void OnStopRequest(int)
     errno = savedErrno;
 }
 
-void OnContinue(int)
+void OnContinue(int, siginfo_t*, void*)
 {
     const int savedErrno = errno;
     if (Saved.Active) {
@@ -106,35 +107,44 @@ void OnContinue(int)
     errno = savedErrno;
 }
 
-// Our handler for the signal, unless it was ignored when the process began
-// (nohup, a shell without job control): that choice stays.
-void Hook(int signalNumber, void (*handler)(int), void (*infoHandler)(int, siginfo_t*, void*))
+bool IsDefault(const struct sigaction& action)
 {
+    return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_DFL;
+}
+
+// Our handler for the signal where the signal has its default action, or,
+// `overHandler`, unless it is ignored. Ignored when the process began (nohup,
+// a shell without job control), a signal stays ignored.
+void Hook(int signalNumber, void (*handler)(int, siginfo_t*, void*), bool overHandler)
+{
+    struct sigaction& before = Saved.Before[signalNumber];
+    if (sigaction(signalNumber, nullptr, &before) != 0) {
+        return;
+    }
+    const bool ignored = (before.sa_flags & SA_SIGINFO) == 0 && before.sa_handler == SIG_IGN;
+    if (ignored || !(IsDefault(before) || overHandler)) {
+        return;
+    }
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    if (infoHandler != nullptr) {
-        action.sa_flags |= SA_SIGINFO;
-        action.sa_sigaction = infoHandler;
-    } else {
-        action.sa_handler = handler;
-    }
-    if (sigaction(signalNumber, nullptr, &Saved.Before[signalNumber]) == 0 &&
-        Saved.Before[signalNumber].sa_handler != SIG_IGN) {
-        sigaction(signalNumber, &action, nullptr);
-    }
+    action.sa_flags = SA_RESTART | SA_SIGINFO;
+    action.sa_sigaction = handler;
+    sigaction(signalNumber, &action, nullptr);
 }
 
 void HookSignals()
 {
     for (const int signalNumber : TerminatingSignals) {
-        Hook(signalNumber, nullptr, OnTerminatingSignal);
+        Hook(signalNumber, OnTerminatingSignal, false);
     }
     for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX && signalNumber <= LargestSignal; ++signalNumber) {
-        Hook(signalNumber, nullptr, OnTerminatingSignal);
+        Hook(signalNumber, OnTerminatingSignal, false);
     }
-    Hook(SIGTSTP, OnStopRequest, nullptr);
-    Hook(SIGCONT, OnContinue, nullptr);
+    for (const int signalNumber : CrashSignals) {
+        Hook(signalNumber, OnTerminatingSignal, true);
+    }
+    Hook(SIGTSTP, OnStopRequest, false);
+    Hook(SIGCONT, OnContinue, false);
 }
 
 }  // namespace

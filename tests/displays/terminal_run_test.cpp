@@ -134,6 +134,17 @@ INSTANTIATE_TEST_SUITE_P(Ends, TerminalEnd,
                                          EndCase{"RealTimeSignal", {}, SIGRTMIN + 3, 128 + SIGRTMIN + 3, "Keys: ok"}),
                          [](const testing::TestParamInfo<EndCase>& info) { return info.param.Name; });
 
+// A signal ignored when the program starts (nohup, trap '') stays ignored.
+TEST(TerminalRun, SignalIgnoredAtTheStartStaysIgnored)
+{
+    test::TmuxPane pane(80, 30, "trap '' USR1; " + PaneCommand());
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys:"); }, 10s)) << "nothing drawn";
+    kill(pane.ChildProcessId(), SIGUSR1);
+    pane.SendKeys({"o", "k"});
+    EXPECT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys: ok"); }, 5s)) << pane.Rows()[1];
+    EXPECT_FALSE(pane.Shows("EXIT="));
+}
+
 // SIGTSTP from outside (Ctrl-Z is a key here): the terminal is given back
 // before the process stops, taken again on SIGCONT, and the screen drawn anew.
 TEST(TerminalRun, StoppedFromOutsideGivesTheTerminalBackAndTakesItAgainOnContinue)
