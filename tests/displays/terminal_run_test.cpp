@@ -33,9 +33,9 @@ constexpr const char* ModesOfStty = "stty -a | grep -ow -e -*icanon -e -*echo -e
 // Runs the program in a pane; when it ends, the shell reports its exit
 // code and the terminal's modes. Its standard error goes to `errors`, so that
 // a crash report does not scroll the screen away.
-std::string PaneCommand(const std::string& errors = "")
+std::string PaneCommand(const std::string& errors = "", const char* program = KEY_ECHO_PROGRAM)
 {
-    return std::string("PC_DISPLAY=terminal ") + KEY_ECHO_PROGRAM + (errors.empty() ? "" : " 2>" + errors) +
+    return std::string("PC_DISPLAY=terminal ") + program + (errors.empty() ? "" : " 2>" + errors) +
            "; echo EXIT=$?; " + ModesOfStty + "; sleep 600";
 }
 
@@ -83,11 +83,12 @@ constexpr int SegmentationFaultExit = 1;
 constexpr int SegmentationFaultExit = 128 + SIGSEGV;
 #endif
 
-class TerminalEnd : public testing::TestWithParam<EndCase> {
+// A run in a pane whose standard error goes to a folder of its own.
+class PaneRun : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string name = (std::filesystem::temp_directory_path() / "terminal-end-XXXXXX").string();
+        std::string name = (std::filesystem::temp_directory_path() / "terminal-run-XXXXXX").string();
         ASSERT_NE(mkdtemp(name.data()), nullptr);
         Folder = name;
     }
@@ -95,6 +96,8 @@ protected:
 
     std::filesystem::path Folder;
 };
+
+class TerminalEnd : public PaneRun, public testing::WithParamInterface<EndCase> {};
 
 TEST_P(TerminalEnd, LeavesTheTerminalAsItWasWithTheLastScreenOnIt)
 {
@@ -133,6 +136,20 @@ INSTANTIATE_TEST_SUITE_P(Ends, TerminalEnd,
                                          EndCase{"Sigsegv", {}, SIGSEGV, SegmentationFaultExit, "Keys: ok"},
                                          EndCase{"RealTimeSignal", {}, SIGRTMIN + 3, 128 + SIGRTMIN + 3, "Keys: ok"}),
                          [](const testing::TestParamInfo<EndCase>& info) { return info.param.Name; });
+
+// A real fault of the program's code, not a signal from outside: the terminal
+// is put back, then the crash runs its usual course.
+TEST_F(PaneRun, CrashOfTheProgramLeavesTheTerminalAsItWas)
+{
+    test::TmuxPane pane(80, 30, PaneCommand((Folder / "errors").string(), CRASH_PROGRAM));
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("About to crash"); }, 10s)) << "nothing drawn";
+    pane.SendKeys({"x"});
+    const std::string exit = "EXIT=" + std::to_string(SegmentationFaultExit);
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows(exit); }, 10s)) << pane.Rows()[26];
+    EXPECT_EQ(pane.Rows()[0], "About to crash");
+    EXPECT_TRUE(test::WaitUntil([&] { return pane.Shows("isig icanon echo"); }, 5s)) << pane.Rows()[27];
+    EXPECT_EQ(pane.Format("#{cursor_flag}#{wrap_flag}"), "11");
+}
 
 // A signal ignored when the program starts (nohup, trap '') stays ignored.
 TEST(TerminalRun, SignalIgnoredAtTheStartStaysIgnored)
