@@ -3,9 +3,9 @@
 // picture into half blocks.
 #include <benchmark/benchmark.h>
 
-#include "machine/host/half_block_canvas.h"
-#include "machine/host/terminal_canvas.h"
-#include "machine/host/text_mode_canvas.h"
+#include "machine/host/terminal/half_block_canvas.h"
+#include "machine/host/terminal/terminal_canvas.h"
+#include "machine/host/terminal/text_mode_canvas.h"
 #include "tests/machine/vga_fixture.h"
 
 namespace host {

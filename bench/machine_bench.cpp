@@ -3,7 +3,7 @@
 // through the program interface as a program does it.
 #include <benchmark/benchmark.h>
 
-#include "machine/host/test_pc.h"
+#include "tests/support/test_pc.h"
 #include "machine/pc.h"
 #include "machine/vga.h"
 

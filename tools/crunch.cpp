@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "machine/host/one_line_text.h"
-#include "machine/host/png_image.h"
+#include "machine/host/capture/png_image.h"
+#include "machine/host/pc/one_line_text.h"
 #include "tools/crunch_ansi.h"
 #include "tools/crunch_decoder.h"
 #include "tools/crunch_encoder.h"

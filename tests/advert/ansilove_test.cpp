@@ -17,10 +17,10 @@
 #include "advert/advert_picture.h"
 #include "advert/crunched_screen.h"
 #include "advert/screen_setup.h"
-#include "machine/host/png_image.h"
+#include "machine/host/capture/png_image.h"
 #include "tests/advert/test_folder.h"
-#include "machine/host/rom_font.h"
-#include "machine/host/test_pc.h"
+#include "machine/host/pc/rom_font.h"
+#include "tests/support/test_pc.h"
 #include "machine/vga.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/host/png_image.h"
+#include "machine/host/capture/png_image.h"
 #include "tests/advert/test_folder.h"
 #include "tools/crunch_ansi.h"
 #include "tools/crunch_decoder.h"

@@ -5,7 +5,7 @@
 
 #include "advert/gradient.h"
 #include "machine/console.h"
-#include "machine/host/test_pc.h"
+#include "tests/support/test_pc.h"
 #include "machine/vga.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "advert/scroller.h"
 #include "advert/screen_setup.h"
 #include "machine/console.h"
-#include "machine/host/test_pc.h"
+#include "tests/support/test_pc.h"
 #include "machine/program.h"
 #include "machine/vga.h"
 

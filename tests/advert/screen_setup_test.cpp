@@ -4,8 +4,8 @@
 
 #include "advert/screen_setup.h"
 #include "machine/console.h"
-#include "machine/host/rom_font.h"
-#include "machine/host/test_pc.h"
+#include "machine/host/pc/rom_font.h"
+#include "tests/support/test_pc.h"
 #include "machine/vga.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "advert/crunched_screen.h"
 #include "advert/screen_setup.h"
 #include "machine/console.h"
-#include "machine/host/test_pc.h"
+#include "tests/support/test_pc.h"
 #include "machine/vga.h"
 #include "tools/crunch_decoder.h"
 

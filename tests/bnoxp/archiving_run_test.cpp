@@ -12,7 +12,7 @@
 #include "bnoxp/directory_scan.h"
 #include "bnoxp/settings.h"
 #include "machine/dos.h"
-#include "machine/host/test_pc.h"
+#include "tests/support/test_pc.h"
 #include "tests/bnoxp/process_run.h"
 #include "tests/bnoxp/test_folder.h"
 

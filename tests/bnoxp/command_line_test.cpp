@@ -5,7 +5,7 @@
 
 #include "bnoxp/command_line.h"
 #include "bnoxp/settings.h"
-#include "machine/host/test_pc.h"
+#include "tests/support/test_pc.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bnoxp/directory_scan.h"
-#include "machine/host/test_pc.h"
+#include "tests/support/test_pc.h"
 #include "tests/bnoxp/test_folder.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "machine/dos.h"
-#include "machine/host/test_pc.h"
+#include "tests/support/test_pc.h"
 #include "tests/bnoxp/test_folder.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/host/dos_services.h"
+#include "machine/host/dos_services/dos_services.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bnoxp/environment.h"
-#include "machine/host/test_pc.h"
+#include "tests/support/test_pc.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/host/terminal_canvas.h"
+#include "machine/host/terminal/terminal_canvas.h"
 
 namespace host::test {
 

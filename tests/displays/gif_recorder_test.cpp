@@ -1,10 +1,11 @@
-#include "machine/host/gif_recorder.h"
+#include "machine/host/capture/gif_recorder.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <numeric>
+#include "tests/support/scratch_folder.h"
 
 namespace host {
 namespace {
@@ -66,8 +67,7 @@ class GifRecorderTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        path = std::filesystem::path(testing::TempDir()) /
-               (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".gif");
+        path = test::MakeTestScratchFolder() / "run.gif";
         std::string error;
         recorder = GifRecorder::Open(path.string(), error);
         ASSERT_NE(recorder, nullptr) << error;

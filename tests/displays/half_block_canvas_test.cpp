@@ -1,4 +1,4 @@
-#include "machine/host/half_block_canvas.h"
+#include "machine/host/terminal/half_block_canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "machine/host/png_image.h"
-#include "machine/host/snapshot_writer.h"
+#include "machine/host/capture/png_image.h"
+#include "machine/host/capture/snapshot_writer.h"
 #include "tests/displays/child_process.h"
 
 namespace host::test {

@@ -1,4 +1,4 @@
-#include "machine/host/terminal_canvas.h"
+#include "machine/host/terminal/terminal_canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "machine/host/terminal_input.h"
+#include "machine/host/terminal/terminal_input.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "machine/host/scan_codes.h"
+#include "machine/host/pc/scan_codes.h"
 
 namespace host {
 namespace {

@@ -14,6 +14,7 @@
 #include "tests/displays/child_process.h"
 #include "tests/displays/headless_reference.h"
 #include "tests/displays/tmux_pane.h"
+#include "tests/support/scratch_folder.h"
 
 namespace host {
 namespace {
@@ -56,7 +57,7 @@ std::string ModesOf(const test::TmuxPane& pane)
 
 TEST(TerminalRun, ShowsTheTextScreenCellForCellAndKeysReachTheProgram)
 {
-    const auto folder = std::filesystem::path(testing::TempDir()) / "terminal-reference";
+    const auto folder = ::test::MakeTestScratchFolder();
     const test::Reference reference = test::HeadlessReference(KEY_ECHO_PROGRAM, "1:h,2:i,3:Up,4:Enter,5:!", folder);
     test::TmuxPane pane(80, 25, PaneCommand());
     ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys:"); }, 10s)) << "nothing drawn";
@@ -229,7 +230,7 @@ TEST(DefaultDisplay, IsTheTerminalWithoutADisplayServer)
 
 TEST(DefaultDisplay, IsNoneWhenStandardOutputIsNoTerminal)
 {
-    const auto output = std::filesystem::path(testing::TempDir()) / "default-display.txt";
+    const auto output = ::test::MakeTestScratchFolder() / "default-display.txt";
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     test::ChildProcess run(KEY_ECHO_PROGRAM, {}, output);

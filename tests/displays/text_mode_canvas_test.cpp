@@ -1,8 +1,8 @@
-#include "machine/host/text_mode_canvas.h"
+#include "machine/host/terminal/text_mode_canvas.h"
 
 #include <gtest/gtest.h>
 
-#include "machine/host/scanline_renderer.h"
+#include "machine/host/pc/scanline_renderer.h"
 #include "tests/machine/vga_fixture.h"
 
 namespace host {

@@ -1,9 +1,9 @@
-#include "machine/host/window_keyboard.h"
+#include "machine/host/window/window_keyboard.h"
 
 #include <gtest/gtest.h>
 
-#include "machine/host/scan_codes.h"
-#include "machine/host/window_display.h"
+#include "machine/host/pc/scan_codes.h"
+#include "machine/host/window/window_display.h"
 
 namespace host {
 namespace {

@@ -1,7 +1,7 @@
 #include "tests/displays/x_server.h"
 
 // Before Xlib, whose macros (None, ...) would change its names.
-#include "machine/host/window_display.h"
+#include "machine/host/window/window_display.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

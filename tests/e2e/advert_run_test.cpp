@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "advert/scroller.h"
-#include "machine/host/cp437.h"
-#include "machine/host/rom_font.h"
+#include "machine/host/pc/cp437.h"
+#include "machine/host/pc/rom_font.h"
 #include "tests/e2e/program_process.h"
 
 namespace {

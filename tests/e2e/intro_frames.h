@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "intro/intro_sequence.h"
-#include "machine/host/picture.h"
+#include "machine/host/pc/picture.h"
 
 // The intro's palette entries 1-9 as the snapshot shows them.
 inline uint32_t IntroRgb(uint8_t index)

@@ -10,7 +10,7 @@
 #include "intro/vga_routines.h"
 #include "intro_frames.h"
 #include "tests/e2e/program_process.h"
-#include "machine/host/test_pc.h"
+#include "tests/support/test_pc.h"
 #include "machine/pc.h"
 #include "machine/vga.h"
 #include "tests/intro/surface_probe.h"

@@ -11,7 +11,7 @@
 #include "machine/keyboard.h"
 #include "machine/program.h"
 #include "machine/vga.h"
-#include "machine/host/test_pc.h"
+#include "tests/support/test_pc.h"
 #include "surface_probe.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "intro/frame_buffer.h"
-#include "machine/host/test_pc.h"
+#include "tests/support/test_pc.h"
 #include "surface_probe.h"
 
 namespace {

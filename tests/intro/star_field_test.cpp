@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "intro/frame_buffer.h"
-#include "machine/host/test_pc.h"
+#include "tests/support/test_pc.h"
 #include "surface_probe.h"
 
 namespace {

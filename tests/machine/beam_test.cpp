@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "machine/host/test_pc.h"
-#include "machine/host/virtual_time.h"
+#include "tests/support/test_pc.h"
+#include "machine/host/pc/virtual_time.h"
 #include "machine/pc.h"
 #include "machine/vga.h"
 

@@ -7,9 +7,9 @@
 
 #include "machine/console.h"
 #include "machine/dos.h"
-#include "machine/host/runtime.h"
-#include "machine/host/test_pc.h"
-#include "machine/host/virtual_time.h"
+#include "machine/host/pc/child_waits.h"
+#include "tests/support/test_pc.h"
+#include "machine/host/pc/virtual_time.h"
 #include "machine/keyboard.h"
 #include "machine/vga.h"
 

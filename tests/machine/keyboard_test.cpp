@@ -3,7 +3,7 @@
 
 #include "machine/console.h"
 #include "machine/dos.h"
-#include "machine/host/test_pc.h"
+#include "tests/support/test_pc.h"
 #include "machine/keyboard.h"
 #include "machine/pc.h"
 #include "machine/vga.h"

@@ -1,6 +1,6 @@
 // Text from outside shown in a message: one line, and no byte of it a
 // terminal command.
-#include "machine/host/one_line_text.h"
+#include "machine/host/pc/one_line_text.h"
 
 #include <gtest/gtest.h>
 

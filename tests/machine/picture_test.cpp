@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "machine/console.h"
-#include "machine/host/test_pc.h"
+#include "tests/support/test_pc.h"
 #include "machine/pc.h"
 #include "machine/vga.h"
 #include "tests/machine/vga_sequences.h"

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -37,9 +39,7 @@ protected:
 
     void SetUp() override
     {
-        std::string name = (fs::temp_directory_path() / "machine-runtime-XXXXXX").string();
-        ASSERT_NE(mkdtemp(name.data()), nullptr);
-        Folder = name;
+        Folder = test::MakeTestScratchFolder();
     }
     void TearDown() override { fs::remove_all(Folder); }
 

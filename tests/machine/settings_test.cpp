@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "machine/host/settings.h"
+#include "machine/host/pc/settings.h"
 
 namespace {
 

@@ -4,10 +4,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "machine/host/png_image.h"
-#include "machine/host/snapshot_writer.h"
-#include "machine/host/text_snapshot.h"
+#include "machine/host/capture/png_image.h"
+#include "machine/host/capture/snapshot_writer.h"
+#include "machine/host/pc/text_snapshot.h"
 #include "tests/machine/vga_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace host {
 namespace {
@@ -77,10 +78,7 @@ class SnapshotWriterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Folder = std::filesystem::temp_directory_path() /
-                 (std::string("snapshot_writer_test_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(Folder);
-        std::filesystem::create_directories(Folder);
+        Folder = test::MakeTestScratchFolder();
     }
     void TearDown() override { std::filesystem::remove_all(Folder); }
 

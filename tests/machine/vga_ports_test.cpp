@@ -1,7 +1,7 @@
 // The VGA's ports and memory window as a program reaches them.
 #include <gtest/gtest.h>
 
-#include "machine/host/test_pc.h"
+#include "tests/support/test_pc.h"
 #include "machine/pc.h"
 #include "machine/vga.h"
 #include "tests/machine/vga_sequences.h"

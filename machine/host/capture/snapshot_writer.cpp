@@ -1,0 +1,83 @@
+#include "machine/host/capture/snapshot_writer.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+#include <unistd.h>
+
+#include "machine/host/capture/png_image.h"
+#include "machine/host/pc/one_line_text.h"
+#include "machine/host/pc/text_geometry.h"
+#include "machine/host/pc/text_snapshot.h"
+
+namespace host {
+namespace {
+
+bool ReportUnwritable(const std::filesystem::path& path)
+{
+    std::fprintf(stderr, "pc: PC_OUT: cannot write \"%s\"\n", OneLineText(path.string()).c_str());
+    return false;
+}
+
+bool WriteSnapshot(const std::filesystem::path& folder, const std::string& baseName, const Picture& picture,
+                   const VgaState& vga)
+{
+    const std::filesystem::path png = folder / (baseName + ".png");
+    if (!WritePng(picture, png)) {
+        return ReportUnwritable(png);
+    }
+    if (IsGraphicsMode(vga)) {
+        return true;
+    }
+    const std::filesystem::path txt = folder / (baseName + ".txt");
+    std::ofstream out(txt, std::ios::binary);
+    out << TextScreenText(vga);
+    out.close();
+    return out ? true : ReportUnwritable(txt);
+}
+
+}  // namespace
+
+bool FolderTakesFiles(const std::filesystem::path& folder, std::string& reason)
+{
+    std::error_code ignored;
+    if (!std::filesystem::exists(folder, ignored)) {
+        reason = "no such folder";
+        return false;
+    }
+    if (!std::filesystem::is_directory(folder, ignored)) {
+        reason = "not a folder";
+        return false;
+    }
+    std::string probe = (folder / ".pc-out-probe-XXXXXX").string();
+    const int file = mkstemp(probe.data());
+    if (file < 0) {
+        reason = std::string("no file can be made in it: ") + std::strerror(errno);
+        return false;
+    }
+    close(file);
+    unlink(probe.c_str());
+    return true;
+}
+
+std::string SnapshotBaseName(uint64_t frameNumber)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06llu", static_cast<unsigned long long>(frameNumber));
+    return name;
+}
+
+bool WriteFrameSnapshot(const std::filesystem::path& folder, uint64_t frameNumber, const Picture& picture,
+                        const VgaState& vga)
+{
+    return WriteSnapshot(folder, SnapshotBaseName(frameNumber), picture, vga);
+}
+
+bool WriteExitSnapshot(const std::filesystem::path& folder, const Picture& picture, const VgaState& vga)
+{
+    return WriteSnapshot(folder, ExitSnapshotBaseName, picture, vga);
+}
+
+}  // namespace host

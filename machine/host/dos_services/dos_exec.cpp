@@ -1,0 +1,286 @@
+// INT 21h AX=4B00h: runs a program and waits for it. The child runs in a
+// pseudo-terminal of the text screen's size; what it writes goes onto the
+// emulated screen through the BIOS teletype, as DOS writes a child's output,
+// and the keys typed meanwhile go to it. Machine time passes with the wall
+// clock while it runs, so the beam, the scripted keys and the display go on.
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "machine/dos.h"
+#include "machine/host/dos_services/dos_services.h"
+#include "machine/host/pc/child_waits.h"
+#include "machine/keyboard.h"
+#include "machine/vga.h"
+
+extern char** environ;
+
+namespace host {
+
+std::vector<std::string> TailWords(std::string_view tail)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : tail) {
+        if (static_cast<unsigned char>(c) > 32) {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    if (!word.empty()) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+}  // namespace host
+
+namespace {
+
+constexpr uint8_t LongestTail = 126;
+constexpr int PollMilliseconds = 10;
+constexpr uint8_t TabWidth = 8;
+
+// Extended keys (character 0) by scan code, as a terminal sends them; the
+// Ctrl-Break word and the rest send nothing.
+std::string_view TerminalSequenceOf(uint8_t scanCode)
+{
+    struct Sequence {
+        uint8_t ScanCode;
+        std::string_view Bytes;
+    };
+    static constexpr Sequence Sequences[] = {
+        {0x48, "\x1b[A"}, {0x50, "\x1b[B"}, {0x4D, "\x1b[C"}, {0x4B, "\x1b[D"}, {0x47, "\x1b[H"},
+        {0x4F, "\x1b[F"}, {0x49, "\x1b[5~"}, {0x51, "\x1b[6~"}, {0x52, "\x1b[2~"}, {0x53, "\x1b[3~"},
+    };
+    for (const Sequence& sequence : Sequences) {
+        if (sequence.ScanCode == scanCode) {
+            return sequence.Bytes;
+        }
+    }
+    return {};
+}
+
+void ShowOnScreen(const std::string& shown)
+{
+    for (char c : shown) {
+        if (c != '\t') {
+            BiosTeletype(static_cast<uint8_t>(c));
+            continue;
+        }
+        uint8_t row = 0;
+        uint8_t column = 0;
+        BiosGetCursorPosition(row, column);
+        do {
+            BiosTeletype(' ');
+        } while (++column % TabWidth != 0 && column < BiosScreenColumns());
+    }
+}
+
+// A running child and the master side of its terminal.
+class Child {
+public:
+    Child(pid_t pid, int terminal) : pid_(pid), terminal_(terminal), last_(std::chrono::steady_clock::now()) {}
+
+    void RunToEnd()
+    {
+        bool exited = false;
+        bool terminalOpen = true;
+        while (terminalOpen) {
+            // Once the child has ended, only what it left in the terminal is still read.
+            terminalOpen = Pump(exited ? 0 : PollMilliseconds);
+            PassTime();
+            ForwardKeys();
+            if (!exited) {
+                exited = waitpid(pid_, nullptr, WNOHANG) == pid_;
+            } else if (!dataSeen_) {
+                break;
+            }
+        }
+        if (!exited) {
+            waitpid(pid_, nullptr, 0);
+        }
+        close(terminal_);
+    }
+
+private:
+    // False once the terminal has no writer left.
+    bool Pump(int timeout)
+    {
+        pollfd poll_{terminal_, POLLIN, 0};
+        dataSeen_ = false;
+        if (poll(&poll_, 1, timeout) <= 0) {
+            return true;
+        }
+        if ((poll_.revents & POLLIN) != 0) {
+            char bytes[4096];
+            ssize_t got = read(terminal_, bytes, sizeof bytes);
+            if (got > 0) {
+                dataSeen_ = true;
+                std::string shown;
+                filter_.Feed(std::string_view(bytes, static_cast<size_t>(got)), shown);
+                ShowOnScreen(shown);
+                return true;
+            }
+            return got < 0 && errno == EINTR;
+        }
+        return (poll_.revents & (POLLHUP | POLLERR)) == 0;
+    }
+
+    void PassTime()
+    {
+        auto now = std::chrono::steady_clock::now();
+        auto passed = std::chrono::duration_cast<std::chrono::microseconds>(now - last_).count();
+        last_ = now;
+        if (passed > 0) {
+            host::PassMachineTime(static_cast<uint32_t>(std::min<long long>(passed, 0xFFFFFFFF)));
+        }
+    }
+
+    void ForwardKeys()
+    {
+        while (BiosKeyAvailable()) {
+            uint16_t key = BiosReadKey();
+            auto character = static_cast<char>(key & 0xFF);
+            if (character != 0) {
+                Send(std::string_view(&character, 1));
+            } else {
+                Send(TerminalSequenceOf(static_cast<uint8_t>(key >> 8)));
+            }
+        }
+        if (host::TakeSystemCtrlBreak()) {
+            termios settings{};
+            char interrupt = tcgetattr(terminal_, &settings) == 0 ? static_cast<char>(settings.c_cc[VINTR]) : '\x03';
+            Send(std::string_view(&interrupt, 1));
+        }
+    }
+
+    void Send(std::string_view bytes)
+    {
+        while (!bytes.empty()) {
+            ssize_t sent = write(terminal_, bytes.data(), bytes.size());
+            if (sent < 0 && errno == EINTR) {
+                continue;
+            }
+            if (sent <= 0) {
+                return;
+            }
+            bytes.remove_prefix(static_cast<size_t>(sent));
+        }
+    }
+
+    pid_t pid_;
+    int terminal_;
+    std::chrono::steady_clock::time_point last_;
+    host::ChildOutputFilter filter_;
+    bool dataSeen_ = false;
+};
+
+// A new pseudo-terminal of the text screen's size; keys not yet read stay
+// unseen, as type-ahead does on DOS: no echo. Returns the master side.
+int OpenTerminal(std::string& slaveName)
+{
+    int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    char name[128];
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name) != 0) {
+        if (master >= 0) {
+            close(master);
+        }
+        return -1;
+    }
+    slaveName = name;
+    winsize size{BiosScreenRows(), BiosScreenColumns(), 0, 0};
+    ioctl(master, TIOCSWINSZ, &size);
+    termios settings{};
+    if (tcgetattr(master, &settings) == 0) {
+        settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(master, TCSANOW, &settings);
+    }
+    return master;
+}
+
+// posix_spawn (a vfork, cheap beside the emulated PC's memory) in a session
+// of its own, so that the terminal it opens first becomes its controlling
+// terminal and Ctrl-C there interrupts it. Returns errno of the start.
+int Spawn(const char* path, char* const argv[], const std::string& slaveName, pid_t& pid)
+{
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigset_t all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, slaveName.c_str(), O_RDWR, 0);
+    posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDERR_FILENO);
+    int error = posix_spawn(&pid, path, &actions, &attributes, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    return error;
+}
+
+uint8_t CheckProgram(const char* path)
+{
+    struct stat status{};
+    if (path[0] == 0 || stat(path, &status) != 0) {
+        return path[0] == 0 ? DosError::FileNotFound : host::DosErrorOfErrno(errno);
+    }
+    if (!S_ISREG(status.st_mode) || access(path, X_OK) != 0) {
+        return DosError::AccessDenied;
+    }
+    return DosError::None;
+}
+
+}  // namespace
+
+uint8_t DosExec(const char* path, const char* tail, uint8_t tailLength)
+{
+    // The path is kept whole: host paths are often longer than DOS's 79
+    // characters, and a cut path would start another program or none.
+    uint8_t error = CheckProgram(path);
+    if (error != DosError::None) {
+        return error;
+    }
+    std::string tailText(tail, tailLength < LongestTail ? tailLength : LongestTail);
+    std::vector<std::string> words = host::TailWords(tailText);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path));
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+
+    std::string slaveName;
+    int terminal = OpenTerminal(slaveName);
+    if (terminal < 0) {
+        return DosError::InsufficientMemory;
+    }
+    pid_t pid = 0;
+    if (int failure = Spawn(path, argv.data(), slaveName, pid); failure != 0) {
+        close(terminal);
+        return host::DosErrorOfErrno(failure);
+    }
+    Child(pid, terminal).RunToEnd();
+    return DosError::None;
+}

@@ -1,0 +1,307 @@
+#include "machine/host/pc/machine.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "machine/console.h"
+#include "machine/dos.h"
+#include "machine/host/pc/handler_stubs.h"
+#include "machine/host/pc/text_geometry.h"
+#include "machine/host/pc/text_snapshot.h"
+#include "machine/keyboard.h"
+#include "machine/portable/vectors.h"
+#include "machine/vga.h"
+
+namespace host {
+
+Machine* ActiveMachine = nullptr;
+
+Machine::Machine(Settings settings, MachineOptions options)
+    : Settings_(std::move(settings)), Options(options), Screen(options.Screen),
+      Arena(Addresses, static_cast<uint16_t>(Settings_.MemoryKiB * 64))
+{
+    ActiveMachine = this;
+    PowerOn();
+}
+
+Machine::~Machine()
+{
+    if (ActiveMachine == this) {
+        ActiveMachine = nullptr;
+    }
+}
+
+void Machine::PowerOn()
+{
+    for (int vector = 0; vector < 256; ++vector) {
+        FarPointer stub = SystemHandlerStub(static_cast<uint8_t>(vector));
+        Addresses.SetBiosRomByte(stub.Offset, IretInstruction);
+        Addresses.SetBiosRomByte(ProgramHandlerStub(static_cast<uint8_t>(vector)).Offset, IretInstruction);
+        Addresses.SetRamWord(vector * 4, stub.Offset);
+        Addresses.SetRamWord(vector * 4 + 2, stub.Segment);
+    }
+    Bios.SetMode(VideoMode::Colour80x25);
+    DeliverDueKeys();
+}
+
+uint16_t Machine::ReadWord(FarPointer address)
+{
+    uint32_t linear = LinearAddress(address);
+    Advance(CostOf(linear));
+    if (address.Offset == 0xFFFF || linear == 0xFFFFF) {
+        return static_cast<uint16_t>(Addresses.Read(linear) | (Addresses.Read(LinearAddress(FarAdd(address, 1))) << 8));
+    }
+    return Addresses.ReadWord(linear);
+}
+
+void Machine::WriteWord(FarPointer address, uint16_t value)
+{
+    uint32_t linear = LinearAddress(address);
+    Advance(CostOf(linear));
+    if (address.Offset == 0xFFFF || linear == 0xFFFFF) {
+        Addresses.Write(linear, static_cast<uint8_t>(value));
+        Addresses.Write(LinearAddress(FarAdd(address, 1)), static_cast<uint8_t>(value >> 8));
+        return;
+    }
+    Addresses.WriteWord(linear, value);
+}
+
+// Every port of the machine, in one place. Ports nobody answers read FFh.
+uint8_t Machine::In(uint16_t port)
+{
+    if (port == VgaPort::InputStatus1) {
+        return ReadInputStatus();
+    }
+    Advance(Settings_.Costs.PortAccess);
+    switch (port) {
+    case KeyboardDataPort:
+        return Keyboard.DataPort();
+    case VgaPort::AttributeController:
+        return Attribute.ReadIndex();
+    case VgaPort::AttributeRead:
+        return Attribute.ReadData();
+    case VgaPort::SequencerIndex:
+        return Sequencer.ReadIndex();
+    case VgaPort::SequencerData:
+        return Sequencer.ReadData();
+    case VgaPort::DacMask:
+        return Dac.ReadMask();
+    case VgaPort::DacReadIndex:
+        return Dac.ReadState();
+    case VgaPort::DacWriteIndex:
+        return Dac.ReadWriteIndex();
+    case VgaPort::DacData:
+        return Dac.ReadData();
+    case VgaPort::MiscOutputRead:
+        return State.MiscOutput;
+    case VgaPort::GraphicsIndex:
+        return Graphics.ReadIndex();
+    case VgaPort::GraphicsData:
+        return Graphics.ReadData();
+    case VgaPort::CrtcIndex:
+        return Crtc.ReadIndex();
+    case VgaPort::CrtcData:
+        return Crtc.ReadData();
+    default:
+        return 0xFF;
+    }
+}
+
+void Machine::Out(uint16_t port, uint8_t value)
+{
+    Advance(Settings_.Costs.PortAccess);
+    switch (port) {
+    case VgaPort::AttributeController:
+        Attribute.Write(value);
+        break;
+    case 0x3C2:  // miscellaneous output, write side
+        State.MiscOutput = value;
+        break;
+    case VgaPort::SequencerIndex:
+        Sequencer.WriteIndex(value);
+        break;
+    case VgaPort::SequencerData:
+        Sequencer.WriteData(value);
+        break;
+    case VgaPort::DacMask:
+        Dac.WriteMask(value);
+        break;
+    case VgaPort::DacReadIndex:
+        Dac.WriteReadIndex(value);
+        break;
+    case VgaPort::DacWriteIndex:
+        Dac.WriteWriteIndex(value);
+        break;
+    case VgaPort::DacData:
+        Dac.WriteData(value);
+        break;
+    case VgaPort::GraphicsIndex:
+        Graphics.WriteIndex(value);
+        break;
+    case VgaPort::GraphicsData:
+        Graphics.WriteData(value);
+        break;
+    case VgaPort::CrtcIndex:
+        Crtc.WriteIndex(value);
+        break;
+    case VgaPort::CrtcData:
+        Crtc.WriteData(value);
+        break;
+    default:
+        break;
+    }
+}
+
+// The status is sampled as the read starts. A poll that reads the same value
+// twice skips to the value's next change, so a retrace wait costs a few reads
+// a line, not one per microsecond, and still sees every change.
+uint8_t Machine::ReadInputStatus()
+{
+    Attribute.ResetFlipFlop();
+    uint8_t value = TheBeam.Status(Now);
+    Ticks changesAt = TheBeam.StatusChangesAt();
+    Advance(Settings_.Costs.PortAccess);
+    if (value == LastStatusRead && changesAt > Now) {
+        Advance(changesAt - Now);
+    }
+    LastStatusRead = value;
+    return value;
+}
+
+void Machine::SetInterruptsEnabled(bool enabled)
+{
+    InterruptsEnabled = enabled;
+    if (enabled) {
+        DeliverDueKeys();
+    }
+}
+
+void Machine::Beep()
+{
+    BiosCall();
+    ++BeepCount;
+}
+
+bool Machine::ProgramBreakHandlerInForce() const
+{
+    FarPointer stub = ProgramHandlerStub(0x1B);
+    return Addresses.RamWord(0x1B * 4) == stub.Offset && Addresses.RamWord(0x1B * 4 + 2) == stub.Segment;
+}
+
+void Machine::PressNow(const HostKey& key)
+{
+    Keyboard.Receive(key, ProgramBreakHandlerInForce());
+}
+
+// Keys wait for the keyboard interrupt: while interrupts are off they stay queued.
+void Machine::DeliverDueKeys()
+{
+    const std::vector<ScriptedKey>& keys = Settings_.Keys;
+    while (InterruptsEnabled && NextScriptedKey < keys.size() && keys[NextScriptedKey].Frame <= FramesCompleted()) {
+        PressNow(keys[NextScriptedKey++].Key);
+    }
+    if (InterruptsEnabled && !HostKeys.empty()) {
+        for (const HostKey& key : HostKeys) {
+            PressNow(key);
+        }
+        HostKeys.clear();
+    }
+}
+
+bool Machine::KeyWaiting()
+{
+    if (Keyboard.HasKey()) {
+        return true;
+    }
+    // Only the program's own polling counts as waiting; the host DOS services
+    // also look at the buffer while the system's vectors are in force.
+    if (Options.EndWhenNoKeyIsLeft && NextScriptedKey == Settings_.Keys.size() && ProgramBreakHandlerInForce()) {
+        EndWaitingForKey();
+    }
+    return false;
+}
+
+uint16_t Machine::WaitForKey()
+{
+    SetInterruptsEnabled(true);  // INT 16h waits with interrupts on
+    while (!Keyboard.HasKey()) {
+        // Without a live display no other key can come: waiting would never end.
+        bool keysCanCome = Screen != nullptr && !Options.EndWhenNoKeyIsLeft;
+        if (!keysCanCome && NextScriptedKey == Settings_.Keys.size()) {
+            EndWaitingForKey();
+        }
+        Ticks inFrame = Now % TicksPerFrame;
+        Ticks retrace = Now - inFrame + RetraceStartLine * TicksPerLine;
+        Advance((retrace > Now ? retrace : retrace + TicksPerFrame) - Now);
+    }
+    return Keyboard.TakeKey();
+}
+
+void Machine::EndWaitingForKey()
+{
+    std::fprintf(stderr, "pc: the program waits for a key at frame %llu and no scripted key is left (PC_KEYS)\n",
+                 static_cast<unsigned long long>(FramesCompleted()));
+    End(RunEnd::NoKeyLeft);
+}
+
+bool Machine::WantsFrame(uint64_t frame)
+{
+    bool wanted = EveryFrameWanted || NextFrameWanted || (Screen != nullptr && Screen->WantsFrame(frame));
+    NextFrameWanted = false;
+    return wanted;
+}
+
+void Machine::FrameDrawn(uint64_t frame, Picture& picture)
+{
+    if (Screen != nullptr) {
+        Screen->FrameDone(Frame{picture, State, frame, frame * TicksPerFrame + RetraceStartLine * TicksPerLine});
+    }
+    if (KeepsLastDrawn) {
+        // The dots travel with the record of what drew them.
+        std::swap(LastDrawn, picture);
+    }
+}
+
+void Machine::RetraceStarted(uint64_t framesCompleted)
+{
+    if (Screen != nullptr) {
+        Screen->PollInput(HostKeys);
+    }
+    DeliverDueKeys();
+    if (Settings_.StopAfterFrames && framesCompleted >= *Settings_.StopAfterFrames) {
+        std::fprintf(stderr, "pc: stopped after %llu frames (PC_STOP_AFTER)\n",
+                     static_cast<unsigned long long>(framesCompleted));
+        End(RunEnd::StopAfterReached);
+    }
+}
+
+void Machine::End(uint8_t code)
+{
+    bool outputLost = false;
+    if (Screen != nullptr) {
+        const Picture last = TheBeam.DrawNow();
+        outputLost = !Screen->ProgramEnded(Frame{last, State, FramesCompleted(), Now});
+    }
+    if (Options.FinalScreenToStandardOutput && !IsGraphicsMode(State)) {
+        std::fputs(TextScreenText(State).c_str(), stdout);
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::exit(outputLost ? RunEnd::OutputLost : code);
+}
+
+std::unique_ptr<Machine> StartMachine(Settings settings, MachineOptions options, bool startConsole)
+{
+    auto machine = std::make_unique<Machine>(std::move(settings), options);
+    SaveSystemVectors();
+    for (uint8_t vector : ProgramVectors) {
+        DosSetVector(vector, ProgramHandlerStub(vector));
+    }
+    if (startConsole) {
+        ConsoleStart();
+    }
+    return machine;
+}
+
+}  // namespace host

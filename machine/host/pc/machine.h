@@ -1,0 +1,174 @@
+#pragma once
+// The emulated PC: address space, VGA, beam, video BIOS, keyboard, DOS memory
+// and virtual time, behind the program interface of machine/*.h. One machine
+// is active at a time: the one the runtime or a test made.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "machine/host/pc/access_costs.h"
+#include "machine/host/pc/address_space.h"
+#include "machine/host/pc/beam.h"
+#include "machine/host/pc/bios_keyboard.h"
+#include "machine/host/pc/display.h"
+#include "machine/host/pc/memory_arena.h"
+#include "machine/host/pc/settings.h"
+#include "machine/host/pc/vga_attribute_controller.h"
+#include "machine/host/pc/vga_crtc.h"
+#include "machine/host/pc/vga_dac.h"
+#include "machine/host/pc/vga_graphics_controller.h"
+#include "machine/host/pc/vga_memory.h"
+#include "machine/host/pc/vga_sequencer.h"
+#include "machine/host/pc/vga_state.h"
+#include "machine/host/pc/video_bios.h"
+
+namespace host {
+
+// What ends a run besides the program's own exit.
+namespace RunEnd {
+inline constexpr int BadSetting = 2;
+inline constexpr int NoKeyLeft = 3;
+inline constexpr int StopAfterReached = 4;
+// A snapshot or the recording could not be written; it replaces the code the
+// run would have ended with, since what the run was asked to keep is not there.
+inline constexpr int OutputLost = 5;
+}  // namespace RunEnd
+
+struct MachineOptions {
+    // A headless run: a key wait with no scripted key left ends the run.
+    bool EndWhenNoKeyIsLeft = false;
+    // Write the final text screen to standard output at exit.
+    bool FinalScreenToStandardOutput = false;
+    // Fed at every retrace with the frames it wants drawn, from frame 0 on;
+    // its keys arrive like scripted ones.
+    Display* Screen = nullptr;
+};
+
+class Machine;
+extern Machine* ActiveMachine;
+
+class Machine final : private BeamListener {
+public:
+    Machine(Settings settings, MachineOptions options);
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    static Machine& Active() { return *ActiveMachine; }
+
+    void Advance(Ticks ticks)
+    {
+        Now += ticks;
+        if (Now >= TheBeam.NextEvent()) {
+            TheBeam.Catch(Now);
+        }
+    }
+    Ticks CurrentTime() const { return Now; }
+
+    uint8_t ReadByte(uint32_t linear)
+    {
+        Advance(CostOf(linear));
+        return Addresses.Read(linear);
+    }
+    void WriteByte(uint32_t linear, uint8_t value)
+    {
+        Advance(CostOf(linear));
+        Addresses.Write(linear, value);
+    }
+    uint16_t ReadWord(FarPointer address);
+    void WriteWord(FarPointer address, uint16_t value);
+    // REP MOVSW, REP STOSW and the near<->far copies: the same accesses at the
+    // same costs as word by word or byte by byte, in runs between beam events.
+    void CopyWords(FarPointer destination, FarPointer source, uint16_t count);
+    void FillWords(FarPointer destination, uint16_t value, uint16_t count);
+    void CopyToFar(FarPointer destination, const uint8_t* source, uint16_t bytes);
+    void CopyFromFar(uint8_t* destination, FarPointer source, uint16_t bytes);
+
+    uint8_t In(uint16_t port);
+    void Out(uint16_t port, uint8_t value);
+
+    void BiosCall() { Advance(Settings_.Costs.BiosCall); }
+    void ModeSetCall() { Advance(Settings_.Costs.ModeSet); }
+    VideoBios& Video() { return Bios; }
+    MemoryArena& DosMemory() { return Arena; }
+    AddressSpace& Memory() { return Addresses; }
+    const VgaState& Vga() const { return State; }
+    const Settings& Setup() const { return Settings_; }
+
+    void SetInterruptsEnabled(bool enabled);
+    void Beep();
+    uint64_t Beeps() const { return BeepCount; }
+
+    // The keyboard as INT 16h and INT 1Bh see it.
+    bool KeyWaiting();
+    uint16_t WaitForKey();
+    void FlushKeys() { Keyboard.Flush(); }
+    bool TakeProgramBreak() { return Keyboard.TakeProgramBreak(); }
+    bool TakeSystemBreak() { return Keyboard.TakeSystemBreak(); }
+    void PressNow(const HostKey& key);
+
+    uint64_t FramesCompleted() const { return TheBeam.FramesCompleted(); }
+    // Frames to draw besides those the display wants: every one, or the next one.
+    void DrawEveryFrame(bool on) { EveryFrameWanted = on; }
+    void DrawNextFrame() { NextFrameWanted = true; }
+    // Keeps each drawn frame for LastDrawnFrame(), as tests read it. Without
+    // it the beam draws every frame over the last, redrawing only what changed.
+    void KeepLastDrawnFrame() { KeepsLastDrawn = true; }
+    const Picture& LastDrawnFrame() const { return LastDrawn; }
+    Picture DrawNow() { return TheBeam.DrawNow(); }
+
+    // Ends the run: the display's last frame, the final screen, then the process.
+    [[noreturn]] void End(uint8_t code);
+
+private:
+    Ticks CostOf(uint32_t linear) const
+    {
+        return IsVideoMemory(linear) ? Settings_.Costs.VideoAccess : Settings_.Costs.RamAccess;
+    }
+    // How many accesses of this cost can pass before the beam's next event is due.
+    uint32_t AccessesBeforeEvent(Ticks cost) const;
+    uint8_t ReadInputStatus();
+    void PowerOn();
+    void DeliverDueKeys();
+    bool ProgramBreakHandlerInForce() const;
+    [[noreturn]] void EndWaitingForKey();
+
+    void FrameDrawn(uint64_t frame, Picture& picture) override;
+    void RetraceStarted(uint64_t framesCompleted) override;
+    bool WantsFrame(uint64_t frame) override;
+
+    Settings Settings_;
+    MachineOptions Options;
+    Display* Screen;
+    Ticks Now = 0;
+
+    VgaState State;
+    VgaMemory VideoMemory{State};
+    AddressSpace Addresses{VideoMemory};
+    VgaSequencer Sequencer{State, VideoMemory};
+    VgaGraphicsController Graphics{State, VideoMemory};
+    VgaCrtc Crtc{State};
+    VgaAttributeController Attribute{State};
+    VgaDac Dac{State};
+    Beam TheBeam{State, Crtc, *this};
+    VideoBios Bios{State, VideoMemory, Addresses};
+    BiosKeyboard Keyboard;
+    MemoryArena Arena;
+
+    uint8_t LastStatusRead = 0xFF;
+    size_t NextScriptedKey = 0;
+    bool InterruptsEnabled = true;
+    uint64_t BeepCount = 0;
+    bool EveryFrameWanted = false;
+    bool NextFrameWanted = false;
+    bool KeepsLastDrawn = false;
+    Picture LastDrawn;
+    std::vector<HostKey> HostKeys;  // from the display, not delivered yet
+};
+
+// Makes a machine and starts the program's environment on it, as the runtime
+// does before ProgramMain: the system's vectors saved, the program's handlers
+// installed, and (when asked) the console started.
+std::unique_ptr<Machine> StartMachine(Settings settings, MachineOptions options, bool startConsole);
+
+}  // namespace host

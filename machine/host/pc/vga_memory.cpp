@@ -1,0 +1,117 @@
+#include "machine/host/pc/vga_memory.h"
+
+namespace host {
+namespace {
+
+struct Window {
+    uint32_t Base;
+    uint32_t Size;
+};
+
+constexpr Window MemoryMaps[4] = {{0xA0000, 0x20000}, {0xA0000, 0x10000}, {0xB0000, 0x8000}, {0xB8000, 0x8000}};
+
+constexpr uint8_t SequencerMapMask = 0x02;
+constexpr uint8_t SequencerMemoryMode = 0x04;
+constexpr uint8_t GraphicsReadMap = 0x04;
+constexpr uint8_t GraphicsMode = 0x05;
+constexpr uint8_t GraphicsMiscellaneous = 0x06;
+
+}  // namespace
+
+void VgaMemory::Decode()
+{
+    const Window& window = MemoryMaps[(Vga.Graphics[GraphicsMiscellaneous] >> 2) & 3];
+    WindowBase = window.Base;
+    WindowSize = window.Size;
+    uint8_t memoryMode = Vga.Sequencer[SequencerMemoryMode];
+    bool chain4 = (memoryMode & 0x08) != 0;
+    WriteLayout = chain4 ? Layout::Chain4 : ((memoryMode & 0x04) == 0 ? Layout::OddEven : Layout::Planar);
+    ReadLayout = chain4 ? Layout::Chain4 : ((Vga.Graphics[GraphicsMode] & 0x10) != 0 ? Layout::OddEven : Layout::Planar);
+    MapMask = Vga.Sequencer[SequencerMapMask] & 0x0F;
+    ReadMap = Vga.Graphics[GraphicsReadMap] & 0x03;
+}
+
+uint8_t VgaMemory::Read(uint32_t linear) const
+{
+    uint32_t offset = linear - WindowBase;
+    if (offset >= WindowSize) {
+        return 0xFF;
+    }
+    switch (ReadLayout) {
+    case Layout::Chain4:
+        return Vga.Planes[offset & 3][offset & 0xFFFC];
+    case Layout::OddEven:
+        return Vga.Planes[(ReadMap & 2) | (offset & 1)][offset & 0xFFFE];
+    case Layout::Planar:
+        break;
+    }
+    return Vga.Planes[ReadMap][offset & 0xFFFF];
+}
+
+void VgaMemory::Write(uint32_t linear, uint8_t value)
+{
+    uint32_t offset = linear - WindowBase;
+    if (offset >= WindowSize) {
+        return;
+    }
+    uint8_t planes = MapMask;
+    switch (WriteLayout) {
+    case Layout::Chain4:
+        planes &= static_cast<uint8_t>(1u << (offset & 3));
+        offset &= 0xFFFC;
+        break;
+    case Layout::OddEven:
+        planes &= (offset & 1) != 0 ? 0x0A : 0x05;
+        offset &= 0xFFFE;
+        break;
+    case Layout::Planar:
+        offset &= 0xFFFF;
+        break;
+    }
+    for (int plane = 0; plane < 4; ++plane) {
+        if ((planes & (1u << plane)) != 0) {
+            Vga.Planes[plane][offset] = value;
+            Vga.NoteWrite(plane, offset);
+        }
+    }
+}
+
+void VgaMemory::WriteWord(uint32_t linear, uint16_t value)
+{
+    uint32_t offset = linear - WindowBase;
+    auto low = static_cast<uint8_t>(value);
+    auto high = static_cast<uint8_t>(value >> 8);
+    if (WriteLayout == Layout::OddEven && (offset & 1) == 0 && offset + 1 < WindowSize) {
+        offset &= 0xFFFE;
+        if ((MapMask & 1) != 0) {
+            Vga.Planes[0][offset] = low;
+            Vga.NoteWrite(0, offset);
+        }
+        if ((MapMask & 2) != 0) {
+            Vga.Planes[1][offset] = high;
+            Vga.NoteWrite(1, offset);
+        }
+        if ((MapMask & 4) != 0) {
+            Vga.Planes[2][offset] = low;
+            Vga.NoteWrite(2, offset);
+        }
+        if ((MapMask & 8) != 0) {
+            Vga.Planes[3][offset] = high;
+            Vga.NoteWrite(3, offset);
+        }
+        return;
+    }
+    Write(linear, low);
+    Write(linear + 1, high);
+}
+
+void VgaMemory::NoteRun(uint8_t planes, uint32_t first, uint32_t last)
+{
+    for (int plane = 0; plane < 4; ++plane) {
+        if ((planes & (1u << plane)) != 0) {
+            Vga.NoteWrites(plane, first, last - first + 1);
+        }
+    }
+}
+
+}  // namespace host

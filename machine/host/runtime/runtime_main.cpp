@@ -1,0 +1,55 @@
+// The host main() of every program: settings, machine, program environment,
+// ProgramMain(), exit.
+#include <cstdio>
+
+#include "machine/console.h"
+#include "machine/host/capture/snapshot_taker.h"
+#include "machine/host/capture/snapshot_writer.h"
+#include "machine/host/dos_services/packaged_tools.h"
+#include "machine/host/pc/machine.h"
+#include "machine/host/pc/one_line_text.h"
+#include "machine/host/pc/settings.h"
+#include "machine/host/runtime/display_set.h"
+#include "machine/program.h"
+
+int main()
+{
+    std::error_code ignored;
+    host::NamePackagedToolsWhereComspecIsUnset(std::filesystem::read_symlink("/proc/self/exe", ignored));
+    std::string error;
+    std::optional<host::Settings> settings = host::ReadSettings(host::EnvironmentSettings(), error);
+    if (!settings) {
+        std::fprintf(stderr, "pc: %s\n", error.c_str());
+        return host::RunEnd::BadSetting;
+    }
+    // A run that is to keep files finds out now, not after the program has run, that it cannot.
+    const bool keepsFiles = host::SnapshotTaker::Wanted(*settings) ||
+                            (!settings->Record.empty() && settings->Record.is_relative());
+    if (keepsFiles && !host::FolderTakesFiles(settings->Out, error)) {
+        std::fprintf(stderr, "pc: PC_OUT: cannot write in \"%s\" (%s)\n",
+                     host::OneLineText(settings->Out.string()).c_str(), error.c_str());
+        return host::RunEnd::BadSetting;
+    }
+    // Unset, PC_DISPLAY picks what this session has: a window, the terminal, or none.
+    std::optional<host::DisplayKind> display;
+    if (host::EnvironmentSettings()("PC_DISPLAY")) {
+        display = settings->Display;
+    }
+    const std::filesystem::path record = settings->Record.empty() ? settings->Record : settings->Out / settings->Record;
+    host::DisplaySet displays;
+    // The snapshots first: the exit snapshot is taken before a live display lets go.
+    if (host::SnapshotTaker::Wanted(*settings)) {
+        displays.Add(std::make_unique<host::SnapshotTaker>(*settings), false);
+    }
+    if (!host::OpenDisplays(display, record, displays, error)) {
+        std::fprintf(stderr, "pc: %s\n", error.c_str());
+        return host::RunEnd::BadSetting;
+    }
+    const bool headless = !displays.IsLive();
+    host::MachineOptions options{.EndWhenNoKeyIsLeft = headless,
+                                 .FinalScreenToStandardOutput = headless,
+                                 .Screen = displays.Empty() ? nullptr : &displays};
+    auto machine = host::StartMachine(std::move(*settings), options, true);
+    ProgramMain();
+    Exit(0);
+}

@@ -1,6 +1,0 @@
-#include "tests/dos/stops/stop_points.h"
-
-// The host runs script their keys with PC_KEYS and take snapshots by frame.
-void QueueSpaceKey() {}
-void RaiseCtrlBreak() {}
-void SignalStopReached() {}
