@@ -160,18 +160,12 @@ Answer RunCrunch(const std::filesystem::path& folder, const std::vector<std::str
 // Each test in a folder of its own process, removed after it.
 class CrunchRun : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string name = (std::filesystem::temp_directory_path() / "crunch-run-XXXXXX").string();
-        ASSERT_NE(mkdtemp(name.data()), nullptr);
-        Folder = name;
-    }
     void TearDown() override { std::filesystem::remove_all(Folder); }
 
     Answer Run(const std::vector<std::string>& arguments) const { return RunCrunch(Folder, arguments); }
     std::string In(const char* name) const { return (Folder / name).string(); }
 
-    std::filesystem::path Folder;
+    const std::filesystem::path Folder = TestFolder();
 };
 
 // Inputs crunch cannot take: refused with exit code 1 and one line that

@@ -2,7 +2,6 @@
 // read back as the headless text screen, keys reach the program, and however
 // the program ends the terminal is left as it was, with the last screen on it.
 #include <signal.h>
-#include <stdlib.h>
 
 #include <gtest/gtest.h>
 
@@ -87,15 +86,9 @@ constexpr int SegmentationFaultExit = 128 + SIGSEGV;
 // A run in a pane whose standard error goes to a folder of its own.
 class PaneRun : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string name = (std::filesystem::temp_directory_path() / "terminal-run-XXXXXX").string();
-        ASSERT_NE(mkdtemp(name.data()), nullptr);
-        Folder = name;
-    }
     void TearDown() override { std::filesystem::remove_all(Folder); }
 
-    std::filesystem::path Folder;
+    const std::filesystem::path Folder = ::test::MakeTestScratchFolder();
 };
 
 class TerminalEnd : public PaneRun, public testing::WithParamInterface<EndCase> {};
