@@ -1,5 +1,6 @@
 // Find first/next and file reading over a real host folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -107,6 +108,9 @@ TEST(DosFileTest, ReadsSeeksAndReportsErrors)
     EXPECT_EQ(DosOpenForReading("MISSING", handle), DosError::FileNotFound);
     EXPECT_EQ(DosOpenForReading("DATA.BIN/X", handle), DosError::PathNotFound);
     EXPECT_EQ(DosOpenForReading("SUBDIR", handle), DosError::AccessDenied);
+    ASSERT_EQ(mkfifo("PIPE.ZIP", 0600), 0);
+    EXPECT_EQ(DosOpenForReading("PIPE.ZIP", handle), DosError::AccessDenied);  // no writer: opening would wait for good
+    EXPECT_EQ(DosOpenForReading("/dev/null", handle), DosError::AccessDenied);
 
     ASSERT_EQ(DosOpenForReading("DATA.BIN", handle), DosError::None);
     EXPECT_GE(handle, 5);

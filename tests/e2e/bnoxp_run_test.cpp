@@ -1,9 +1,11 @@
 // Whole runs of b-noxp in temporary folders, headless, with the real command
 // interpreter and archivers; the archives are checked by unzip -t and arj t.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -187,16 +189,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BnoxpRunTest, KeepsTheFileWhenItsArchiveCannotBeWritten)
 {
-    work_.Write("REPORT.TXT", "report");
-    work_.Write("OTHER.TXT", "other");
-    std::filesystem::create_directory(work_ / "REPORT.ZIP");  // in the way of the archive
-    ProcessResult result = Run({"-d"});
-    EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_TRUE(Shows(result, "pkzip: REPORT.ZIP")) << result.Output;  // the archiver's own words
-    EXPECT_TRUE(Shows(result, "REPORT.TXT kept: cannot read the archive REPORT.ZIP")) << result.Output;
-    EXPECT_TRUE(work_.Holds("REPORT.TXT"));
-    EXPECT_FALSE(work_.Holds("OTHER.TXT"));
-    EXPECT_EQ(Check({"/usr/bin/unzip", "-t", "OTHER.ZIP"}), 0);
+    // Something else in the way of the archive; a FIFO would block whoever opens it for good.
+    const std::pair<const char*, std::function<void(const std::filesystem::path&)>> obstacles[] = {
+        {"a folder", [](const std::filesystem::path& path) { std::filesystem::create_directory(path); }},
+        {"a FIFO", [](const std::filesystem::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+    };
+    for (const auto& [what, make] : obstacles) {
+        work_.Write("REPORT.TXT", "report");
+        work_.Write("OTHER.TXT", "other");
+        make(work_ / "REPORT.ZIP");
+        ProcessResult result = Run({"-d"});
+        EXPECT_EQ(result.ExitCode, 0) << what;
+        EXPECT_TRUE(Shows(result, "pkzip: REPORT.ZIP")) << what << ": " << result.Output;  // the archiver's own words
+        EXPECT_TRUE(Shows(result, "REPORT.TXT kept: cannot read the archive REPORT.ZIP")) << what << ": " << result.Output;
+        EXPECT_TRUE(work_.Holds("REPORT.TXT")) << what;
+        EXPECT_FALSE(work_.Holds("OTHER.TXT")) << what;
+        EXPECT_EQ(Check({"/usr/bin/unzip", "-t", "OTHER.ZIP"}), 0) << what;
+        std::filesystem::remove(work_ / "REPORT.ZIP");
+        std::filesystem::remove(work_ / "OTHER.ZIP");
+    }
 }
 
 TEST_F(BnoxpRunTest, WithoutComspecNothingHappens)

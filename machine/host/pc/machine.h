@@ -127,6 +127,12 @@ private:
     }
     // How many accesses of this cost can pass before the beam's next event is due.
     uint32_t AccessesBeforeEvent(Ticks cost) const;
+    struct Burst {
+        uint32_t Plain;  // units that take the fast path
+        Ticks Cost;      // of each of them
+    };
+    template <class Plan, class Fast, class Slow>
+    void InBursts(uint32_t count, Plan plan, Fast fast, Slow slow);
     uint8_t ReadInputStatus();
     void PowerOn();
     void DeliverDueKeys();
