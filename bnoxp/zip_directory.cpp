@@ -1,15 +1,16 @@
 // ZIP: the end-of-central-directory record (PK 05 06) lies within the last
 // 22 + 65535 bytes (its fixed part and the longest comment); it gives the
 // count and offset of the central directory headers (PK 01 02), which hold
-// each entry's CRC-32 (+16), uncompressed size (+24) and name (+46).
+// each entry's flags (+8), method (+10), CRC-32 (+16), packed size (+20),
+// size (+24), name (+46) and local header offset (+42).
 #include "bnoxp/archive_entry.h"
 #include "bnoxp/file_reading.h"
+#include "bnoxp/zip_local_header.h"
 
 namespace {
 
 constexpr uint16_t EndRecordSize = 22;
 constexpr uint16_t LongestComment = 65535;
-constexpr uint16_t CentralHeaderSize = 46;
 constexpr uint32_t EndRecordSignature = 0x06054B50u;
 constexpr uint32_t CentralHeaderSignature = 0x02014B50u;
 // ZIP64 keeps the real offset elsewhere; a DOS archive never needs it.
@@ -54,7 +55,7 @@ bool FindEndRecord(uint16_t handle, uint32_t fileLength, uint8_t* record)
 
 }  // namespace
 
-EntrySearch SearchZipArchive(uint16_t handle, const FileName& name, const FileFacts& expected)
+EntrySearch FindZipEntry(uint16_t handle, const FileName& name, EntryPlace& place)
 {
     uint32_t fileLength = 0;
     uint8_t record[EndRecordSize];
@@ -62,11 +63,13 @@ EntrySearch SearchZipArchive(uint16_t handle, const FileName& name, const FileFa
         return EntrySearch::Damaged;
     }
     uint16_t entries = Word16At(record + 10);
-    uint32_t position = Word32At(record + 16);
-    if (position == Zip64Marker) {
+    uint32_t directoryStart = Word32At(record + 16);
+    if (directoryStart == Zip64Marker || directoryStart > fileLength) {
         return EntrySearch::Damaged;
     }
     EntrySearch result = EntrySearch::NotFound;
+    uint8_t matched[CentralHeaderSize];
+    uint32_t position = directoryStart;
     for (uint16_t i = 0; i < entries; ++i) {
         uint8_t header[CentralHeaderSize];
         if (!ReadAt(handle, position, header, CentralHeaderSize) || Word32At(header) != CentralHeaderSignature) {
@@ -77,8 +80,16 @@ EntrySearch SearchZipArchive(uint16_t handle, const FileName& name, const FileFa
         bool nameMatches = nameLength == name.Length &&
                            ReadAt(handle, position + CentralHeaderSize, stored, nameLength) &&
                            NameEquals(stored, nameLength, name);
-        result = WithEntry(result, nameMatches, FileFacts{Word32At(header + 24), Word32At(header + 16)}, expected);
+        result = WithEntry(result, nameMatches);
+        if (nameMatches) {
+            for (uint16_t b = 0; b < CentralHeaderSize; ++b) {
+                matched[b] = header[b];
+            }
+        }
         position += CentralHeaderSize + nameLength + Word16At(header + 30) + Word16At(header + 32);
     }
-    return result;
+    if (result != EntrySearch::Found) {
+        return result;
+    }
+    return PlaceOfZipEntry(handle, matched, name, directoryStart, place) ? EntrySearch::Found : EntrySearch::Damaged;
 }

@@ -117,21 +117,21 @@ const CheckCase Cases[] = {
      "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::ArchiveUnreadable},
     {"an empty archive file",
      [](const TestFolder& f) { f.Write("REPORT.TXT", Text); f.Write("REPORT.ZIP", ""); },
-     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::ArchiveUnreadable},
+     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::ArchiveDamaged},
     {"a zip cut short",
      [](const TestFolder& f) {
          f.Write("REPORT.TXT", Large);
          Pkzip(f, "REPORT.ZIP", "REPORT.TXT");
          Truncate(f, "REPORT.ZIP", 100);
      },
-     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::ArchiveUnreadable},
+     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::ArchiveDamaged},
     {"an arj cut short",
      [](const TestFolder& f) {
          f.Write("REPORT.TXT", Large);
          Arj(f, "REPORT.ARJ", "REPORT.TXT");
          Truncate(f, "REPORT.ARJ", 100);
      },
-     "REPORT.ARJ", "REPORT.TXT", ArchiveCheck::ArchiveUnreadable},
+     "REPORT.ARJ", "REPORT.TXT", ArchiveCheck::ArchiveDamaged},
     {"an arj entry whose packed size leads back to itself",
      [](const TestFolder& f) {
          f.Write("REPORT.DOC", Text);
@@ -139,13 +139,13 @@ const CheckCase Cases[] = {
          Arj(f, "REPORT.ARJ", "REPORT.DOC");
          LoopArjBack(f, "REPORT.ARJ");
      },
-     "REPORT.ARJ", "REPORT.TXT", ArchiveCheck::ArchiveUnreadable},
+     "REPORT.ARJ", "REPORT.TXT", ArchiveCheck::ArchiveDamaged},
     {"an end record whose comment does not reach the end",
      [](const TestFolder& f) {
          f.Write("REPORT.TXT", Text);
          f.Write("REPORT.ZIP", std::string("PK\x05\x06", 4) + std::string(16, '\0') + "\x05" + std::string(40, 'z'));
      },
-     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::ArchiveUnreadable},
+     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::ArchiveDamaged},
     {"another file only",
      [](const TestFolder& f) {
          f.Write("REPORT.TXT", Text);
@@ -181,14 +181,14 @@ const CheckCase Cases[] = {
          Pkzip(f, "REPORT.ZIP", "REPORT.TXT");
          f.Write("REPORT.TXT", "X" + Text.substr(1));
      },
-     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::EntryDiffers},
+     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::DataDiffers},
     {"grown after packing, in arj",
      [](const TestFolder& f) {
          f.Write("REPORT.TXT", Text);
          Arj(f, "REPORT.ARJ", "REPORT.TXT");
          f.Write("REPORT.TXT", Text + Text);
      },
-     "REPORT.ARJ", "REPORT.TXT", ArchiveCheck::EntryDiffers},
+     "REPORT.ARJ", "REPORT.TXT", ArchiveCheck::DataDiffers},
     {"the source is gone", [](const TestFolder& f) { f.Write("OTHER", Text); Pkzip(f, "REPORT.ZIP", "OTHER"); },
      "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::SourceUnreadable},
 };
