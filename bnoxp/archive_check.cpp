@@ -85,7 +85,7 @@ Reason ReasonOf(ArchiveCheck check)
     case ArchiveCheck::DataDiffers:
         return {" kept: the data in ", " does not match the file"};
     case ArchiveCheck::CannotCompare:
-        return {" kept: cannot compare it with ", " (packing method, encryption or size)"};
+        return {" kept: cannot compare it with ", " (method or size)"};
     }
     return {" kept: ", ""};
 }

@@ -64,7 +64,11 @@ EntrySearch FindZipEntry(uint16_t handle, const FileName& name, EntryPlace& plac
     }
     uint16_t entries = Word16At(record + 10);
     uint32_t directoryStart = Word32At(record + 16);
-    if (directoryStart == Zip64Marker || directoryStart > fileLength) {
+    if (directoryStart == Zip64Marker) {
+        place.Method = PackMethod::Unknown;  // the directory lies beyond 32-bit offsets
+        return EntrySearch::Found;
+    }
+    if (directoryStart > fileLength) {
         return EntrySearch::Damaged;
     }
     EntrySearch result = EntrySearch::NotFound;

@@ -57,7 +57,14 @@ bool PlaceOfZipEntry(uint16_t handle, const uint8_t* central, const FileName& na
     uint8_t stored[sizeof(FileName::Text)];
     if (offset > directoryStart || directoryStart - offset < LocalHeaderSize ||
         !ReadAt(handle, offset, local, LocalHeaderSize) || Word32At(local) != LocalHeaderSignature ||
-        !SameFacts(local, central) || Word16At(local + 26) != name.Length ||
+        Word16At(local + 26) != name.Length) {
+        return false;
+    }
+    if (Word32At(local + 18) == Zip64Marker || Word32At(local + 22) == Zip64Marker) {
+        place.Method = PackMethod::Unknown;  // the sizes are in a ZIP64 extra field
+        return true;
+    }
+    if (!SameFacts(local, central) ||
         !ReadAt(handle, offset + LocalHeaderSize, stored, name.Length) || !NameEquals(stored, name.Length, name)) {
         return false;
     }

@@ -98,6 +98,23 @@ const CheckCase Cases[] = {
     {"an empty file",
      [](const TestFolder& f) { f.Write("EMPTY", ""); Pkzip(f, "EM.ZIP", "EMPTY"); },
      "EM.ZIP", "EMPTY", ArchiveCheck::Holds},
+    {"an empty file in arj",
+     [](const TestFolder& f) { f.Write("EMPTY", ""); Arj(f, "EM.ARJ", "EMPTY"); },
+     "EM.ARJ", "EMPTY", ArchiveCheck::Holds},
+    {"the same name twice",
+     [](const TestFolder& f) {
+         f.Write("REPORT.TXT", Text);
+         InfoZip(f, "REPORT.ZIP", "REPORT.TXT");
+         std::string zip = f.Read("REPORT.ZIP");
+         size_t end = zip.rfind(std::string("PK\x05\x06", 4));
+         size_t directory = static_cast<uint8_t>(zip[end + 16]) | (static_cast<uint8_t>(zip[end + 17]) << 8);
+         std::string header = zip.substr(directory, end - directory);  // the one central header
+         std::string record = zip.substr(end);
+         record[8] = record[10] = 2;  // two entries on this disk, two in all
+         record[12] = static_cast<char>(header.size() * 2);  // the directory's size
+         f.Write("REPORT.ZIP", zip.substr(0, end) + header + record);
+     },
+     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::EntryTwice},
     {"a lower-case name in arj",
      [](const TestFolder& f) { f.Write("notes.txt", Text); Arj(f, "notes.ARJ", "notes.txt"); },
      "notes.ARJ", "notes.txt", ArchiveCheck::Holds},
@@ -194,6 +211,72 @@ const CheckCase Cases[] = {
 };
 
 class ArchiveCheckTest : public testing::TestWithParam<CheckCase> {};
+
+// Words in a pseudo-random order (short and long matches), a stretch
+// repeated 30000 bytes later (beyond ARJ's 26624-byte reach, inside
+// deflate's 32 KiB), and pseudo-random bytes that no method can shrink
+// (deflate's stored blocks).
+std::string MixedContents()
+{
+    const char* words[] = {"total ", "files ", "archive ", "every ", "one ", "\r\n", "ZiNK-Ra ", "B-NoxP "};
+    std::string text;
+    uint32_t state = 12345;
+    auto next = [&state] { return state = state * 1103515245u + 12345u; };
+    while (text.size() < 40000) {
+        text += words[(next() >> 16) % 8];
+    }
+    text += text.substr(10000, 5000);
+    for (int i = 0; i < 20000; ++i) {
+        text += static_cast<char>(next() >> 24);
+    }
+    return text;
+}
+
+struct MethodCase {
+    const char* What;
+    std::vector<std::string> Packer;  // followed by the archive and the file
+    const char* Archive;
+};
+
+const MethodCase Methods[] = {
+    {"zip stored", {"/usr/bin/zip", "-q", "-0"}, "MIXED.ZIP"},
+    {"zip fastest", {"/usr/bin/zip", "-q", "-1"}, "MIXED.ZIP"},
+    {"zip best", {"/usr/bin/zip", "-q", "-9"}, "MIXED.ZIP"},
+    {"our pkzip", {PKZIP_PATH}, "MIXED.ZIP"},
+    {"arj stored", {"/usr/bin/arj", "a", "-y", "-m0"}, "MIXED.ARJ"},
+    {"arj method 1", {"/usr/bin/arj", "a", "-y", "-m1"}, "MIXED.ARJ"},
+    {"arj method 2", {"/usr/bin/arj", "a", "-y", "-m2"}, "MIXED.ARJ"},
+    {"arj method 3", {"/usr/bin/arj", "a", "-y", "-m3"}, "MIXED.ARJ"},
+    {"arj method 4", {"/usr/bin/arj", "a", "-y", "-m4"}, "MIXED.ARJ"},
+};
+
+class MethodTest : public testing::TestWithParam<MethodCase> {};
+
+// Every method decodes back to the file; one byte changed in the file is
+// then found, wherever the method put it.
+TEST_P(MethodTest, GivesTheFileBackByteForByte)
+{
+    TestFolder folder;
+    const std::string contents = MixedContents();
+    folder.Write("MIXED.DAT", contents);
+    std::vector<std::string> packer = GetParam().Packer;
+    packer.insert(packer.end(), {GetParam().Archive, "MIXED.DAT"});
+    ::Run(folder, packer);
+    bnoxp_test::InFolder inside(folder.Path());
+    ArchiveName archive;
+    archive.Assign(GetParam().Archive);
+    FileName file;
+    file.Assign("MIXED.DAT");
+    EXPECT_EQ(CheckArchiveHolds(archive, file), ArchiveCheck::Holds) << GetParam().What;
+    for (size_t at : {size_t{0}, size_t{42000}, contents.size() - 1}) {
+        std::string changed = contents;
+        changed[at] = static_cast<char>(changed[at] ^ 0x20);
+        folder.Write("MIXED.DAT", changed);
+        EXPECT_EQ(CheckArchiveHolds(archive, file), ArchiveCheck::DataDiffers) << GetParam().What << " at " << at;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, MethodTest, testing::ValuesIn(Methods));
 
 TEST_P(ArchiveCheckTest, TellsWhetherTheArchiveHoldsTheFile)
 {

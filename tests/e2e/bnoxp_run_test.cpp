@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultyArchiver{"packs another file", "PKZIP", "exec /usr/bin/zip -q \"$1\" .UNLISTED",
                        "REPORT.TXT kept: not found in REPORT.ZIP"},
         FaultyArchiver{"packs an older copy", "pkzip", "here=$(pwd); d=$(mktemp -d); echo old > \"$d/$2\"; cd \"$d\" && exec /usr/bin/zip -q \"$here/$1\" \"$2\"",
-                       "REPORT.TXT kept: another size or CRC-32 in REPORT.ZIP"}),
+                       "REPORT.TXT kept: the data in REPORT.ZIP does not match the file"}),
     [](const testing::TestParamInfo<FaultyArchiver>& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(BnoxpRunTest, KeepsTheFileWhenItsArchiveCannotBeWritten)
