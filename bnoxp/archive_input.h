@@ -4,7 +4,7 @@
 // takes bits from the low end of each byte, ARJ from the high end.
 #include <cstdint>
 
-inline constexpr uint16_t InputBlock = 512;
+inline constexpr uint16_t InputBlock = 256;
 
 struct ArchiveInput {
     uint16_t Handle;

@@ -4,15 +4,14 @@
 // for literals and match lengths (510 symbols), one for distances (17).
 #include "bnoxp/archive_input.h"
 #include "bnoxp/data_check.h"
+#include "bnoxp/decoder_tables.h"
 #include "bnoxp/huffman_code.h"
 #include "bnoxp/source_match.h"
 
 namespace {
 
 constexpr uint16_t Threshold = 3;  // the shortest match
-constexpr uint16_t CharacterSymbols = 510;  // 256 literals, lengths 3 to 256
-constexpr uint16_t LengthSymbols = 19;
-constexpr uint16_t DistanceSymbols = 17;
+constexpr uint16_t CharacterSymbols = 510;
 constexpr uint8_t CharacterCountBits = 9;
 constexpr uint8_t LengthCountBits = 5;
 constexpr uint8_t DistanceCountBits = 5;
@@ -20,15 +19,7 @@ constexpr uint8_t DistanceCountBits = 5;
 constexpr uint16_t ZerosAfter = 3;
 constexpr uint16_t NoZeroRun = 0xFFFF;
 
-struct BlockCodes {
-    HuffmanCode<CharacterSymbols> Characters;
-    HuffmanCode<LengthSymbols> Lengths;
-    HuffmanCode<DistanceSymbols> Distances;
-    uint8_t LengthOf[CharacterSymbols];
-};
-
-// Program-wide rather than on the 8 KiB stack.
-BlockCodes Codes;
+ArjTables& Codes = Tables.Arj;
 
 // Three bits give 0 to 6; 7 is followed by a one bit for each length more.
 bool ReadShortLength(HighFirstBits& bits, uint8_t& length)

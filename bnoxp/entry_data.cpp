@@ -1,6 +1,7 @@
 #include "bnoxp/entry_data.h"
 
 #include "bnoxp/archive_input.h"
+#include "bnoxp/decoder_tables.h"
 #include "bnoxp/source_match.h"
 
 namespace {
@@ -27,6 +28,8 @@ DataCheck Decode(PackMethod method)
 }
 
 }  // namespace
+
+DecoderTables Tables;
 
 DataCheck FailureOf(const SourceMatch& match)
 {

@@ -1,6 +1,7 @@
 // Deflate (RFC 1951): stored, fixed-code and dynamic-code blocks.
 #include "bnoxp/archive_input.h"
 #include "bnoxp/data_check.h"
+#include "bnoxp/decoder_tables.h"
 #include "bnoxp/huffman_code.h"
 #include "bnoxp/source_match.h"
 
@@ -21,15 +22,7 @@ constexpr uint8_t DistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5,
 // The order in which a dynamic block lists the code-length code's lengths.
 constexpr uint8_t LengthCodeOrder[LengthCodeSymbols] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
-struct BlockCodes {
-    HuffmanCode<LiteralSymbols> Literals;
-    HuffmanCode<DistanceSymbols> Distances;
-    HuffmanCode<LengthCodeSymbols> Lengths;
-    uint8_t LengthOf[LiteralSymbols + DistanceSymbols];
-};
-
-// Program-wide rather than on the 8 KiB stack.
-BlockCodes Codes;
+DeflateTables& Codes = Tables.Deflate;
 
 DataCheck StoredBlock(LowFirstBits& bits, SourceMatch& match)
 {

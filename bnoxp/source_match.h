@@ -5,7 +5,7 @@
 // a small cache; no history window is needed.
 #include <cstdint>
 
-inline constexpr uint16_t SourceBlock = 512;
+inline constexpr uint16_t SourceBlock = 256;
 
 struct SourceCache {
     uint32_t Start;
