@@ -6,6 +6,7 @@
 
 #include "machine/console.h"
 #include "machine/dos.h"
+#include "machine/host/dos_services.h"
 #include "machine/host/handler_stubs.h"
 #include "machine/host/snapshot_writer.h"
 #include "machine/host/text_geometry.h"
@@ -293,6 +294,9 @@ void Machine::End(uint8_t code)
         std::fputs(TextScreenText(State).c_str(), stdout);
     }
     std::fflush(stdout);
+    if (std::string leftOut = LeftOutOfListings(); !leftOut.empty()) {
+        std::fprintf(stderr, "pc: %s\n", leftOut.c_str());
+    }
     std::fflush(stderr);
     std::exit(code);
 }
