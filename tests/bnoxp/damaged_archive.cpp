@@ -81,6 +81,12 @@ void FlipDataByte(const TestFolder& folder, const std::string& archive)
 void ForgeCrc(const TestFolder& folder, const std::string& archive, const std::string& contents)
 {
     std::string bytes = folder.Read(archive);
+    ForgeCrc(bytes, contents);
+    folder.Write(archive, bytes);
+}
+
+void ForgeCrc(std::string& bytes, const std::string& contents)
+{
     uint32_t crc = Crc32Of(contents, 0, contents.size());
     if (IsArj(bytes)) {
         EntryFields entry = FirstArjEntry(bytes);
@@ -91,7 +97,6 @@ void ForgeCrc(const TestFolder& folder, const std::string& archive, const std::s
         SetWord32(bytes, entry.Header + 14, crc);
         SetWord32(bytes, entry.Central + 16, crc);
     }
-    folder.Write(archive, bytes);
 }
 
 void DamageArjHeader(const TestFolder& folder, const std::string& archive)

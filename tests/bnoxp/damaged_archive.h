@@ -26,6 +26,7 @@ void FlipDataByte(const TestFolder& folder, const std::string& archive);
 // The headers' CRC-32 (and ARJ's header CRC) set to that of `contents`:
 // right headers for other data.
 void ForgeCrc(const TestFolder& folder, const std::string& archive, const std::string& contents);
+void ForgeCrc(std::string& archiveBytes, const std::string& contents);
 // ARJ: one byte of the file's basic header changed, its header CRC not.
 void DamageArjHeader(const TestFolder& folder, const std::string& archive);
 // The packed size in the headers halved: the entry's data ends early.
