@@ -73,6 +73,7 @@ int main(int argc, char** argv)
         programs.emplace_back(argv[3]);
     }
     std::vector<std::vector<double>> ratios(programs.size());
+    std::vector<double> thisOverOther;
     bool allExitedZero = true;
     for (int round = 0; round < rounds; ++round) {
         int exitCode = 0;
@@ -86,11 +87,15 @@ int main(int argc, char** argv)
             std::printf(", b-noxp%s %.3f s", p == 0 ? "" : " (other)", seconds);
         }
         std::printf("\n");
+        if (programs.size() > 1) {
+            thisOverOther.push_back(ratios[0].back() / ratios[1].back());
+        }
     }
     std::printf("files %d, rounds %d; ratio b-noxp -d / zip loop (goal: 1.5 or less)\n", files, rounds);
     PrintRatios("this b-noxp", ratios[0]);
     if (programs.size() > 1) {
         PrintRatios(programs[1].c_str(), ratios[1]);
+        PrintRatios("this b-noxp / the other", thisOverOther);
     }
     return allExitedZero ? 0 : 1;
 }
