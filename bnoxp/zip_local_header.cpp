@@ -1,6 +1,8 @@
-// The local header holds flags (+6), method (+8), CRC-32 (+14), packed size
-// (+18), size (+22), name length (+26) and extra length (+28); the name
-// follows at +30, then the extra field, then the data.
+// The local header holds the version needed (+4), flags (+6), method (+8),
+// CRC-32 (+14), packed size (+18), size (+22), name length (+26) and extra
+// length (+28); the name follows at +30, then the extra field, then the data.
+// An extra field is a series of blocks (an id, a size, that many bytes) that
+// must fill it exactly, or unzip refuses the entry.
 #include "bnoxp/zip_local_header.h"
 
 #include "bnoxp/file_reading.h"
@@ -15,6 +17,10 @@ constexpr uint16_t SizesAfterData = 0x0008;
 constexpr uint32_t Zip64Marker = 0xFFFFFFFFu;
 constexpr uint16_t MethodStored = 0;
 constexpr uint16_t MethodDeflated = 8;
+// Version 2.0 unpackers read stored and deflated entries; an entry that asks
+// for more was written for features this program does not know.
+constexpr uint8_t DeflateVersion = 20;
+constexpr uint16_t ExtraBlockHeader = 4;
 
 PackMethod MethodOf(const uint8_t* central)
 {
@@ -22,7 +28,7 @@ PackMethod MethodOf(const uint8_t* central)
     uint16_t method = Word16At(central + 10);
     bool zip64 = Word32At(central + 20) == Zip64Marker || Word32At(central + 24) == Zip64Marker ||
                  Word32At(central + 42) == Zip64Marker;
-    if ((flags & Encrypted) != 0 || zip64) {
+    if ((flags & Encrypted) != 0 || zip64 || central[6] > DeflateVersion) {
         return PackMethod::Unknown;
     }
     if (method == MethodStored) {
@@ -42,6 +48,20 @@ bool SameFacts(const uint8_t* local, const uint8_t* central)
 
 }  // namespace
 
+bool ExtraFieldFits(uint16_t handle, uint32_t at, uint16_t length)
+{
+    uint32_t end = at + length;
+    while (at != end) {
+        uint8_t block[ExtraBlockHeader];
+        if (end - at < ExtraBlockHeader || !ReadAt(handle, at, block, ExtraBlockHeader) ||
+            Word16At(block + 2) > end - at - ExtraBlockHeader) {
+            return false;
+        }
+        at += ExtraBlockHeader + Word16At(block + 2);
+    }
+    return true;
+}
+
 bool PlaceOfZipEntry(uint16_t handle, const uint8_t* central, const FileName& name, uint32_t directoryStart,
                      EntryPlace& place)
 {
@@ -60,8 +80,8 @@ bool PlaceOfZipEntry(uint16_t handle, const uint8_t* central, const FileName& na
         Word16At(local + 26) != name.Length) {
         return false;
     }
-    if (Word32At(local + 18) == Zip64Marker || Word32At(local + 22) == Zip64Marker) {
-        place.Method = PackMethod::Unknown;  // the sizes are in a ZIP64 extra field
+    if (Word32At(local + 18) == Zip64Marker || Word32At(local + 22) == Zip64Marker || local[4] > DeflateVersion) {
+        place.Method = PackMethod::Unknown;  // sizes in a ZIP64 extra field, or a newer format
         return true;
     }
     if (!SameFacts(local, central) ||
@@ -69,5 +89,6 @@ bool PlaceOfZipEntry(uint16_t handle, const uint8_t* central, const FileName& na
         return false;
     }
     place.DataStart = offset + LocalHeaderSize + name.Length + Word16At(local + 28);
-    return place.DataStart <= directoryStart && place.PackedSize <= directoryStart - place.DataStart;
+    return ExtraFieldFits(handle, offset + LocalHeaderSize + name.Length, Word16At(local + 28)) &&
+           place.DataStart <= directoryStart && place.PackedSize <= directoryStart - place.DataStart;
 }

@@ -7,6 +7,9 @@
 
 inline constexpr uint16_t CentralHeaderSize = 46;
 
+// Whether the extra field's blocks fill its `length` bytes at `at` exactly.
+bool ExtraFieldFits(uint16_t handle, uint32_t at, uint16_t length);
+
 // From the central header of the file's entry: where its data lies (before
 // the central directory) and how it is packed. False when the local header is
 // missing or disagrees, or the data does not fit before the directory.

@@ -206,6 +206,14 @@ const CheckCase Cases[] = {
          f.Write("REPORT.TXT", Text + Text);
      },
      "REPORT.ARJ", "REPORT.TXT", ArchiveCheck::DataDiffers},
+    // DOS sizes are 32 bits; ARJ would store this one modulo 2^32.
+    {"a source of 4 GiB",
+     [](const TestFolder& f) {
+         f.Write("BIG.DAT", Text);
+         Arj(f, "BIG.ARJ", "BIG.DAT");
+         std::filesystem::resize_file(f / "BIG.DAT", 0x100000000ull + Text.size());  // sparse
+     },
+     "BIG.ARJ", "BIG.DAT", ArchiveCheck::CannotCompare},
     {"the source is gone", [](const TestFolder& f) { f.Write("OTHER", Text); Pkzip(f, "REPORT.ZIP", "OTHER"); },
      "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::SourceUnreadable},
 };
@@ -277,6 +285,38 @@ TEST_P(MethodTest, GivesTheFileBackByteForByte)
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, MethodTest, testing::ValuesIn(Methods));
+
+// Bytes of the archive damaged one at a time, spread over the whole file:
+// the decoders end on every one (the sanitizers watch every read), and the
+// file is found whole only where the damage left its data as it was.
+TEST_P(MethodTest, EndsOnEveryDamagedByte)
+{
+    TestFolder folder;
+    const std::string contents = MixedContents().substr(0, 12000);
+    folder.Write("MIXED.DAT", contents);
+    std::vector<std::string> packer = GetParam().Packer;
+    packer.insert(packer.end(), {GetParam().Archive, "MIXED.DAT"});
+    ::Run(folder, packer);
+    const std::string whole = folder.Read(GetParam().Archive);
+    bnoxp_test::InFolder inside(folder.Path());
+    ArchiveName archive;
+    archive.Assign(GetParam().Archive);
+    FileName file;
+    file.Assign("MIXED.DAT");
+    for (size_t at = 0; at < whole.size(); at += 1 + whole.size() / 150) {
+        std::string damaged = whole;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
+        folder.Write(GetParam().Archive, damaged);
+        ArchiveCheck check = CheckArchiveHolds(archive, file);
+        if (check == ArchiveCheck::Holds) {
+            // Only a byte the unpacker does not read either: unzip / arj agree.
+            std::vector<std::string> test = whole[0] == '\x60' ? std::vector<std::string>{"/usr/bin/arj", "t", GetParam().Archive}
+                                                                 : std::vector<std::string>{"/usr/bin/unzip", "-tqq", GetParam().Archive};
+            EXPECT_EQ(bnoxp_test::RunProcess(test, {folder.Path(), {}}).ExitCode, 0)
+                << GetParam().What << " at " << at << " of " << whole.size();
+        }
+    }
+}
 
 TEST_P(ArchiveCheckTest, TellsWhetherTheArchiveHoldsTheFile)
 {
