@@ -44,14 +44,22 @@ DataCheck StoredBlock(LowFirstBits& bits, SourceMatch& match)
     return DataCheck::Same;
 }
 
+void FillLengths(uint16_t from, uint16_t to, uint8_t length)
+{
+    for (uint16_t s = from; s < to; ++s) {
+        Codes.LengthOf[s] = length;
+    }
+}
+
+// The fixed code: literals 0-143 in 8 bits, 144-255 in 9, 256-279 in 7,
+// 280-287 in 8; distances in 5.
 bool FixedCodes()
 {
-    uint16_t s = 0;
-    for (; s < 144; ++s) Codes.LengthOf[s] = 8;
-    for (; s < 256; ++s) Codes.LengthOf[s] = 9;
-    for (; s < 280; ++s) Codes.LengthOf[s] = 7;
-    for (; s < LiteralSymbols; ++s) Codes.LengthOf[s] = 8;
-    for (uint16_t d = 0; d < DistanceSymbols; ++d) Codes.LengthOf[LiteralSymbols + d] = 5;
+    FillLengths(0, 144, 8);
+    FillLengths(144, 256, 9);
+    FillLengths(256, 280, 7);
+    FillLengths(280, LiteralSymbols, 8);
+    FillLengths(LiteralSymbols, LiteralSymbols + DistanceSymbols, 5);
     return BuildCode(Codes.Literals, Codes.LengthOf, LiteralSymbols) &&
            BuildCode(Codes.Distances, Codes.LengthOf + LiteralSymbols, DistanceSymbols);
 }
