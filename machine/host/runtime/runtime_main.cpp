@@ -1,10 +1,12 @@
 // The host main() of every program: settings, machine, program environment,
 // ProgramMain(), exit.
 #include <cstdio>
+#include <cstdlib>
 
 #include "machine/console.h"
 #include "machine/host/capture/snapshot_taker.h"
 #include "machine/host/capture/snapshot_writer.h"
+#include "machine/host/dos_services/dos_services.h"
 #include "machine/host/dos_services/packaged_tools.h"
 #include "machine/host/pc/machine.h"
 #include "machine/host/pc/one_line_text.h"
@@ -16,6 +18,13 @@ int main()
 {
     std::error_code ignored;
     host::NamePackagedToolsWhereComspecIsUnset(std::filesystem::read_symlink("/proc/self/exe", ignored));
+    // However the run ends, the last line says which of the folder's files
+    // find first/next did not list.
+    std::atexit([] {
+        if (const std::string leftOut = host::LeftOutOfListings(); !leftOut.empty()) {
+            std::fprintf(stderr, "pc: %s\n", leftOut.c_str());
+        }
+    });
     std::string error;
     std::optional<host::Settings> settings = host::ReadSettings(host::EnvironmentSettings(), error);
     if (!settings) {
