@@ -18,6 +18,7 @@
 
 #include "machine/host/capture/png_image.h"
 #include "machine/host/pc/rom_font.h"
+#include "machine/host/pc/text_geometry.h"
 #include "tests/dosbox/dosbox_run.h"
 #include "tests/dosbox/tools/vga_dump_reader.h"
 
@@ -66,17 +67,15 @@ void PrintTo(const StopPoint& stop, std::ostream* out)
 // halves in a row, and 8x16 from 1700h.
 constexpr size_t DosboxRomFont8x8 = 0x0100;
 constexpr size_t DosboxRomFont8x16 = 0x1700;
-constexpr uint8_t CrtcMaximumScanLine = 0x09;
-constexpr uint8_t AttributeModeControl = 0x10;
 constexpr uint32_t GlyphSlotBytes = 32;
 
 void UseHostRomGlyphs(VgaDumpFile& dump)
 {
     host::VgaState& vga = dump.Vga;
-    if ((vga.Attribute[AttributeModeControl] & 1) != 0) {
+    if (host::IsGraphicsMode(vga)) {
         return;
     }
-    const size_t height = (vga.Crtc[CrtcMaximumScanLine] & 0x1F) + 1;
+    const size_t height = (vga.Crtc[CrtcRegister::MaximumScanLine] & 0x1F) + 1;
     const uint8_t* dosbox = nullptr;
     const uint8_t* hostRom = nullptr;
     if (height == 8) {

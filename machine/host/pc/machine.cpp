@@ -115,7 +115,7 @@ void Machine::Out(uint16_t port, uint8_t value)
     case VgaPort::AttributeController:
         Attribute.Write(value);
         break;
-    case 0x3C2:  // miscellaneous output, write side
+    case VgaPort::MiscOutputWrite:
         State.MiscOutput = value;
         break;
     case VgaPort::SequencerIndex:

@@ -7,6 +7,8 @@
 
 namespace host {
 
+inline constexpr int DisplayedLines = 400;  // every mode of this PC shows 400 scanlines
+
 struct Picture {
     int Width = 0;
     int Height = 0;

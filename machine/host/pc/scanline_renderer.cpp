@@ -30,9 +30,9 @@ uint32_t DacRgb(const DacColour& colour)
 // colour select register bits 6-7 (and bits 4-5 when mode control bit 7 asks).
 uint8_t DacIndexOfColour(const VgaState& vga, int colour)
 {
-    const uint8_t select = vga.Attribute[0x14];
-    uint8_t index = vga.Attribute[colour & vga.Attribute[0x12] & 0x0F] & 0x3F;
-    if (vga.Attribute[0x10] & AttributeMode::PaletteBits54) {
+    const uint8_t select = vga.Attribute[AttributeRegister::ColourSelect];
+    uint8_t index = vga.Attribute[colour & vga.Attribute[AttributeRegister::ColourPlaneEnable] & 0x0F] & 0x3F;
+    if (vga.Attribute[AttributeRegister::ModeControl] & AttributeMode::PaletteBits54) {
         index = static_cast<uint8_t>((index & 0x0F) | ((select & 0x03) << 4));
     }
     return static_cast<uint8_t>(index | ((select & 0x0C) << 4));
@@ -51,8 +51,8 @@ std::array<uint32_t, 16> TextColours(const VgaState& vga)
 // after end, or when CRTC 0Ah bit 5 turns it off), blinking 8 frames on, 8 off.
 bool CursorOnScan(const VgaState& vga, int scan, uint64_t frame)
 {
-    const uint8_t start = vga.Crtc[0x0A];
-    const int end = vga.Crtc[0x0B] & 0x1F;
+    const uint8_t start = vga.Crtc[CrtcRegister::CursorStart];
+    const int end = vga.Crtc[CrtcRegister::CursorEnd] & 0x1F;
     return (start & 0x20) == 0 && scan >= (start & 0x1F) && scan <= end && (frame & 8) == 0;
 }
 
@@ -131,7 +131,7 @@ void ScanlineRenderer::RenderTextLine(const VgaState& vga, int line, uint64_t fr
     const int width = picture.Width;
     const int columns = std::min(geometry.Columns, width / geometry.CellWidth);
     const int scan = line % geometry.CellHeight;
-    const uint8_t mode = vga.Attribute[0x10];
+    const uint8_t mode = vga.Attribute[AttributeRegister::ModeControl];
     const bool blinkEnabled = (mode & AttributeMode::Blink) != 0;
     const bool blinkOff = (frame & 16) != 0;
     const bool lineGraphics = (mode & AttributeMode::LineGraphics) != 0 && geometry.CellWidth == 9;
@@ -225,10 +225,10 @@ void ScanlineRenderer::UpdateGraphicsColours(const VgaState& vga)
 void ScanlineRenderer::RenderGraphicsLine(const VgaState& vga, int line, uint32_t* dots, int width)
 {
     UpdateGraphicsColours(vga);
-    const uint8_t maximumScanLine = vga.Crtc[0x09];
+    const uint8_t maximumScanLine = vga.Crtc[CrtcRegister::MaximumScanLine];
     const int rowHeight = ((maximumScanLine & 0x1F) + 1) << (maximumScanLine >> 7);
-    const uint32_t start = uint32_t{static_cast<uint16_t>((vga.Crtc[0x0C] << 8) | vga.Crtc[0x0D])} * 4;
-    const uint32_t rowAddress = start + static_cast<uint32_t>(line / rowHeight) * vga.Crtc[0x13] * 8;
+    const uint32_t start = uint32_t{static_cast<uint16_t>((vga.Crtc[CrtcRegister::StartAddressHigh] << 8) | vga.Crtc[CrtcRegister::StartAddressLow])} * 4;
+    const uint32_t rowAddress = start + static_cast<uint32_t>(line / rowHeight) * vga.Crtc[CrtcRegister::Offset] * 8;
     const int pixels = std::min(320, width / 2);
     for (int x = 0; x < pixels; ++x) {
         const uint32_t address = (rowAddress + static_cast<uint32_t>(x)) & 0xFFFF;

@@ -14,6 +14,14 @@
 
 namespace host {
 
+// Mode control (attribute 10h) bits.
+namespace AttributeMode {
+inline constexpr uint8_t Graphics = 0x01;
+inline constexpr uint8_t LineGraphics = 0x04;   // 9th dot of C0h-DFh copies the 8th
+inline constexpr uint8_t Blink = 0x08;          // attribute bit 7 blinks instead of brightening the background
+inline constexpr uint8_t PaletteBits54 = 0x80;  // colour select bits 0-1 replace palette bits 4-5
+}  // namespace AttributeMode
+
 class VgaAttributeController {
 public:
     explicit VgaAttributeController(VgaState& vga) : Vga(vga) {}
