@@ -187,11 +187,20 @@ TEST(ScanlineRendererTest, TextColoursGoThroughPaletteRegistersDacMaskAndDac)
         {"palette register changed", [](VgaState& vga) { vga.Attribute[9] = 0x04; }, 9, 0xAA0000},
         {"DAC entry changed", [](VgaState& vga) { vga.Dac[0x39] = {63, 0, 63}; }, 9, 0xFF00FF},
         {"DAC mask", [](VgaState& vga) { vga.DacMask = 0x0F; }, 15, 0xAAAAFF},  // 3Fh & 0Fh = DAC 0Fh
-        {"colour select bits 6-7", [](VgaState& vga) { vga.Attribute[AttributeRegister::ColourSelect] = 0x04; vga.Dac[0x41] = {1, 2, 3}; }, 1,
-         0x04080C},
+        {"colour select bits 6-7",
+         [](VgaState& vga) {
+             vga.Attribute[AttributeRegister::ColourSelect] = 0x04;
+             vga.Dac[0x41] = {1, 2, 3};
+         },
+         1, 0x04080C},
         {"colour select bits 4-5 with mode control bit 7",
-         [](VgaState& vga) { vga.Attribute[AttributeRegister::ModeControl] |= 0x80; vga.Attribute[AttributeRegister::ColourSelect] = 0x01; }, 1, 0x0055AA},  // DAC 11h
-        {"colour plane enable", [](VgaState& vga) { vga.Attribute[AttributeRegister::ColourPlaneEnable] = 0x03; }, 14, 0x00AA00},  // colour 14 & 3 = 2
+         [](VgaState& vga) {
+             vga.Attribute[AttributeRegister::ModeControl] |= 0x80;
+             vga.Attribute[AttributeRegister::ColourSelect] = 0x01;
+         },
+         1, 0x0055AA},  // DAC 11h
+        {"colour plane enable", [](VgaState& vga) { vga.Attribute[AttributeRegister::ColourPlaneEnable] = 0x03; }, 14,
+         0x00AA00},  // colour 14 & 3 = 2
     };
     for (const auto& c : cases) {
         VgaState vga = TextModeState();

@@ -225,7 +225,7 @@ void ScanlineRenderer::RenderGraphicsLine(const VgaState& vga, int line, uint32_
     UpdateGraphicsColours(vga);
     const uint8_t maximumScanLine = vga.Crtc[CrtcRegister::MaximumScanLine];
     const int rowHeight = ((maximumScanLine & 0x1F) + 1) << (maximumScanLine >> 7);
-    const uint32_t start = uint32_t{static_cast<uint16_t>((vga.Crtc[CrtcRegister::StartAddressHigh] << 8) | vga.Crtc[CrtcRegister::StartAddressLow])} * 4;
+    const uint32_t start = uint32_t{CrtcStartAddress(vga)} * 4;
     const uint32_t rowAddress = start + static_cast<uint32_t>(line / rowHeight) * vga.Crtc[CrtcRegister::Offset] * 8;
     const int pixels = std::min(320, width / 2);
     for (int x = 0; x < pixels; ++x) {

@@ -25,6 +25,13 @@ inline bool IsGraphicsMode(const VgaState& vga)
     return (vga.Attribute[AttributeRegister::ModeControl] & AttributeMode::Graphics) != 0;
 }
 
+// CRTC 0Ch/0Dh: where the picture starts, in the units the mode counts.
+inline uint16_t CrtcStartAddress(const VgaState& vga)
+{
+    return static_cast<uint16_t>((vga.Crtc[CrtcRegister::StartAddressHigh] << 8) |
+                                 vga.Crtc[CrtcRegister::StartAddressLow]);
+}
+
 inline TextGeometry TextGeometryOf(const VgaState& vga)
 {
     const int cellHeight = (vga.Crtc[CrtcRegister::MaximumScanLine] & 0x1F) + 1;
@@ -33,7 +40,7 @@ inline TextGeometry TextGeometryOf(const VgaState& vga)
         DisplayedLines / cellHeight,
         (vga.Sequencer[SequencerRegister::ClockingMode] & 0x01) ? 8 : 9,
         cellHeight,
-        static_cast<uint16_t>((vga.Crtc[CrtcRegister::StartAddressHigh] << 8) | vga.Crtc[CrtcRegister::StartAddressLow]),
+        CrtcStartAddress(vga),
         static_cast<uint16_t>(vga.Crtc[CrtcRegister::Offset] * 2),
     };
 }

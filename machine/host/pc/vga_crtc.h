@@ -26,7 +26,8 @@ public:
         if (Index >= Vga.Crtc.size()) {
             return;
         }
-        bool protectedTiming = (Vga.Crtc[CrtcRegister::VerticalRetraceEnd] & 0x80) != 0 && Index <= CrtcRegister::Overflow;
+        bool protectedTiming =
+            (Vga.Crtc[CrtcRegister::VerticalRetraceEnd] & 0x80) != 0 && Index <= CrtcRegister::Overflow;
         if (!protectedTiming) {
             Vga.Crtc[Index] = value;
         } else if (Index == CrtcRegister::Overflow) {
@@ -35,7 +36,11 @@ public:
     }
 
     // Cursor location, CRTC 0Eh/0Fh, in cells.
-    uint16_t CursorAddress() const { return static_cast<uint16_t>((Vga.Crtc[CrtcRegister::CursorLocationHigh] << 8) | Vga.Crtc[CrtcRegister::CursorLocationLow]); }
+    uint16_t CursorAddress() const
+    {
+        return static_cast<uint16_t>((Vga.Crtc[CrtcRegister::CursorLocationHigh] << 8) |
+                                     Vga.Crtc[CrtcRegister::CursorLocationLow]);
+    }
 
 private:
     VgaState& Vga;

@@ -20,7 +20,8 @@ void VgaMemory::Decode()
     uint8_t memoryMode = Vga.Sequencer[SequencerRegister::MemoryMode];
     bool chain4 = (memoryMode & 0x08) != 0;
     WriteLayout = chain4 ? Layout::Chain4 : ((memoryMode & 0x04) == 0 ? Layout::OddEven : Layout::Planar);
-    ReadLayout = chain4 ? Layout::Chain4 : ((Vga.Graphics[GraphicsRegister::Mode] & 0x10) != 0 ? Layout::OddEven : Layout::Planar);
+    ReadLayout = chain4 ? Layout::Chain4
+                        : ((Vga.Graphics[GraphicsRegister::Mode] & 0x10) != 0 ? Layout::OddEven : Layout::Planar);
     MapMask = Vga.Sequencer[SequencerRegister::MapMask] & 0x0F;
     ReadMap = Vga.Graphics[GraphicsRegister::ReadMapSelect] & 0x03;
 }

@@ -124,7 +124,8 @@ void VideoBios::Load8x8Font()
         return;
     }
     LoadTextFont(RomFont8x8, 8);
-    Vga.Crtc[CrtcRegister::MaximumScanLine] = static_cast<uint8_t>((Vga.Crtc[CrtcRegister::MaximumScanLine] & 0xE0) | 7);
+    Vga.Crtc[CrtcRegister::MaximumScanLine] =
+        static_cast<uint8_t>((Vga.Crtc[CrtcRegister::MaximumScanLine] & 0xE0) | 7);
     // Like an IBM VGA BIOS: the cursor moves into the 8-line cell, and the
     // graphics font vector points at the 8x8 font now on screen.
     Vga.Crtc[CrtcRegister::CursorStart] = 6;

@@ -79,7 +79,8 @@ host::Picture RenderVgaDump(const host::VgaState& vga, uint64_t frame)
     host::ScanlineRenderer renderer;
     host::Picture picture;
     renderer.BeginFrame(vga, picture);
-    auto cursor = static_cast<uint16_t>(vga.Crtc[CrtcRegister::CursorLocationHigh] << 8 | vga.Crtc[CrtcRegister::CursorLocationLow]);
+    auto cursor = static_cast<uint16_t>(vga.Crtc[CrtcRegister::CursorLocationHigh] << 8 |
+                                        vga.Crtc[CrtcRegister::CursorLocationLow]);
     for (int line = 0; line < host::DisplayedLines; ++line) {
         renderer.RenderLine(vga, line, frame, cursor, picture);
     }
