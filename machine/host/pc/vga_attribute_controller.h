@@ -8,6 +8,7 @@
 // Registers 00h-0Fh palette (colour to DAC index), 10h mode control (bit 0:
 // graphics, bit 2: line graphics, bit 3: blink, bit 6: 8-bit colour),
 // 11h overscan, 12h colour plane enable, 13h pel panning, 14h colour select.
+// The indexes are named in machine/vga.h (AttributeRegister), where programs find them.
 #include <cstdint>
 
 #include "machine/host/pc/vga_state.h"

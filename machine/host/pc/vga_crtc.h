@@ -8,6 +8,7 @@
 //             except the line compare bit 4 of 07h)
 // The beam keeps its own fixed 70 Hz timing; the timing registers are kept for
 // reading back only.
+// The indexes are named in machine/vga.h (CrtcRegister), where programs find them.
 #include <cstdint>
 
 #include "machine/host/pc/vga_state.h"
