@@ -159,8 +159,8 @@ void Machine::Out(uint16_t port, uint8_t value)
 uint8_t Machine::ReadInputStatus()
 {
     Attribute.ResetFlipFlop();
-    uint8_t value = TheBeam.Status(Now);
-    Ticks changesAt = TheBeam.StatusChangesAt();
+    uint8_t value = Beam_.Status(Now);
+    Ticks changesAt = Beam_.StatusChangesAt();
     Advance(Settings_.Costs.PortAccess);
     if (value == LastStatusRead && changesAt > Now) {
         Advance(changesAt - Now);
@@ -279,7 +279,7 @@ void Machine::RetraceStarted(uint64_t framesCompleted)
 void Machine::End(uint8_t code)
 {
     if (Screen != nullptr) {
-        const Picture last = TheBeam.DrawNow();
+        const Picture last = Beam_.DrawNow();
         Screen->ProgramEnded(Frame{last, State, FramesCompleted(), Now});
     }
     if (Options.FinalScreenToStandardOutput && !IsGraphicsMode(State)) {
