@@ -17,7 +17,7 @@ namespace host {
 class GifRecorder final : public Display {
 public:
     static constexpr int Width = 720;
-    static constexpr int Height = 400;
+    static constexpr int Height = DisplayedLines;
     static constexpr int ShortestDelayCentiseconds = 2;
 
     // Null, with the reason in `error`, when the file cannot be made.

@@ -12,7 +12,7 @@ namespace host {
 // The DOS error code (machine/dos.h) for a host errno value.
 uint8_t DosErrorOfErrno(int error);
 
-// The arguments joined with blanks and cut at 126 characters, as DOS keeps
+// The arguments joined with blanks and cut at LongestCommandTail characters, as DOS keeps
 // the tail at PSP:80h.
 std::string CommandTailOf(const std::vector<std::string>& arguments);
 

@@ -59,8 +59,8 @@ public:
     void Advance(Ticks ticks)
     {
         Now += ticks;
-        if (Now >= TheBeam.NextEvent()) {
-            TheBeam.Catch(Now);
+        if (Now >= Beam_.NextEvent()) {
+            Beam_.Catch(Now);
         }
     }
     Ticks CurrentTime() const { return Now; }
@@ -107,7 +107,7 @@ public:
     bool TakeSystemBreak() { return Keyboard.TakeSystemBreak(); }
     void PressNow(const HostKey& key);
 
-    uint64_t FramesCompleted() const { return TheBeam.FramesCompleted(); }
+    uint64_t FramesCompleted() const { return Beam_.FramesCompleted(); }
     // Frames to draw besides those the display wants: every one, or the next one.
     void DrawEveryFrame(bool on) { EveryFrameWanted = on; }
     void DrawNextFrame() { NextFrameWanted = true; }
@@ -115,7 +115,7 @@ public:
     // it the beam draws every frame over the last, redrawing only what changed.
     void KeepLastDrawnFrame() { KeepsLastDrawn = true; }
     const Picture& LastDrawnFrame() const { return LastDrawn; }
-    Picture DrawNow() { return TheBeam.DrawNow(); }
+    Picture DrawNow() { return Beam_.DrawNow(); }
 
     // Ends the run: the display's last frame, the final screen, then the process.
     [[noreturn]] void End(uint8_t code);
@@ -156,7 +156,7 @@ private:
     VgaCrtc Crtc{State};
     VgaAttributeController Attribute{State};
     VgaDac Dac{State};
-    Beam TheBeam{State, Crtc, *this};
+    Beam Beam_{State, Crtc, *this};
     VideoBios Bios{State, VideoMemory, Addresses};
     BiosKeyboard Keyboard;
     MemoryArena Arena;
