@@ -6,7 +6,6 @@
 // steps apart, so neither blurs which band a line shows.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <set>
 #include <string>
@@ -19,7 +18,7 @@
 namespace dostest {
 namespace {
 
-constexpr int HostSnapshotFrame = 3000;  // long after the pass runs for ever
+constexpr int HostSnapshotFrame = 3000;   // long after the pass runs for ever
 constexpr int LongestStartSeconds = 120;  // until the pass runs, on a loaded machine
 
 // Per scanline, the one colour other than black (6-bit, as the DAC held it),
@@ -56,22 +55,15 @@ std::optional<host::Picture> DosboxRaster(DosDrive& drive)
 {
     drive.AddProgram("ADVSTOP.COM");
     drive.WriteBatch({"ADVSTOP.COM raster"});
-    std::filesystem::path grab = drive.Root() / "window.png";
-    std::filesystem::path reached = drive.Root() / "STOP.ON";
-    std::filesystem::path log = drive.Root() / "DOSBOX.LOG";
-    // The grab comes one second after the pass began; a DOSBox that ends
-    // before (no X server, its time up) ends the wait at once.
-    std::string script = "DOSBOX_TIMEOUT=" + std::to_string(LongestStartSeconds) + " SDL_VIDEODRIVER=x11 '" +
-                         RUN_DOSBOX + "' '" + drive.Root().string() + "' &\n" +
-                         "dosbox=$!\n"
-                         "while [ ! -e '" + reached.string() + "' ]; do\n"
-                         "    kill -0 $dosbox 2>/dev/null || { echo 'DOSBox ended before the pass:' >&2; cat '" + log.string() + "' >&2; exit 1; }\n"
-                         "    sleep 0.2\n"
-                         "done\n'" + WINDOW_GRAB + "' DOSBox '" + grab.string() + "' 1\n"
-                         "kill $dosbox; wait $dosbox\n";
-    drive.WriteFile("grab.sh", script);
-    host::test::RunProcess({WITH_XVFB, "-screen", "0", "1024x768x24", "--", "/bin/sh", (drive.Root() / "grab.sh").string()});
-    return host::ReadPng(grab);
+    const std::filesystem::path grab = drive.Root() / "window.png";
+    const host::test::ProcessResult run = host::test::RunProcess(
+        {WITH_XVFB, "-screen", "0", "1024x768x24", "--", GRAB_DOSBOX_WINDOW, drive.Root().string(), "STOP.ON",
+         grab.string(), WINDOW_GRAB, std::to_string(LongestStartSeconds)});
+    std::optional<host::Picture> picture = host::ReadPng(grab);
+    if (!picture) {
+        ADD_FAILURE() << "no grab of DOSBox's window (exit code " << run.ExitCode << "):\n" << run.Output;
+    }
+    return picture;
 }
 
 bool CloseColours(uint32_t a, uint32_t b)
