@@ -10,10 +10,11 @@
 namespace {
 
 // The advert's scroller, its fade-out and the title's fade-in and hold, cut
-// off after 400 frames, while the title waits for its key, of 1/70.086 s: 570.7 centiseconds of machine time.
+// off after 405 frames of 1/70.086 s, 577.9 centiseconds, while the title
+// waits for its key; its last picture, the cursor blinking, has shown for 5.
 TEST(RecordRun, GifHoldsTheWholeRunAndEndsOnTheExitPicture)
 {
-    constexpr int Frames = 400;
+    constexpr int Frames = 405;
     const ProgramRun run = RunProgram(ADVERT_EXECUTABLE, "record-advert",
                                       {{"PC_KEYS", "40:a,1000:b"},  // the second key comes after the end
                                        {"PC_STOP_AFTER", std::to_string(Frames)},
