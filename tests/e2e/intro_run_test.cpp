@@ -91,39 +91,95 @@ bool IsGraphics(const std::optional<host::Picture>& picture)
     return picture && picture->Width == 640;
 }
 
-// A key waiting from the start ends the swing after its first frame (s = 14),
-// so the run is 8 + 10 opening frames, one swing frame and 10 + 8 closing
-// frames: 37. On a 386SX an unpaced frame outlasts a refresh, so every one of
-// them shows whole; no snapshot may show anything else.
-TEST(IntroRun, SlowMachineShowsEveryFrameOfThePhaseTableInOrder)
+// The run's mode 13h snapshots from the cleared screen (frame -1) on; the
+// snapshot of the mode switch itself is torn with the text screen before it.
+std::vector<host::Picture> GraphicsSnapshots(const ProgramRun& run, int lastSnapshot)
 {
-    constexpr int SwingFrames = 1;
-    constexpr int Frames = intro_model::OpeningFrames + SwingFrames + intro_model::ClosingFrames;
-    static_assert(Frames == 37);
-    const ProgramRun run = RunIntro("slow", {{"PC_SPEED", "386sx"}, {"PC_KEYS", "0:Space"},
-                                             {"PC_SNAPSHOTS", FrameRange(0, 120) + ",exit"}});
-    ASSERT_EQ(run.ExitCode, 0) << run.Errors;
-
-    // Text until the mode switch (its snapshot torn), then the cleared screen: frame -1.
     int snapshot = 0;
     while (snapshot < 10 && !(IsGraphics(run.Frame(snapshot)) && Classify(*run.Frame(snapshot), -1, -1, 1).Whole)) {
         ++snapshot;
     }
-    std::set<int> wholeFrames;
-    int frame = -1;
-    for (; IsGraphics(run.Frame(snapshot)); ++snapshot) {
-        const Shown shown = Classify(*run.Frame(snapshot), frame, Frames - 1, SwingFrames);
-        ASSERT_TRUE(shown.Found) << "snapshot " << snapshot << " shows no frame from " << frame << " on";
-        frame = shown.Frame;
+    std::vector<host::Picture> snapshots;
+    for (; snapshot <= lastSnapshot && IsGraphics(run.Frame(snapshot)); ++snapshot) {
+        snapshots.push_back(*run.Frame(snapshot));
+    }
+    return snapshots;
+}
+
+// Every snapshot in turn as one of the run's frames, whole or torn.
+struct Followed {
+    int Unmatched = -1;  // the first snapshot that shows no frame of the run
+    int Last = -1;       // the frame the last snapshot shows
+    std::set<int> Whole;
+};
+
+Followed Follow(const std::vector<host::Picture>& snapshots, int swingFrames)
+{
+    const int frames = intro_model::OpeningFrames + swingFrames + intro_model::ClosingFrames;
+    Followed followed;
+    for (size_t i = 0; i < snapshots.size(); ++i) {
+        const Shown shown = Classify(snapshots[i], followed.Last, frames - 1, swingFrames);
+        if (!shown.Found) {
+            followed.Unmatched = static_cast<int>(i);
+            return followed;
+        }
+        followed.Last = shown.Frame;
         if (shown.Whole) {
-            wholeFrames.insert(frame);
+            followed.Whole.insert(shown.Frame);
         }
     }
-    ASSERT_LT(snapshot, 120) << "the run should have left mode 13h";
-    EXPECT_EQ(frame, Frames - 1) << "the last picture should be the closing's single balls";
-    for (int f = 0; f < Frames; ++f) {
-        EXPECT_TRUE(wholeFrames.contains(f)) << "frame " << f << " never shows whole";
+    return followed;
+}
+
+// On a 386SX an unpaced frame outlasts a refresh, so every frame shows whole;
+// no snapshot may show anything but the run's frames, in order.
+void ExpectEveryFrameInOrder(const std::vector<host::Picture>& snapshots, int swingFrames)
+{
+    const int frames = intro_model::OpeningFrames + swingFrames + intro_model::ClosingFrames;
+    const Followed followed = Follow(snapshots, swingFrames);
+    ASSERT_EQ(followed.Unmatched, -1) << "snapshot " << followed.Unmatched << " after frame " << followed.Last;
+    EXPECT_EQ(followed.Last, frames - 1) << "the last picture should be the closing's single balls";
+    for (int f = 0; f < frames; ++f) {
+        EXPECT_TRUE(followed.Whole.contains(f)) << "frame " << f << " never shows whole";
     }
+}
+
+// A key waiting from the start ends the swing after its first frame (s = 14),
+// so the run is 8 + 10 opening frames, one swing frame and 10 + 8 closing
+// frames: 37.
+TEST(IntroRun, SlowMachineShowsEveryFrameOfThePhaseTableInOrder)
+{
+    const ProgramRun run = RunIntro("slow", {{"PC_SPEED", "386sx"}, {"PC_KEYS", "0:Space"},
+                                             {"PC_SNAPSHOTS", FrameRange(0, 120) + ",exit"}});
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+    const std::vector<host::Picture> snapshots = GraphicsSnapshots(run, 120);
+    ASSERT_FALSE(snapshots.empty());
+    ASSERT_FALSE(IsGraphics(run.Frame(120))) << "the run should have left mode 13h";
+    static_assert(intro_model::OpeningFrames + 1 + intro_model::ClosingFrames == 37);
+    ExpectEveryFrameInOrder(snapshots, 1);
+}
+
+// A key in the middle of a sweep: the closing starts from the fully spread,
+// unmirrored logo at origin 100 wherever the swing was. How many swing
+// frames ran follows from the last picture, the closing's single balls.
+TEST(IntroRun, KeyInMidSweepStartsTheClosingFromFullSpread)
+{
+    const ProgramRun run = RunIntro("mid-sweep", {{"PC_SPEED", "386sx"}, {"PC_KEYS", "70:Space"},
+                                                  {"PC_SNAPSHOTS", FrameRange(0, 200) + ",exit"}});
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+    const std::vector<host::Picture> snapshots = GraphicsSnapshots(run, 200);
+    ASSERT_FALSE(snapshots.empty());
+    ASSERT_FALSE(IsGraphics(run.Frame(200))) << "the run should have left mode 13h";
+    int swingFrames = 0;
+    for (int s = 1; s <= 100 && swingFrames == 0; ++s) {
+        const int last = intro_model::OpeningFrames + s + intro_model::ClosingFrames - 1;
+        if (Classify(snapshots.back(), last, last, s).Whole) {
+            swingFrames = s;
+        }
+    }
+    ASSERT_GT(swingFrames, intro_model::SweepFrames) << "the key should come in the second sweep or later";
+    ASSERT_NE(swingFrames % intro_model::SweepFrames, 0) << "the key should end a sweep early";
+    ExpectEveryFrameInOrder(snapshots, swingFrames);
 }
 
 // Frame 0 and the last: the banner one ball at x 41-48, y 61-68, the logo one
