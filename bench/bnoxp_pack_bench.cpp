@@ -1,9 +1,10 @@
 // Whole-process times of packing 500 small files: b-noxp -d (through our
 // command interpreter and pkzip, each source checked and then deleted)
 // against a shell loop that runs Info-ZIP's zip -q -m once per file. The two
-// run in alternating pairs on fresh folders, so that the machine's changing
-// load falls on both alike; the figure is the median of the pairs' ratios.
-//   build/release/bin/bnoxp_pack_bench [FILES [PAIRS]]
+// alternate, round after round, in fresh folders; each round gives a ratio,
+// and the median and range of the ratios are printed. Another b-noxp (an
+// older build, say) can join the rounds for a comparison on the same noise.
+//   build/release/bin/bnoxp_pack_bench [FILES [ROUNDS [OTHER_B_NOXP]]]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,8 +19,6 @@ namespace {
 
 using bnoxp_test::TestFolder;
 
-constexpr int LeastPairs = 5;
-
 void MakeFiles(const TestFolder& folder, int count)
 {
     for (int i = 0; i < count; ++i) {
@@ -29,32 +28,38 @@ void MakeFiles(const TestFolder& folder, int count)
     }
 }
 
-// Seconds, or a negative number when the run failed.
-double SecondsToRun(const std::vector<std::string>& arguments, const bnoxp_test::ProcessSetup& setup)
+double SecondsToRun(const std::vector<std::string>& arguments, const bnoxp_test::ProcessSetup& setup, int& exitCode)
 {
     auto start = std::chrono::steady_clock::now();
-    int exitCode = bnoxp_test::RunProcess(arguments, setup).ExitCode;
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return exitCode == 0 ? seconds : -1;
+    exitCode = bnoxp_test::RunProcess(arguments, setup).ExitCode;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double BnoxpSeconds(int files)
+double BnoxpSeconds(const std::string& program, int files, int& exitCode)
 {
     TestFolder folder;
     MakeFiles(folder, files);
-    return SecondsToRun({B_NOXP_PATH, "-d"}, {folder.Path(),
-                                              {{"PC_DISPLAY", "none"},
-                                               {"PC_KEYS", std::nullopt},
-                                               {"COMSPEC", COMMAND_PATH},
-                                               {"PATH", bnoxp_test::PathStartingWith(BIN_FOLDER)}}});
+    return SecondsToRun({program, "-d"},
+                        {folder.Path(),
+                         {{"PC_DISPLAY", "none"},
+                          {"PC_KEYS", std::nullopt},
+                          {"COMSPEC", COMMAND_PATH},
+                          {"PATH", bnoxp_test::PathStartingWith(BIN_FOLDER)}}},
+                        exitCode);
 }
 
-double ZipLoopSeconds(int files)
+double ZipLoopSeconds(int files, int& exitCode)
 {
     TestFolder folder;
     MakeFiles(folder, files);
     return SecondsToRun({"/bin/sh", "-c", "for f in *; do zip -q -m \"${f%????}.ZIP\" \"$f\"; done"},
-                        {folder.Path(), {}});
+                        {folder.Path(), {}}, exitCode);
+}
+
+void PrintRatios(const char* what, std::vector<double> ratios)
+{
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("%-28s median %.2f, range %.2f-%.2f\n", what, ratios[ratios.size() / 2], ratios.front(), ratios.back());
 }
 
 }  // namespace
@@ -62,25 +67,35 @@ double ZipLoopSeconds(int files)
 int main(int argc, char** argv)
 {
     int files = argc > 1 ? std::atoi(argv[1]) : 500;
-    int pairs = std::max(LeastPairs, argc > 2 ? std::atoi(argv[2]) : LeastPairs);
-    std::printf("files %d, pairs %d\n", files, pairs);
-    std::printf("pair   b-noxp -d   zip loop   ratio\n");
-    std::vector<double> ratios;
-    for (int pair = 1; pair <= pairs; ++pair) {
-        double bnoxp = BnoxpSeconds(files);
-        double loop = ZipLoopSeconds(files);
-        if (bnoxp < 0 || loop < 0) {
-            std::printf("pair %d: a run failed (b-noxp %s, zip loop %s)\n", pair, bnoxp < 0 ? "failed" : "ran",
-                        loop < 0 ? "failed" : "ran");
-            return 1;
-        }
-        ratios.push_back(bnoxp / loop);
-        std::printf("%4d   %7.3f s  %7.3f s   %.2f\n", pair, bnoxp, loop, ratios.back());
+    int rounds = std::max(5, argc > 2 ? std::atoi(argv[2]) : 5);  // at least five, for a median and a range
+    std::vector<std::string> programs{B_NOXP_PATH};
+    if (argc > 3) {
+        programs.emplace_back(argv[3]);
     }
-    std::sort(ratios.begin(), ratios.end());
-    size_t middle = ratios.size() / 2;
-    double median = ratios.size() % 2 == 1 ? ratios[middle] : (ratios[middle - 1] + ratios[middle]) / 2;
-    std::printf("ratio b-noxp / zip loop: median %.2f, range %.2f-%.2f (goal: median 1.5 or less)\n", median,
-                ratios.front(), ratios.back());
-    return 0;
+    std::vector<std::vector<double>> ratios(programs.size());
+    std::vector<double> thisOverOther;
+    bool allExitedZero = true;
+    for (int round = 0; round < rounds; ++round) {
+        int exitCode = 0;
+        double loop = ZipLoopSeconds(files, exitCode);
+        allExitedZero = allExitedZero && exitCode == 0;
+        std::printf("round %d: zip loop %.3f s", round + 1, loop);
+        for (size_t p = 0; p < programs.size(); ++p) {
+            double seconds = BnoxpSeconds(programs[p], files, exitCode);
+            allExitedZero = allExitedZero && exitCode == 0;
+            ratios[p].push_back(seconds / loop);
+            std::printf(", b-noxp%s %.3f s", p == 0 ? "" : " (other)", seconds);
+        }
+        std::printf("\n");
+        if (programs.size() > 1) {
+            thisOverOther.push_back(ratios[0].back() / ratios[1].back());
+        }
+    }
+    std::printf("files %d, rounds %d; ratio b-noxp -d / zip loop (goal: 1.5 or less)\n", files, rounds);
+    PrintRatios("this b-noxp", ratios[0]);
+    if (programs.size() > 1) {
+        PrintRatios(programs[1].c_str(), ratios[1]);
+        PrintRatios("this b-noxp / the other", thisOverOther);
+    }
+    return allExitedZero ? 0 : 1;
 }

@@ -38,6 +38,11 @@ int RunDel(const std::vector<std::string>& words)
     if (!S_ISREG(status.st_mode)) {
         return Refuse(name, "not a file");
     }
+    // Find first/next shows a file without write permission as read-only,
+    // and DOS's del refuses a read-only file, whoever asks.
+    if ((status.st_mode & S_IWUSR) == 0) {
+        return Refuse(name, "read-only, so not deleted (Access denied)");
+    }
     if (unlink(name.c_str()) != 0) {
         return Refuse(name, std::strerror(errno));
     }

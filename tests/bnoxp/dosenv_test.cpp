@@ -54,10 +54,13 @@ TEST_F(DosEnvironmentTest, DelRemovesOnePlainNameAndRefusesTheRest)
         {{"/C", "del", ".."}, 1, "paths are refused"},
         {{"/C", "del", "SUB"}, 1, "not a file"},
         {{"/C", "del", "GONE.TXT"}, 1, "file not found"},
+        {{"/C", "del", "RO.TXT"}, 1, "del: RO.TXT: read-only, so not deleted"},  // even for root
         {{"/C", "del", "A.TXT", "B.TXT"}, 1, "exactly one file name"},
         {{"/C", "del"}, 1, "exactly one file name"},
     };
     folder_.Write("A.TXT", "a");
+    folder_.Write("RO.TXT", "read-only");
+    std::filesystem::permissions(folder_ / "RO.TXT", std::filesystem::perms::owner_read);
     std::filesystem::create_directory(folder_ / "SUB");
     folder_.Write("SUB/B.TXT", "b");
     for (const Case& c : cases) {
@@ -66,6 +69,7 @@ TEST_F(DosEnvironmentTest, DelRemovesOnePlainNameAndRefusesTheRest)
         EXPECT_NE(result.Output.find(c.Message), std::string::npos) << result.Output;
     }
     EXPECT_TRUE(folder_.Holds("A.TXT"));
+    EXPECT_TRUE(folder_.Holds("RO.TXT"));
     EXPECT_TRUE(folder_.Holds("SUB/B.TXT"));
 
     ProcessResult deleted = Command({"/c", "DEL", "A.TXT"});

@@ -21,8 +21,10 @@
 #include <vector>
 
 #include "machine/host/capture/png_image.h"
-#include "tests/support/test_pc.h"
+#include "machine/host/pc/rom_font.h"
+#include "machine/host/pc/text_geometry.h"
 #include "machine/vga.h"
+#include "tests/support/test_pc.h"
 #include "tests/dosbox/dosbox_run.h"
 #include "tests/dosbox/tools/vga_dump_reader.h"
 
@@ -71,8 +73,6 @@ void PrintTo(const StopPoint& stop, std::ostream* out)
 // halves in a row, and 8x16 from 1700h.
 constexpr size_t DosboxRomFont8x8 = 0x0100;
 constexpr size_t DosboxRomFont8x16 = 0x1700;
-constexpr uint8_t CrtcMaximumScanLine = 0x09;
-constexpr uint8_t AttributeModeControl = 0x10;
 constexpr uint32_t GlyphSlotBytes = 32;
 constexpr size_t FirstGreekLetter = 0xE0;
 constexpr size_t LastGreekLetter = 0xEE;
@@ -98,10 +98,10 @@ std::vector<uint8_t> HostTextModeGlyphs(size_t height)
 void UseHostRomGlyphs(VgaDumpFile& dump)
 {
     host::VgaState& vga = dump.Vga;
-    if ((vga.Attribute[AttributeModeControl] & 1) != 0) {
+    if (host::IsGraphicsMode(vga)) {
         return;
     }
-    const size_t height = (vga.Crtc[CrtcMaximumScanLine] & 0x1F) + 1;
+    const size_t height = (vga.Crtc[CrtcRegister::MaximumScanLine] & 0x1F) + 1;
     size_t first = 0;
     size_t last = 255;
     const uint8_t* dosbox = nullptr;
@@ -163,7 +163,7 @@ TEST(DosboxTextFont, EqualsTheHostsNineDotGlyphsOutsideTheGreekLetters)
     ASSERT_TRUE(drive.Run({"ADVSTOP.COM title"}));
     auto dump = drive.Dump();
     ASSERT_TRUE(dump);
-    ASSERT_EQ((dump->Vga.Crtc[CrtcMaximumScanLine] & 0x1F) + 1, 16);
+    ASSERT_EQ((dump->Vga.Crtc[CrtcRegister::MaximumScanLine] & 0x1F) + 1, 16);
     const std::vector<uint8_t> hostGlyphs = HostTextModeGlyphs(16);
     for (size_t code = 0; code < 256; ++code) {
         if (code >= FirstGreekLetter && code <= LastGreekLetter) {

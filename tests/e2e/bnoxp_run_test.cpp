@@ -152,6 +152,41 @@ TEST_F(BnoxpRunTest, LeavesWhatDosWouldNotListAlone)
     EXPECT_EQ(Unpacked("TARGET.ZIP", "TARGET.TXT"), "target");
 }
 
+// Ordinary Linux names that DOS cannot hold are not listed, and the run says so.
+TEST_F(BnoxpRunTest, SaysHowManyNamesItLeftOut)
+{
+    work_.Write("My Long Document.txt", "long");
+    work_.Write("report-2026.txt", "dashed");
+    work_.Write("REPORT.TXT", "report");
+    work_.Write("HUGE.DAT", "");
+    std::filesystem::resize_file(work_ / "HUGE.DAT", 0x100000000ull);  // sparse
+    ProcessResult result = Run({});
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_TRUE(Shows(result, "Total files:1")) << result.Output;
+    EXPECT_TRUE(Shows(result, "pc: 2 names DOS cannot hold were not listed; 1 file of 4 GiB or more was not listed\n"))
+        << result.Output;
+    EXPECT_FALSE(work_.Holds("HU.ZIP"));
+}
+
+// As DOS's del refuses a read-only file: packed, but not deleted.
+TEST_F(BnoxpRunTest, KeepsAReadOnlyFile)
+{
+    work_.Write("RO.TXT", "read-only");
+    std::filesystem::permissions(work_ / "RO.TXT", std::filesystem::perms::owner_read);
+    ProcessResult result = Run({"-d"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_TRUE(Shows(result, "del: RO.TXT: read-only, so not deleted")) << result.Output;
+    EXPECT_TRUE(work_.Holds("RO.TXT"));
+    EXPECT_EQ(Unpacked("RO.ZIP", "RO.TXT"), "read-only");
+}
+
+TEST_F(BnoxpRunTest, SaysNothingWhenEveryNameFits)
+{
+    work_.Write("REPORT.TXT", "report");
+    ProcessResult result = Run({});
+    EXPECT_FALSE(Shows(result, "not listed")) << result.Output;
+}
+
 struct FaultyArchiver {
     const char* What;
     const char* Name;    // nullptr: no archiver on PATH at all
@@ -184,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultyArchiver{"packs another file", "PKZIP", "exec /usr/bin/zip -q \"$1\" .UNLISTED",
                        "REPORT.TXT kept: not found in REPORT.ZIP"},
         FaultyArchiver{"packs an older copy", "pkzip", "here=$(pwd); d=$(mktemp -d); echo old > \"$d/$2\"; cd \"$d\" && exec /usr/bin/zip -q \"$here/$1\" \"$2\"",
-                       "REPORT.TXT kept: another size or CRC-32 in REPORT.ZIP"}),
+                       "REPORT.TXT kept: the data in REPORT.ZIP does not match the file"}),
     [](const testing::TestParamInfo<FaultyArchiver>& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(BnoxpRunTest, KeepsTheFileWhenItsArchiveCannotBeWritten)

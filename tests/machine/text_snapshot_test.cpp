@@ -59,7 +59,7 @@ TEST(TextSnapshotTest, FollowsTheStartAddress)
 {
     VgaState vga = TextModeState();
     PutText(vga, 160, "third");
-    vga.Crtc[0x0D] = 160;
+    vga.Crtc[CrtcRegister::StartAddressLow] = 160;
     EXPECT_EQ(TextScreenRows(vga).front().substr(0, 5), "third");
 }
 

@@ -43,8 +43,8 @@ TEST(SetMode, ClearsTheScreenAndHomesTheCursor)
     BiosGetCursorPosition(row, column);
     EXPECT_EQ(row, 0);
     EXPECT_EQ(column, 0);
-    EXPECT_EQ(pc.Vga().Crtc[0x0E], 0);
-    EXPECT_EQ(pc.Vga().Crtc[0x0F], 0);
+    EXPECT_EQ(pc.Vga().Crtc[CrtcRegister::CursorLocationHigh], 0);
+    EXPECT_EQ(pc.Vga().Crtc[CrtcRegister::CursorLocationLow], 0);
 }
 
 struct ModeFigures {
@@ -70,7 +70,7 @@ TEST_P(ModeSet, LeavesTheBiosDataAreaRegistersAndFontVectorAsAVgaBios)
     EXPECT_EQ(BiosGetVideoMode(), figures.Mode);
     EXPECT_EQ(BiosScreenColumns(), figures.Columns);
     EXPECT_EQ(BiosScreenRows(), figures.Rows);
-    EXPECT_EQ(pc.Vga().Crtc[0x09], figures.MaximumScanLine);
+    EXPECT_EQ(pc.Vga().Crtc[CrtcRegister::MaximumScanLine], figures.MaximumScanLine);
     FarPointer font = BiosGetFontPointer(FontPointer8x8::Int43);
     EXPECT_EQ(font.Segment, figures.Int43Font.Segment);
     EXPECT_EQ(font.Offset, figures.Int43Font.Offset);
@@ -165,8 +165,8 @@ TEST(Load8x8Font, PutsTheGlyphsIntoPlane2AndTheCursorIntoTheSmallerCell)
     for (int row = 0; row < 8; ++row) {
         EXPECT_EQ(pc.PlaneByte(2, static_cast<uint16_t>(0xDB * 32 + row)), RomFont8x8[0xDB * 8 + row]);
     }
-    EXPECT_EQ(pc.Vga().Crtc[0x0A], 6);
-    EXPECT_EQ(pc.Vga().Crtc[0x0B], 7);
+    EXPECT_EQ(pc.Vga().Crtc[CrtcRegister::CursorStart], 6);
+    EXPECT_EQ(pc.Vga().Crtc[CrtcRegister::CursorEnd], 7);
 }
 
 TEST(Teletype, WrapsAtTheRightEdgeAndScrollsAtTheBottom)

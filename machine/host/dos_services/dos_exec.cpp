@@ -52,7 +52,6 @@ std::vector<std::string> TailWords(std::string_view tail)
 
 namespace {
 
-constexpr uint8_t LongestTail = 126;
 constexpr int PollMilliseconds = 10;
 constexpr uint8_t TabWidth = 8;
 
@@ -237,7 +236,7 @@ uint8_t DosExec(const char* path, const char* tail, uint8_t tailLength)
     if (error != DosError::None) {
         return error;
     }
-    std::string tailText(tail, tailLength < LongestTail ? tailLength : LongestTail);
+    std::string tailText(tail, tailLength < LongestCommandTail ? tailLength : LongestCommandTail);
     std::vector<std::string> words = host::TailWords(tailText);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path));

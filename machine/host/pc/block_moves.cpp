@@ -30,113 +30,118 @@ uint32_t PlainRun(FarPointer at, uint32_t unitBytes)
     return std::min(inSegment, beforeBoundary);
 }
 
-}  // namespace
+} // namespace
 
 uint32_t Machine::AccessesBeforeEvent(Ticks cost) const
 {
-    const Ticks next = TheBeam.NextEvent();
+    const Ticks next = Beam_.NextEvent();
     return next > Now ? static_cast<uint32_t>(std::min<Ticks>((next - Now - 1) / cost, 0x10000)) : 0;
+}
+
+// `count` units in order: plan(done) tells how many from `done` on are plain
+// and what each costs; fast(done, run) does that many without bookkeeping,
+// up to the beam's next event; slow(done) does one the ordinary way.
+template <class Plan, class Fast, class Slow>
+void Machine::InBursts(uint32_t count, Plan plan, Fast fast, Slow slow)
+{
+    uint32_t done = 0;
+    while (done < count) {
+        const auto [plain, cost] = plan(done);
+        const uint32_t run = std::min({count - done, plain, AccessesBeforeEvent(cost)});
+        if (run == 0) {
+            slow(done++);
+            continue;
+        }
+        fast(done, run);
+        Now += run * cost;
+        done += run;
+    }
 }
 
 void Machine::CopyWords(FarPointer destination, FarPointer source, uint16_t count)
 {
-    uint32_t done = 0;
-    while (done < count) {
-        const auto offset = static_cast<uint16_t>(done * 2);
-        const FarPointer from = FarAdd(source, offset);
-        const FarPointer to = FarAdd(destination, offset);
-        const uint32_t fromLinear = LinearAddress(from);
-        const uint32_t toLinear = LinearAddress(to);
-        const Ticks cost = CostOf(fromLinear) + CostOf(toLinear);
-        uint32_t run = std::min({count - done, PlainRun(from, 2), PlainRun(to, 2), AccessesBeforeEvent(cost)});
-        if (run == 0) {
-            // The next access reaches an event of the beam, or the segment's end.
-            WriteWord(to, ReadWord(from));
-            ++done;
-            continue;
-        }
-        if (IsVideoMemory(toLinear) && fromLinear + run * 2 <= RamBytes) {
-            const uint8_t* ram = Addresses.RamAt(fromLinear);
-            VideoMemory.WriteRun(toLinear, run * 2, [ram](uint32_t i) { return ram[i]; });
-        } else {
+    const auto from = [source](uint32_t done) { return FarAdd(source, static_cast<uint16_t>(done * 2)); };
+    const auto to = [destination](uint32_t done) { return FarAdd(destination, static_cast<uint16_t>(done * 2)); };
+    InBursts(
+        count,
+        [&](uint32_t done) {
+            return Burst{std::min(PlainRun(from(done), 2), PlainRun(to(done), 2)),
+                         CostOf(LinearAddress(from(done))) + CostOf(LinearAddress(to(done)))};
+        },
+        [&](uint32_t done, uint32_t run) {
+            const uint32_t fromLinear = LinearAddress(from(done));
+            const uint32_t toLinear = LinearAddress(to(done));
+            if (IsVideoMemory(toLinear) && fromLinear + run * 2 <= RamBytes) {
+                const uint8_t* ram = Addresses.RamAt(fromLinear);
+                VideoMemory.WriteRun(toLinear, run * 2, [ram](uint32_t i) { return ram[i]; });
+                return;
+            }
             for (uint32_t i = 0; i < run * 2; i += 2) {
                 Addresses.WriteWord(toLinear + i, Addresses.ReadWord(fromLinear + i));
             }
-        }
-        Now += run * cost;
-        done += run;
-    }
+        },
+        [&](uint32_t done) { WriteWord(to(done), ReadWord(from(done))); });
 }
 
 void Machine::FillWords(FarPointer destination, uint16_t value, uint16_t count)
 {
-    uint32_t done = 0;
-    while (done < count) {
-        const FarPointer to = FarAdd(destination, static_cast<uint16_t>(done * 2));
-        const uint32_t toLinear = LinearAddress(to);
-        const Ticks cost = CostOf(toLinear);
-        uint32_t run = std::min({count - done, PlainRun(to, 2), AccessesBeforeEvent(cost)});
-        if (run == 0) {
-            WriteWord(to, value);
-            ++done;
-            continue;
-        }
-        if (IsVideoMemory(toLinear)) {
-            const uint8_t bytes[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
-            VideoMemory.WriteRun(toLinear, run * 2, [&bytes](uint32_t i) { return bytes[i & 1]; });
-        } else {
+    const auto to = [destination](uint32_t done) { return FarAdd(destination, static_cast<uint16_t>(done * 2)); };
+    InBursts(
+        count,
+        [&](uint32_t done) {
+            return Burst{PlainRun(to(done), 2), CostOf(LinearAddress(to(done)))};
+        },
+        [&](uint32_t done, uint32_t run) {
+            const uint32_t toLinear = LinearAddress(to(done));
+            if (IsVideoMemory(toLinear)) {
+                const uint8_t bytes[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+                VideoMemory.WriteRun(toLinear, run * 2, [&bytes](uint32_t i) { return bytes[i & 1]; });
+                return;
+            }
             for (uint32_t i = 0; i < run * 2; i += 2) {
                 Addresses.WriteWord(toLinear + i, value);
             }
-        }
-        Now += run * cost;
-        done += run;
-    }
+        },
+        [&](uint32_t done) { WriteWord(to(done), value); });
 }
 
 void Machine::CopyToFar(FarPointer destination, const uint8_t* source, uint16_t bytes)
 {
-    uint32_t done = 0;
-    while (done < bytes) {
-        const FarPointer to = FarAdd(destination, static_cast<uint16_t>(done));
-        const uint32_t toLinear = LinearAddress(to);
-        const Ticks cost = CostOf(toLinear);
-        uint32_t run = std::min({bytes - done, PlainRun(to, 1), AccessesBeforeEvent(cost)});
-        if (run == 0) {
-            WriteByte(toLinear, source[done++]);
-            continue;
-        }
-        if (IsVideoMemory(toLinear)) {
+    const auto to = [destination](uint32_t done) {
+        return LinearAddress(FarAdd(destination, static_cast<uint16_t>(done)));
+    };
+    InBursts(
+        bytes,
+        [&](uint32_t done) {
+            return Burst{PlainRun(FarAdd(destination, static_cast<uint16_t>(done)), 1), CostOf(to(done))};
+        },
+        [&](uint32_t done, uint32_t run) {
             const uint8_t* from = source + done;
-            VideoMemory.WriteRun(toLinear, run, [from](uint32_t i) { return from[i]; });
-        } else {
-            for (uint32_t i = 0; i < run; ++i) {
-                Addresses.Write(toLinear + i, source[done + i]);
+            if (IsVideoMemory(to(done))) {
+                VideoMemory.WriteRun(to(done), run, [from](uint32_t i) { return from[i]; });
+                return;
             }
-        }
-        Now += run * cost;
-        done += run;
-    }
+            for (uint32_t i = 0; i < run; ++i) {
+                Addresses.Write(to(done) + i, from[i]);
+            }
+        },
+        [&](uint32_t done) { WriteByte(to(done), source[done]); });
 }
 
 void Machine::CopyFromFar(uint8_t* destination, FarPointer source, uint16_t bytes)
 {
-    uint32_t done = 0;
-    while (done < bytes) {
-        const FarPointer from = FarAdd(source, static_cast<uint16_t>(done));
-        const uint32_t fromLinear = LinearAddress(from);
-        const Ticks cost = CostOf(fromLinear);
-        uint32_t run = std::min({bytes - done, PlainRun(from, 1), AccessesBeforeEvent(cost)});
-        if (run == 0) {
-            destination[done++] = ReadByte(fromLinear);
-            continue;
-        }
-        for (uint32_t i = 0; i < run; ++i) {
-            destination[done + i] = Addresses.Read(fromLinear + i);
-        }
-        Now += run * cost;
-        done += run;
-    }
+    const auto from = [source](uint32_t done) { return LinearAddress(FarAdd(source, static_cast<uint16_t>(done))); };
+    InBursts(
+        bytes,
+        [&](uint32_t done) {
+            return Burst{PlainRun(FarAdd(source, static_cast<uint16_t>(done)), 1), CostOf(from(done))};
+        },
+        [&](uint32_t done, uint32_t run) {
+            for (uint32_t i = 0; i < run; ++i) {
+                destination[done + i] = Addresses.Read(from(done) + i);
+            }
+        },
+        [&](uint32_t done) { destination[done] = ReadByte(from(done)); });
 }
 
-}  // namespace host
+} // namespace host

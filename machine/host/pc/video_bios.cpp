@@ -23,13 +23,7 @@ constexpr uint32_t UpperHalfFontVector = 0x1F * 4;
 
 constexpr int GlyphSlotBytes = 32;
 constexpr int AlternateEntryBytes = 1 + 16;
-constexpr uint8_t SequencerClockingMode = 0x01;
-constexpr uint8_t EightDotCells = 0x01;
-constexpr uint8_t CrtcMaximumScanLine = 0x09;
-constexpr uint8_t CrtcCursorStart = 0x0A;
-constexpr uint8_t CrtcCursorEnd = 0x0B;
-constexpr uint8_t CrtcCursorHigh = 0x0E;
-constexpr uint8_t CrtcCursorLow = 0x0F;
+constexpr uint8_t EightDotCells = 0x01;  // sequencer clocking mode bit 0
 constexpr uint8_t BlankCell[2] = {' ', 0x07};
 
 }  // namespace
@@ -61,7 +55,7 @@ void VideoBios::LoadRegisters(uint8_t mode)
     Vga.Attribute = registers.Attribute;
     Vga.Graphics = registers.Graphics;
     if (mode == VideoMode::Monochrome80x25) {
-        Vga.Graphics[0x06] = 0x0A;  // memory map 2: B0000h-B7FFFh
+        Vga.Graphics[GraphicsRegister::Miscellaneous] = 0x0A;  // memory map 2: B0000h-B7FFFh
     }
     Vga.DacMask = 0xFF;
     Memory.Decode();
@@ -90,7 +84,7 @@ void VideoBios::SetMode(uint8_t mode)
             Vga.Dac[entry] = EgaPaletteEntry(entry);
         }
         LoadTextFont(RomFont8x16, 16);
-        if ((Vga.Sequencer[SequencerClockingMode] & EightDotCells) == 0) {
+        if ((Vga.Sequencer[SequencerRegister::ClockingMode] & EightDotCells) == 0) {
             LoadNineDotAlternates();
         }
         SetFontVector(Font8x16Offset);
@@ -145,11 +139,12 @@ void VideoBios::Load8x8Font()
         return;
     }
     LoadTextFont(RomFont8x8, 8);
-    Vga.Crtc[CrtcMaximumScanLine] = static_cast<uint8_t>((Vga.Crtc[CrtcMaximumScanLine] & 0xE0) | 7);
+    Vga.Crtc[CrtcRegister::MaximumScanLine] =
+        static_cast<uint8_t>((Vga.Crtc[CrtcRegister::MaximumScanLine] & 0xE0) | 7);
     // Like an IBM VGA BIOS: the cursor moves into the 8-line cell, and the
     // graphics font vector points at the 8x8 font now on screen.
-    Vga.Crtc[CrtcCursorStart] = 6;
-    Vga.Crtc[CrtcCursorEnd] = 7;
+    Vga.Crtc[CrtcRegister::CursorStart] = 6;
+    Vga.Crtc[CrtcRegister::CursorEnd] = 7;
     Addresses.RamAt(RowsMinusOneByte)[0] = 49;
     Addresses.SetRamWord(CharacterHeightWord, 8);
     Addresses.SetRamWord(RegenLengthWord, 80 * 50 * 2);
@@ -194,8 +189,8 @@ void VideoBios::SetCursor(uint8_t row, uint8_t column)
     Addresses.RamAt(CursorColumnByte)[0] = column;
     Addresses.RamAt(CursorRowByte)[0] = row;
     uint16_t cell = static_cast<uint16_t>(row * Columns() + column);
-    Vga.Crtc[CrtcCursorHigh] = static_cast<uint8_t>(cell >> 8);
-    Vga.Crtc[CrtcCursorLow] = static_cast<uint8_t>(cell);
+    Vga.Crtc[CrtcRegister::CursorLocationHigh] = static_cast<uint8_t>(cell >> 8);
+    Vga.Crtc[CrtcRegister::CursorLocationLow] = static_cast<uint8_t>(cell);
 }
 
 void VideoBios::GetCursor(uint8_t& row, uint8_t& column) const
