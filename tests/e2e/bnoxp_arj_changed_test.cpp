@@ -113,12 +113,8 @@ auto ChangeName(const testing::TestParamInfo<Change>& info)
     return std::string(info.param.What);
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, BnoxpArjChangedTest, testing::Values(Change{"OtherCrc", false}), ChangeName);
-
-// The same size and CRC-32 only a comparison byte for byte tells apart;
-// disabled until the delete waits for one (branch verify): today the file is
-// deleted.
-INSTANTIATE_TEST_SUITE_P(DISABLED_UntilByteForByte, BnoxpArjChangedTest, testing::Values(Change{"SameCrc", true}),
-                         ChangeName);
+// The same size and CRC-32 only the comparison byte for byte tells apart.
+INSTANTIATE_TEST_SUITE_P(Changes, BnoxpArjChangedTest,
+                         testing::Values(Change{"OtherCrc", false}, Change{"SameCrc", true}), ChangeName);
 
 }  // namespace
