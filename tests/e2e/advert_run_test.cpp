@@ -144,8 +144,8 @@ TEST(AdvertScrollerRun, WholeTextScrollsInOrderAndStartsOver)
     for (int frame = 16; frame <= LastFrame; frame += 8) {
         frames += "," + std::to_string(frame);
     }
-    const ProgramRun run = RunAdvert("whole-text", {{"PC_KEYS", std::to_string(LastFrame + 8) + ":a,5000:b"},
-                                                     {"PC_SNAPSHOTS", frames}});
+    const ProgramRun run =
+        RunAdvert("whole-text", {{"PC_KEYS", std::to_string(LastFrame + 8) + ":a,5000:b"}, {"PC_SNAPSHOTS", frames}});
     ASSERT_EQ(run.ExitCode, 0) << run.Errors;
     const int picture = PictureFrame(run, 12);
     ASSERT_GE(picture, 0);

@@ -23,6 +23,11 @@ uint32_t Crc32(const std::string& data)
     return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
 }
 
+void FlipBit(std::string& data, int bit)
+{
+    data[static_cast<size_t>(bit / 8)] = static_cast<char>(data[static_cast<size_t>(bit / 8)] ^ (1 << (bit % 8)));
+}
+
 // Other bytes of the same length and the same CRC-32: flips of the first 64
 // bits whose effects on the CRC cancel. CRC-32 is affine in the message bits,
 // so 64 flips in a 32-bit space always hold such a set.
@@ -32,7 +37,7 @@ std::string SameCrcOtherBytes(const std::string& original)
     std::vector<std::pair<uint32_t, uint64_t>> basis;  // (CRC change, flips making it), reduced
     for (int bit = 0; bit < 64; ++bit) {
         std::string flipped = original;
-        flipped[static_cast<size_t>(bit / 8)] = static_cast<char>(flipped[static_cast<size_t>(bit / 8)] ^ (1 << (bit % 8)));
+        FlipBit(flipped, bit);
         uint32_t change = Crc32(flipped) ^ base;
         uint64_t flips = uint64_t{1} << bit;
         for (const auto& [known, knownFlips] : basis) {
@@ -44,7 +49,7 @@ std::string SameCrcOtherBytes(const std::string& original)
             std::string forged = original;
             for (int b = 0; b < 64; ++b) {
                 if ((flips >> b) & 1) {
-                    forged[static_cast<size_t>(b / 8)] = static_cast<char>(forged[static_cast<size_t>(b / 8)] ^ (1 << (b % 8)));
+                    FlipBit(forged, b);
                 }
             }
             return forged;
@@ -85,8 +90,8 @@ TEST_P(BnoxpArjChangedTest, FileChangedAfterPackingIsKept)
     work_.Write("REPORT.TXT", original);
     tools_.Write("CHANGED", changed);
     std::filesystem::create_directory(tools_ / "bin");
-    tools_.Write("bin/arj", "#!/bin/sh\n/usr/bin/arj \"$@\" || exit\ncat \"" + (tools_ / "CHANGED").string() +
-                                "\" > \"$3\"\n");
+    tools_.Write("bin/arj",
+                 "#!/bin/sh\n/usr/bin/arj \"$@\" || exit\ncat \"" + (tools_ / "CHANGED").string() + "\" > \"$3\"\n");
     std::filesystem::permissions(tools_ / "bin/arj", std::filesystem::perms::owner_all);
     const std::map<std::string, std::optional<std::string>> environment{
         {"PC_DISPLAY", "none"},

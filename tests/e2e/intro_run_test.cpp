@@ -149,8 +149,8 @@ void ExpectEveryFrameInOrder(const std::vector<host::Picture>& snapshots, int sw
 // frames: 37.
 TEST(IntroRun, SlowMachineShowsEveryFrameOfThePhaseTableInOrder)
 {
-    const ProgramRun run = RunIntro("slow", {{"PC_SPEED", "386sx"}, {"PC_KEYS", "0:Space"},
-                                             {"PC_SNAPSHOTS", FrameRange(0, 120) + ",exit"}});
+    const ProgramRun run = RunIntro(
+        "slow", {{"PC_SPEED", "386sx"}, {"PC_KEYS", "0:Space"}, {"PC_SNAPSHOTS", FrameRange(0, 120) + ",exit"}});
     ASSERT_EQ(run.ExitCode, 0) << run.Errors;
     const std::vector<host::Picture> snapshots = GraphicsSnapshots(run, 120);
     ASSERT_FALSE(snapshots.empty());
@@ -164,8 +164,8 @@ TEST(IntroRun, SlowMachineShowsEveryFrameOfThePhaseTableInOrder)
 // frames ran follows from the last picture, the closing's single balls.
 TEST(IntroRun, KeyInMidSweepStartsTheClosingFromFullSpread)
 {
-    const ProgramRun run = RunIntro("mid-sweep", {{"PC_SPEED", "386sx"}, {"PC_KEYS", "70:Space"},
-                                                  {"PC_SNAPSHOTS", FrameRange(0, 200) + ",exit"}});
+    const ProgramRun run = RunIntro(
+        "mid-sweep", {{"PC_SPEED", "386sx"}, {"PC_KEYS", "70:Space"}, {"PC_SNAPSHOTS", FrameRange(0, 200) + ",exit"}});
     ASSERT_EQ(run.ExitCode, 0) << run.Errors;
     const std::vector<host::Picture> snapshots = GraphicsSnapshots(run, 200);
     ASSERT_FALSE(snapshots.empty());
@@ -209,7 +209,10 @@ TEST(IntroRun, OpeningAndClosingStartAndEndAsSingleBalls)
         for (int x = 0; x < 320; ++x) {
             const uint8_t colour = spread[static_cast<size_t>(y * 320 + x)];
             if (colour >= 1 && colour <= 4) {
-                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
             }
         }
     }
@@ -223,8 +226,8 @@ TEST(IntroRun, SwingShowsOneFrameEveryRefreshUntilTheKey)
 {
     constexpr int KeyFrame = 60;
     constexpr int NoEndYet = 1000;
-    const ProgramRun run = RunIntro("swing", {{"PC_KEYS", std::to_string(KeyFrame) + ":Space"},
-                                              {"PC_SNAPSHOTS", FrameRange(0, KeyFrame)}});
+    const ProgramRun run = RunIntro(
+        "swing", {{"PC_KEYS", std::to_string(KeyFrame) + ":Space"}, {"PC_SNAPSHOTS", FrameRange(0, KeyFrame)}});
     ASSERT_EQ(run.ExitCode, 0) << run.Errors;
     int firstSwing = -1;
     for (int snapshot = 0; snapshot < 10 && firstSwing < 0; ++snapshot) {
