@@ -45,39 +45,56 @@ struct Shown {
     bool Whole = false;
 };
 
+// One line of a snapshot against the same line of two frames.
+struct LineMatch {
+    bool Fits = true;  // every dot from one frame or the other
+    bool AllNow = true;
+    bool AllNext = true;
+    long Least = -1;        // the copy had passed the last dot only the next frame has
+    long Most = 1'000'000;  // and not yet the first dot only this frame has
+};
+
+LineMatch MatchLine(const host::Picture& snapshot, const intro_model::IndexPicture& now,
+                    const intro_model::IndexPicture& next, int y)
+{
+    const auto row = SnapshotRow(snapshot, y);
+    const auto nowRow = RgbRow(now, y);
+    const auto nextRow = RgbRow(next, y);
+    LineMatch match;
+    for (int x = 0; x < 320; ++x) {
+        const auto i = static_cast<size_t>(x);
+        const long address = y * 320L + x;
+        const bool isNow = row[i] == nowRow[i];
+        const bool isNext = row[i] == nextRow[i];
+        match.Fits = match.Fits && (isNow || isNext);
+        match.AllNow = match.AllNow && isNow;
+        match.AllNext = match.AllNext && isNext;
+        if (isNext && !isNow) {
+            match.Least = address + 1;
+        }
+        if (isNow && !isNext) {
+            match.Most = std::min(match.Most, address);
+        }
+    }
+    return match;
+}
+
 // The frame among `first` ... `last` that `snapshot` shows.
 Shown Classify(const host::Picture& snapshot, int first, int last, int swingFrames)
 {
-    constexpr long Below = -1, Above = 1'000'000;
     for (int frame = first; frame <= last; ++frame) {
         const auto now = FramePicture(frame, swingFrames);
         const auto next = FramePicture(frame + 1, swingFrames);
-        long copied = Below;  // the least copy address that fits the lines so far
+        long copied = -1;  // the least copy address that fits the lines so far
         bool fits = true;
         bool whole = true;
         bool wholeNext = true;
         for (int y = 0; y < 200 && fits; ++y) {
-            const auto row = SnapshotRow(snapshot, y);
-            const auto nowRow = RgbRow(now, y);
-            const auto nextRow = RgbRow(next, y);
-            long least = Below, most = Above;  // where the copy may have been
-            for (int x = 0; x < 320; ++x) {
-                const auto i = static_cast<size_t>(x);
-                const long address = y * 320L + x;
-                const bool isNow = row[i] == nowRow[i];
-                const bool isNext = row[i] == nextRow[i];
-                fits = fits && (isNow || isNext);
-                if (isNext && !isNow) {
-                    least = std::max(least, address + 1);
-                }
-                if (isNow && !isNext) {
-                    most = std::min(most, address);
-                }
-                whole = whole && isNow;
-                wholeNext = wholeNext && isNext;
-            }
-            copied = std::max(copied, least);
-            fits = fits && copied <= most;
+            const LineMatch line = MatchLine(snapshot, now, next, y);
+            copied = std::max(copied, line.Least);
+            fits = line.Fits && copied <= line.Most;
+            whole = whole && line.AllNow;
+            wholeNext = wholeNext && line.AllNext;
         }
         if (whole || (fits && !wholeNext)) {
             return {true, frame, whole};
