@@ -108,7 +108,8 @@ TEST_P(BnoxpArjChangedTest, FileChangedAfterPackingIsKept)
     bool keptLine = false;
     std::istringstream rows(result.Output);
     for (std::string row; std::getline(rows, row);) {
-        keptLine = keptLine || (row.rfind("REPORT.TXT kept: ", 0) == 0 && row.find("REPORT.ARJ") != std::string::npos);
+        keptLine = keptLine || row.substr(0, row.find_last_not_of(" \r") + 1) ==
+                                   "REPORT.TXT kept: the data in REPORT.ARJ does not match the file";
     }
     EXPECT_TRUE(keptLine) << result.Output;
 }
