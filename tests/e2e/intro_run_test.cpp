@@ -199,6 +199,21 @@ TEST(IntroRun, KeyInMidSweepStartsTheClosingFromFullSpread)
     ExpectEveryFrameInOrder(snapshots, swingFrames);
 }
 
+// The stars this test expects begin and end as the design says they do.
+TEST(IntroRun, ExpectedStarsAreTheDesignsStars)
+{
+    const auto& stars = intro_model::Stars();
+    ASSERT_EQ(stars.size(), 150u);
+    const auto fields = [](const intro_model::Star& star) {
+        return std::vector<int>{star.X, star.Y, star.Colour, star.Speed};
+    };
+    EXPECT_EQ(fields(stars[0]), (std::vector<int>{0, 6, 27, 3}));
+    EXPECT_EQ(fields(stars[1]), (std::vector<int>{87, 134, 19, 2}));
+    EXPECT_EQ(fields(stars[2]), (std::vector<int>{119, 85, 16, 5}));
+    EXPECT_EQ(fields(stars[149]), (std::vector<int>{134, 100, 19, 8}));
+    EXPECT_EQ(std::count_if(stars.begin(), stars.end(), [](const auto& star) { return star.Colour == 16; }), 11);
+}
+
 // Frame 0 and the last: the banner one ball at x 41-48, y 61-68, the logo one
 // at x 101-108, y 41-48, whatever the stars.
 TEST(IntroRun, OpeningAndClosingStartAndEndAsSingleBalls)
