@@ -34,7 +34,7 @@ TEST(TerminalCanvasUpdate, LeavesTheTerminalShowingTheNewCanvas)
         const bool sameSize = step % 10 != 0;
         const TerminalCanvas next = RandomCanvas(random, 30, step % 20 < 10 ? 12 : 9, sameSize ? &shown : nullptr);
         std::string out;
-        AppendCanvasUpdate(shown, next, out);
+        AppendCanvasUpdate(shown, next, ColourDepth::TrueColour, out);
         screen.Write(out);
         for (int row = 0; row < next.Rows; ++row) {
             for (int column = 0; column < next.Columns; ++column) {
@@ -51,7 +51,7 @@ TEST(TerminalCanvasUpdate, WritesNothingForAnUnchangedCanvas)
     std::mt19937 random(3);
     const TerminalCanvas canvas = RandomCanvas(random, 80, 25, nullptr);
     std::string out;
-    AppendCanvasUpdate(canvas, canvas, out);
+    AppendCanvasUpdate(canvas, canvas, ColourDepth::TrueColour, out);
     EXPECT_EQ(out, "");
 }
 
@@ -60,7 +60,7 @@ TEST(TerminalCanvasUpdate, ClearsFirstWhenTheSizeChanged)
     TerminalCanvas before(80, 25);
     TerminalCanvas after(80, 50);
     std::string out;
-    AppendCanvasUpdate(before, after, out);
+    AppendCanvasUpdate(before, after, ColourDepth::TrueColour, out);
     EXPECT_EQ(out.rfind("\x1b[0m\x1b[2J", 0), 0u);
 }
 
@@ -74,7 +74,7 @@ TEST(TerminalCanvasUpdate, SendsARunOfChangedCellsInOneGo)
         after.At(column, 3) = TerminalCell{'x', 0xFFFFFF, 0x0000AA};
     }
     std::string out;
-    AppendCanvasUpdate(before, after, out);
+    AppendCanvasUpdate(before, after, ColourDepth::TrueColour, out);
     EXPECT_EQ(out, "\x1b[4;11H\x1b[38;2;255;255;255;48;2;0;0;170mxxxx");
 }
 

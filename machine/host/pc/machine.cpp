@@ -283,7 +283,7 @@ void Machine::End(uint8_t code)
         Screen->ProgramEnded(Frame{last, State, FramesCompleted(), Now});
     }
     if (Options.FinalScreenToStandardOutput && !IsGraphicsMode(State)) {
-        std::fputs(TextScreenText(State).c_str(), stdout);
+        std::fputs(UsedTextScreenText(State).c_str(), stdout);
     }
     std::fflush(stdout);
     std::fflush(stderr);

@@ -18,14 +18,29 @@ void AppendNumber(int value, std::string& out)
     }
 }
 
-// "38;2;R;G;B" or "48;2;R;G;B".
-void AppendColour(char selector, uint32_t rgb, std::string& out)
+// Foreground ('3') or background ('4'): "38;2;R;G;B", "38;5;N", or for 16
+// colours "3N" and the bright "9N" ("4N", "10N" for the background).
+void AppendColour(char selector, uint32_t colour, ColourDepth depth, std::string& out)
 {
+    if (depth == ColourDepth::Palette16) {
+        if (colour >= 8) {
+            out += selector == '3' ? "9" : "10";
+        } else {
+            out += selector;
+        }
+        out += static_cast<char>('0' + colour % 8);
+        return;
+    }
     out += selector;
+    if (depth == ColourDepth::Palette256) {
+        out += "8;5;";
+        AppendNumber(static_cast<int>(colour), out);
+        return;
+    }
     out += "8;2";
     for (int shift : {16, 8, 0}) {
         out += ';';
-        AppendNumber(static_cast<int>((rgb >> shift) & 0xFF), out);
+        AppendNumber(static_cast<int>((colour >> shift) & 0xFF), out);
     }
 }
 
@@ -40,7 +55,8 @@ void AppendMoveTo(int column, int row, std::string& out)
 
 }  // namespace
 
-void AppendCanvasUpdate(const TerminalCanvas& before, const TerminalCanvas& after, std::string& out)
+void AppendCanvasUpdate(const TerminalCanvas& before, const TerminalCanvas& after, ColourDepth depth,
+                        std::string& out)
 {
     const bool known = before.Columns == after.Columns && before.Rows == after.Rows;
     if (!known) {
@@ -63,9 +79,9 @@ void AppendCanvasUpdate(const TerminalCanvas& before, const TerminalCanvas& afte
             const bool newBackground = !coloursKnown || cell.Background != background;
             if (newForeground || newBackground) {
                 out += "\x1b[";
-                if (newForeground) AppendColour('3', cell.Foreground, out);
+                if (newForeground) AppendColour('3', cell.Foreground, depth, out);
                 if (newForeground && newBackground) out += ';';
-                if (newBackground) AppendColour('4', cell.Background, out);
+                if (newBackground) AppendColour('4', cell.Background, depth, out);
                 out += 'm';
             }
             foreground = cell.Foreground;
@@ -73,6 +89,27 @@ void AppendCanvasUpdate(const TerminalCanvas& before, const TerminalCanvas& afte
             coloursKnown = true;
             out += Cp437AsUtf8(cell.Character);
             cursorColumn = column + 1;
+        }
+    }
+}
+
+void ReduceColours(TerminalCanvas& canvas, ColourDepth depth)
+{
+    if (depth == ColourDepth::TrueColour) {
+        return;
+    }
+    // Neighbouring cells mostly share their colours.
+    uint32_t from[2] = {0, 0};
+    uint32_t to[2] = {TerminalColourOf(depth, 0), TerminalColourOf(depth, 0)};
+    for (TerminalCell& cell : canvas.Cells) {
+        int slot = 0;
+        for (uint32_t* colour : {&cell.Foreground, &cell.Background}) {
+            if (*colour != from[slot]) {
+                from[slot] = *colour;
+                to[slot] = TerminalColourOf(depth, *colour);
+            }
+            *colour = to[slot];
+            ++slot;
         }
     }
 }

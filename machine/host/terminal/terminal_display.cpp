@@ -4,10 +4,15 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "machine/host/pc/text_cursor.h"
+#include "machine/host/pc/text_snapshot.h"
 #include "machine/host/terminal/half_block_canvas.h"
 #include "machine/host/terminal/terminal_mode.h"
-#include "machine/host/pc/text_geometry.h"
 #include "machine/host/terminal/text_mode_canvas.h"
+#include "machine/host/terminal/text_view.h"
 
 namespace host {
 namespace {
@@ -15,6 +20,8 @@ namespace {
 // Below this the half-block picture says too little to be worth drawing.
 constexpr int SmallestPictureColumns = 40;
 constexpr int SmallestPictureRows = 15;
+// Fewer rows of a text screen than this show too little of it to follow.
+constexpr int SmallestTextRows = 10;
 
 TerminalSize SizeOfTerminal()
 {
@@ -39,6 +46,28 @@ uint64_t MillisecondsNow()
     return MonotonicClock().NowNanoseconds() / 1'000'000;
 }
 
+// False while the terminal has not yet read all that was written to it (a
+// slow link, a busy terminal): a frame sent now would only queue behind it.
+bool TerminalTakesMore()
+{
+    pollfd writable{STDOUT_FILENO, POLLOUT, 0};
+    if (poll(&writable, 1, 0) != 1 || (writable.revents & POLLOUT) == 0) {
+        return false;
+    }
+    int queued = 0;
+    return ioctl(STDOUT_FILENO, TIOCOUTQ, &queued) != 0 || queued == 0;
+}
+
+void AppendCursor(const TerminalCursor& before, const TerminalCursor& after, bool moved, std::string& out)
+{
+    if (after.Shown && (moved || after != before)) {
+        out += "\x1b[" + std::to_string(after.Row + 1) + ";" + std::to_string(after.Column + 1) + "H";
+    }
+    if (after.Shown != before.Shown) {
+        out += after.Shown ? "\x1b[?25h" : "\x1b[?25l";
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<TerminalDisplay> TerminalDisplay::Open(std::string& error)
@@ -48,6 +77,7 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::Open(std::string& error)
         return nullptr;
     }
     auto display = std::unique_ptr<TerminalDisplay>(new TerminalDisplay);
+    display->Depth = ColourDepthOf(std::getenv("COLORTERM"), std::getenv("TERM"));
     display->InputIsTerminal = isatty(STDIN_FILENO) != 0;
     TerminalMode::Enter(display->InputIsTerminal);
     return display;
@@ -60,11 +90,11 @@ TerminalDisplay::~TerminalDisplay()
 
 void TerminalDisplay::FrameDone(const Frame& frame)
 {
-    Draw(frame);
+    Draw(frame, false);
     Pacer.WaitFor(frame.Time);
 }
 
-void TerminalDisplay::Draw(const Frame& frame)
+void TerminalDisplay::Draw(const Frame& frame, bool final)
 {
     const TerminalSize terminal = SizeOfTerminal();
     if (terminal != ShownOn) {
@@ -74,29 +104,42 @@ void TerminalDisplay::Draw(const Frame& frame)
         ShownHint.clear();
     }
     TerminalCanvas canvas;
+    TerminalCursor cursor;
+    int rowsInUse = 0;
     if (IsGraphicsMode(frame.Vga)) {
         if (terminal.Columns < SmallestPictureColumns || terminal.Rows < SmallestPictureRows) {
             ShowHint(TooSmallHint(terminal, SmallestPictureColumns, SmallestPictureRows));
             return;
         }
         canvas = HalfBlockCanvas(frame.Dots, terminal.Columns, terminal.Rows);
+        rowsInUse = canvas.Rows;
     } else {
-        canvas = TextModeCanvas(frame.Vga, frame.Dots);
-        if (canvas.Columns > terminal.Columns || canvas.Rows > terminal.Rows) {
-            ShowHint(TooSmallHint(terminal, canvas.Columns, canvas.Rows));
+        TerminalCanvas screen = TextModeCanvas(frame.Vga, frame.Dots);
+        if (screen.Columns > terminal.Columns || std::min(screen.Rows, SmallestTextRows) > terminal.Rows) {
+            ShowHint(TooSmallHint(terminal, screen.Columns, std::min(screen.Rows, SmallestTextRows)));
             return;
         }
+        const TextCursor vgaCursor = TextCursorOf(frame.Vga);
+        TextView view = TextViewOf(screen, vgaCursor.Row, terminal.Columns, terminal.Rows, !final);
+        const int row = vgaCursor.Row - view.Top;
+        cursor = {vgaCursor.Column, row, vgaCursor.Shown && row >= 0 && row < view.Cells.Rows};
+        rowsInUse = std::clamp(TextRowsInUse(frame.Vga) - view.Top, 0, view.Cells.Rows);
+        canvas = std::move(view.Cells);
     }
+    if (!final && !TerminalTakesMore()) {
+        return;  // the next frame that goes out brings the terminal up to date
+    }
+    ReduceColours(canvas, Depth);
     ShownHint.clear();
     Output.clear();
-    AppendCanvasUpdate(Shown, canvas, Output);
+    AppendCanvasUpdate(Shown, canvas, Depth, Output);
+    AppendCursor(Cursor, cursor, !Output.empty(), Output);
     if (!Output.empty()) {
         TerminalMode::WriteAll(Output.data(), Output.size());
     }
-    if (canvas.Rows != Shown.Rows) {
-        TerminalMode::SetShownRows(canvas.Rows);
-    }
+    TerminalMode::SetShownRows(rowsInUse);
     Shown = std::move(canvas);
+    Cursor = cursor;
 }
 
 void TerminalDisplay::ShowHint(const std::string& hint)
@@ -106,7 +149,8 @@ void TerminalDisplay::ShowHint(const std::string& hint)
     }
     ShownHint = hint;
     Shown = {};
-    const std::string text = "\x1b[0m\x1b[2J\x1b[H" + hint;
+    Cursor = {};
+    const std::string text = "\x1b[0m\x1b[?25l\x1b[2J\x1b[H" + hint;
     TerminalMode::WriteAll(text.data(), text.size());
     TerminalMode::SetShownRows(1);
 }
@@ -130,7 +174,7 @@ void TerminalDisplay::PollInput(std::vector<HostKey>& keys)
 
 void TerminalDisplay::ProgramEnded(const Frame& last)
 {
-    Draw(last);
+    Draw(last, true);
     Restore();
 }
 
