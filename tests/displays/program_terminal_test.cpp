@@ -68,6 +68,27 @@ TEST_P(ProgramInTerminal, IntroLeavesItsCreditWithThePromptBelow)
     EXPECT_EQ(rows[1], Prompt);
 }
 
+// A terminal that takes nothing for a while (a stalled link: script(1)
+// relays the program's terminal into a pipe that is not read) must not hold
+// the program up: it plays its 350 frames, skipping those the terminal cannot
+// take, and only then does the reader start. A program that waited for the
+// terminal would never get there.
+TEST_P(ProgramInTerminal, AdvertPlaysOnWhileTheTerminalTakesNothing)
+{
+    const std::string errors = (Folder / "errors").string();
+    const std::string code = (Folder / "code").string();
+    const std::string run = "PC_DISPLAY=terminal PC_STOP_AFTER=350 " ADVERT_PATH " 2>" + errors + "; echo $? >" + code;
+    const std::string command = "script -q -E never -c '" + run + "' /dev/null | { until grep -q 'stopped after' " +
+                                errors + " 2>/dev/null; do sleep 0.1; done; cat; }" + AfterTheProgram;
+    test::TmuxPane pane(80, GetParam(), command);
+    ASSERT_TRUE(test::WaitUntil([&] { return std::filesystem::exists(code) && pane.Shows(Prompt); }, 120s))
+        << "the program waited for the terminal";
+    std::ifstream codeFile(code);
+    int exitCode = -1;
+    codeFile >> exitCode;
+    EXPECT_EQ(exitCode, 4);  // PC_STOP_AFTER's limit
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, ProgramInTerminal, testing::Values(24, 25),
                          [](const testing::TestParamInfo<int>& info) { return "80x" + std::to_string(info.param); });
 

@@ -46,18 +46,6 @@ uint64_t MillisecondsNow()
     return MonotonicClock().NowNanoseconds() / 1'000'000;
 }
 
-// False while the terminal has not yet read all that was written to it (a
-// slow link, a busy terminal): a frame sent now would only queue behind it.
-bool TerminalTakesMore()
-{
-    pollfd writable{STDOUT_FILENO, POLLOUT, 0};
-    if (poll(&writable, 1, 0) != 1 || (writable.revents & POLLOUT) == 0) {
-        return false;
-    }
-    int queued = 0;
-    return ioctl(STDOUT_FILENO, TIOCOUTQ, &queued) != 0 || queued == 0;
-}
-
 void AppendCursor(const TerminalCursor& before, const TerminalCursor& after, bool moved, std::string& out)
 {
     if (after.Shown && (moved || after != before)) {
@@ -103,6 +91,9 @@ void TerminalDisplay::Draw(const Frame& frame, bool final)
         Shown = {};
         ShownHint.clear();
     }
+    if (!final && !Out.Idle()) {
+        return;  // the next frame that goes out brings the terminal up to date
+    }
     TerminalCanvas canvas;
     TerminalCursor cursor;
     int rowsInUse = 0;
@@ -126,16 +117,13 @@ void TerminalDisplay::Draw(const Frame& frame, bool final)
         rowsInUse = std::clamp(TextRowsInUse(frame.Vga) - view.Top, 0, view.Cells.Rows);
         canvas = std::move(view.Cells);
     }
-    if (!final && !TerminalTakesMore()) {
-        return;  // the next frame that goes out brings the terminal up to date
-    }
     ReduceColours(canvas, Depth);
     ShownHint.clear();
     Output.clear();
     AppendCanvasUpdate(Shown, canvas, Depth, Output);
     AppendCursor(Cursor, cursor, !Output.empty(), Output);
     if (!Output.empty()) {
-        TerminalMode::WriteAll(Output.data(), Output.size());
+        Out.Send(Output);
     }
     TerminalMode::SetShownRows(rowsInUse);
     Shown = std::move(canvas);
@@ -150,8 +138,7 @@ void TerminalDisplay::ShowHint(const std::string& hint)
     ShownHint = hint;
     Shown = {};
     Cursor = {};
-    const std::string text = "\x1b[0m\x1b[?25l\x1b[2J\x1b[H" + hint;
-    TerminalMode::WriteAll(text.data(), text.size());
+    Out.Send("\x1b[0m\x1b[?25l\x1b[2J\x1b[H" + hint);
     TerminalMode::SetShownRows(1);
 }
 
@@ -175,6 +162,7 @@ void TerminalDisplay::PollInput(std::vector<HostKey>& keys)
 void TerminalDisplay::ProgramEnded(const Frame& last)
 {
     Draw(last, true);
+    Out.Finish();
     Restore();
 }
 

@@ -8,8 +8,8 @@
 // one-line hint instead.
 //
 // Only changed cells are sent, and a frame is skipped while the terminal has
-// not yet taken all of an earlier one, so a slow link shows fewer frames
-// rather than older ones.
+// not yet taken all of an earlier one (TerminalOutput), so a slow link shows
+// fewer frames rather than older ones.
 //
 // The terminal is put back (modes, colours, cursor) on every way out: the end
 // of the program, exit(), and the usual terminating signals. The rows of the
@@ -22,6 +22,7 @@
 #include "machine/host/pc/real_time_pacer.h"
 #include "machine/host/terminal/terminal_canvas.h"
 #include "machine/host/terminal/terminal_input.h"
+#include "machine/host/terminal/terminal_output.h"
 
 namespace host {
 
@@ -58,6 +59,7 @@ private:
 
     RealTimePacer Pacer;
     TerminalInput Input;
+    TerminalOutput Out;
     ColourDepth Depth = ColourDepth::TrueColour;
     TerminalSize ShownOn;   // the terminal's size when Shown was drawn
     TerminalCanvas Shown;   // what the terminal shows now (empty: unknown)
