@@ -53,7 +53,103 @@ void AppendMoveTo(int column, int row, std::string& out)
     out += 'H';
 }
 
+constexpr uint8_t FullBlock = 0xDB;
+
+// A cell of one colour: its character does not show, so it can be drawn as
+// a blank in that background or a full block in that foreground.
+bool IsUniform(const TerminalCell& cell)
+{
+    return cell.Foreground == cell.Background;
+}
+
+// The colours the terminal draws in now; unknown until first set.
+struct Pen {
+    bool ForegroundKnown = false;
+    bool BackgroundKnown = false;
+    uint32_t Foreground = 0;
+    uint32_t Background = 0;
+
+    bool Draws(bool foreground, uint32_t colour) const
+    {
+        return foreground ? ForegroundKnown && Foreground == colour : BackgroundKnown && Background == colour;
+    }
+};
+
+// The character that shows `cell` with the pen as it is, -1 if none does.
+int CharacterInPen(const TerminalCell& cell, const Pen& pen)
+{
+    if (IsUniform(cell)) {
+        return pen.Draws(false, cell.Background) ? ' ' : pen.Draws(true, cell.Foreground) ? FullBlock : -1;
+    }
+    return pen.Draws(true, cell.Foreground) && pen.Draws(false, cell.Background) ? cell.Character : -1;
+}
+
+// Sets the colours the cell needs (a uniform cell: the background alone)
+// and draws it.
+void AppendCell(const TerminalCell& cell, Pen& pen, ColourDepth depth, std::string& out)
+{
+    int character = CharacterInPen(cell, pen);
+    if (character < 0) {
+        const bool setForeground = !IsUniform(cell) && !pen.Draws(true, cell.Foreground);
+        const bool setBackground = !pen.Draws(false, cell.Background);
+        out += "\x1b[";
+        if (setForeground) AppendColour('3', cell.Foreground, depth, out);
+        if (setForeground && setBackground) out += ';';
+        if (setBackground) AppendColour('4', cell.Background, depth, out);
+        out += 'm';
+        if (setForeground) {
+            pen.ForegroundKnown = true;
+            pen.Foreground = cell.Foreground;
+        }
+        pen.BackgroundKnown = true;
+        pen.Background = cell.Background;
+        character = IsUniform(cell) ? ' ' : cell.Character;
+    }
+    out += Cp437AsUtf8(static_cast<uint8_t>(character));
+}
+
+// The bytes that draw cells [from, to) of a row again with the pen as it
+// is; -1 where one of them needs another colour.
+int RedrawCost(const TerminalCanvas& canvas, int row, int from, int to, const Pen& pen)
+{
+    int bytes = 0;
+    for (int column = from; column < to; ++column) {
+        const int character = CharacterInPen(canvas.At(column, row), pen);
+        if (character < 0) {
+            return -1;
+        }
+        bytes += static_cast<int>(Cp437AsUtf8(static_cast<uint8_t>(character)).size());
+    }
+    return bytes;
+}
+
+// From `from` to `to` on the row the cursor is on: over the cells between,
+// drawn again, where that is shorter than a move forward.
+void AppendStepForward(const TerminalCanvas& canvas, int row, int from, int to, Pen& pen, ColourDepth depth,
+                       std::string& out)
+{
+    std::string move = "\x1b[";
+    AppendNumber(to - from, move);
+    move += 'C';
+    const int redraw = RedrawCost(canvas, row, from, to, pen);
+    if (redraw < 0 || redraw >= static_cast<int>(move.size())) {
+        out += move;
+        return;
+    }
+    for (int column = from; column < to; ++column) {
+        AppendCell(canvas.At(column, row), pen, depth, out);
+    }
+}
+
 }  // namespace
+
+bool LookAlike(const TerminalCell& a, const TerminalCell& b)
+{
+    if (IsUniform(a) || IsUniform(b)) {
+        return IsUniform(a) && IsUniform(b) && a.Background == b.Background;
+    }
+    return a == b;
+}
 
 void AppendCanvasUpdate(const TerminalCanvas& before, const TerminalCanvas& after, ColourDepth depth,
                         std::string& out)
@@ -62,32 +158,20 @@ void AppendCanvasUpdate(const TerminalCanvas& before, const TerminalCanvas& afte
     if (!known) {
         out += "\x1b[0m\x1b[2J";
     }
-    bool coloursKnown = false;
-    uint32_t foreground = 0;
-    uint32_t background = 0;
+    Pen pen;
     for (int row = 0; row < after.Rows; ++row) {
         int cursorColumn = -1;  // where the terminal's cursor stands on this row, -1 if elsewhere
         for (int column = 0; column < after.Columns; ++column) {
             const TerminalCell& cell = after.At(column, row);
-            if (known && before.At(column, row) == cell) {
+            if (known && LookAlike(before.At(column, row), cell)) {
                 continue;
             }
-            if (cursorColumn != column) {
+            if (cursorColumn < 0 || cursorColumn > column) {
                 AppendMoveTo(column, row, out);
+            } else if (cursorColumn < column) {
+                AppendStepForward(after, row, cursorColumn, column, pen, depth, out);
             }
-            const bool newForeground = !coloursKnown || cell.Foreground != foreground;
-            const bool newBackground = !coloursKnown || cell.Background != background;
-            if (newForeground || newBackground) {
-                out += "\x1b[";
-                if (newForeground) AppendColour('3', cell.Foreground, depth, out);
-                if (newForeground && newBackground) out += ';';
-                if (newBackground) AppendColour('4', cell.Background, depth, out);
-                out += 'm';
-            }
-            foreground = cell.Foreground;
-            background = cell.Background;
-            coloursKnown = true;
-            out += Cp437AsUtf8(cell.Character);
+            AppendCell(cell, pen, depth, out);
             cursorColumn = column + 1;
         }
     }

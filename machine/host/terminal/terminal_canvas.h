@@ -36,10 +36,17 @@ struct TerminalCanvas {
     friend bool operator==(const TerminalCanvas&, const TerminalCanvas&) = default;
 };
 
+// Whether a terminal shows the two alike: a cell of one colour (foreground
+// and background the same) looks the same whatever its character.
+bool LookAlike(const TerminalCell& a, const TerminalCell& b);
+
 // Appends what turns a terminal that shows `before` (drawn from its top left
 // corner) into one that shows `after`. A `before` of another size counts as
 // unknown: the whole of `after` is drawn over a cleared screen. The cells'
-// colours are those of a terminal of `depth`.
+// colours are those of a terminal of `depth`. Short: unchanged cells are
+// stepped over (or drawn again where that is shorter), colours set only
+// when they change, and a cell of one colour drawn as a blank or a full
+// block, whichever needs no colour code.
 void AppendCanvasUpdate(const TerminalCanvas& before, const TerminalCanvas& after, ColourDepth depth,
                         std::string& out);
 
