@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# CPU use of ADVERT playing for 30 seconds (2103 frames at 70.086 Hz) on each
-# live display: user + system time over wall time, as a share of one core.
-#   terminal  a 100x52 tmux pane (tmux's own work not counted)
+# CPU use of ADVERT and INTRO playing for 30 seconds (2103 frames at 70.086
+# Hz) on each live display: user + system time over wall time, as a share of
+# one core.
+#   terminal  a 100x52 tmux pane (tmux's own work not counted), true colour
 #   window    an SDL window on Xvfb: without a GPU, SDL scales and draws the
 #             picture on the CPU, so this is an upper bound of a desktop's cost
+#   DOSBox    the real DOS build's INTRO.COM (./run dos) for 30 seconds in a
+#             DOSBox window on Xvfb (its default cycles, 640x400), to compare
 # usage: bench/display_cpu.sh [BUILD_FOLDER]   (default: build/release)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,13 +23,36 @@ share() {  # time file -> "12.3% of a core (user U s, system S s, wall W s)"
         'BEGIN { printf "%.1f%% of a core (user %.2f s, system %.2f s, wall %.1f s)\n", 100 * (u + s) / w, u, s, w }'
 }
 
-socket=display-cpu-$$
-tmux -L "$socket" -f /dev/null new-session -d -x 100 -y 52 \
-    "PC_DISPLAY=terminal PC_STOP_AFTER=$frames /usr/bin/time -f '%U %S %e' -o $work/terminal $advert 2>/dev/null; tmux -L $socket wait-for -S done"
-tmux -L "$socket" wait-for done
-tmux -L "$socket" kill-server 2>/dev/null || true
-echo "terminal: $(share "$work/terminal")"
+terminal() {  # PROGRAM: its share in a 100x52 tmux pane
+    local socket=display-cpu-$$
+    tmux -L "$socket" -f /dev/null new-session -d -x 100 -y 52 \
+        "COLORTERM=truecolor PC_DISPLAY=terminal PC_STOP_AFTER=$frames /usr/bin/time -f '%U %S %e' -o $work/terminal $1 2>/dev/null; tmux -L $socket wait-for -S done"
+    tmux -L "$socket" wait-for done
+    tmux -L "$socket" kill-server 2>/dev/null || true
+    share "$work/terminal"
+}
+
+echo "ADVERT terminal: $(terminal "$advert")"
+echo "INTRO terminal: $(terminal "$build/bin/intro")"
 
 xvfb-run -a -s "-screen 0 1400x1000x24" env PC_DISPLAY=window PC_STOP_AFTER=$frames \
     /usr/bin/time -f '%U %S %e' -o "$work/window" "$advert" >/dev/null 2>&1 || true
-echo "window (Xvfb, no GPU): $(share "$work/window")"
+echo "ADVERT window (Xvfb, no GPU): $(share "$work/window")"
+
+dos=$top/build/dos
+if [ -f "$dos/INTRO.COM" ] && command -v dosbox >/dev/null; then
+    mkdir "$work/c"
+    cp "$dos/INTRO.COM" "$work/c/"
+    printf '[sdl]\noutput=surface\n[render]\nscaler=normal2x\naspect=false\n[dosbox]\nmachine=vgaonly\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n' \
+        > "$work/dosbox.conf"
+    for attempt in 1 2; do  # an Xvfb that just ended can keep the next from starting
+        xvfb-run -a -s "-screen 0 1400x1000x24" env HOME="$work" SDL_AUDIODRIVER=dummy \
+            /usr/bin/time -f '%U %S %e' -o "$work/dosbox" timeout 30 dosbox -conf "$work/dosbox.conf" \
+            -c "mount c \"$work/c\"" -c 'c:' -c 'INTRO.COM' >/dev/null 2>&1 || true
+        [ -s "$work/dosbox" ] && break
+        sleep 2
+    done
+    echo "DOSBox INTRO.COM window (Xvfb): $(share "$work/dosbox")"
+else
+    echo "DOSBox: no build/dos/INTRO.COM (./run dos) or no dosbox; skipped"
+fi
