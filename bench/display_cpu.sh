@@ -39,12 +39,20 @@ xvfb-run -a -s "-screen 0 1400x1000x24" env PC_DISPLAY=window PC_STOP_AFTER=$fra
     /usr/bin/time -f '%U %S %e' -o "$work/window" "$advert" >/dev/null 2>&1 || true
 echo "ADVERT window (Xvfb, no GPU): $(share "$work/window")"
 
+# DOSBox: INTRO.COM in its window, alternating with INTRO in the terminal,
+# PAIRS times (default 3); the ratio of each pair, their median and range.
 dos=$top/build/dos
-if [ -f "$dos/INTRO.COM" ] && command -v dosbox >/dev/null; then
-    mkdir "$work/c"
-    cp "$dos/INTRO.COM" "$work/c/"
-    printf '[sdl]\noutput=surface\n[render]\nscaler=normal2x\naspect=false\n[dosbox]\nmachine=vgaonly\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n' \
-        > "$work/dosbox.conf"
+if [ ! -f "$dos/INTRO.COM" ] || ! command -v dosbox >/dev/null; then
+    echo "DOSBox: no build/dos/INTRO.COM (./run dos) or no dosbox; skipped"
+    exit 0
+fi
+mkdir "$work/c"
+cp "$dos/INTRO.COM" "$work/c/"
+printf '[sdl]\noutput=surface\n[render]\nscaler=normal2x\naspect=false\n[dosbox]\nmachine=vgaonly\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n' \
+    > "$work/dosbox.conf"
+
+dosbox_intro() {  # its share in a DOSBox window on Xvfb, 30 s
+    rm -f "$work/dosbox"
     for attempt in 1 2; do  # an Xvfb that just ended can keep the next from starting
         xvfb-run -a -s "-screen 0 1400x1000x24" env HOME="$work" SDL_AUDIODRIVER=dummy \
             /usr/bin/time -f '%U %S %e' -o "$work/dosbox" timeout 30 dosbox -conf "$work/dosbox.conf" \
@@ -52,7 +60,15 @@ if [ -f "$dos/INTRO.COM" ] && command -v dosbox >/dev/null; then
         [ -s "$work/dosbox" ] && break
         sleep 2
     done
-    echo "DOSBox INTRO.COM window (Xvfb): $(share "$work/dosbox")"
-else
-    echo "DOSBox: no build/dos/INTRO.COM (./run dos) or no dosbox; skipped"
-fi
+    share "$work/dosbox"
+}
+
+ratios=()
+for pair in $(seq "${PAIRS:-3}"); do
+    ours=$(terminal "$build/bin/intro")
+    theirs=$(dosbox_intro)
+    echo "pair $pair: INTRO terminal $ours; DOSBox INTRO.COM window $theirs"
+    ratios+=("$(awk -v a="${ours%%%*}" -v b="${theirs%%%*}" 'BEGIN { printf "%.2f", a / b }')")
+done
+printf '%s\n' "${ratios[@]}" | sort -n | awk '{ r[NR] = $1 } END {
+    printf "INTRO terminal / DOSBox window: median %.2f, range %.2f-%.2f over %d pairs\n", r[int((NR + 1) / 2)], r[1], r[NR], NR }'

@@ -30,6 +30,7 @@ TerminalCanvas RandomCanvas(std::mt19937& random, int columns, int rows, const T
 
 // The one colour a cell shows, if it shows one: a blank its background, a
 // full block its foreground, any character where both are the same.
+// The terminal must show such a cell in that colour, by any character.
 std::optional<uint32_t> SolidColour(const TerminalCell& cell)
 {
     if (cell.Character == ' ' || cell.Foreground == cell.Background) return cell.Background;
@@ -114,9 +115,9 @@ TEST(TerminalCanvasUpdate, TakesTheShortestWayToEachCell)
         std::vector<std::pair<int, TerminalCell>> Cells;  // changed cells of row 4, from column 1
         const char* Expected;
     } cases[] = {
-        // One colour: the background alone; then a blank in it, or a full block in the foreground.
+        // One colour: a blank, with the background alone set where it differs.
         {"OneColourCells", {{1, red}, {2, redOnBlue}, {3, blue}, {4, red}},
-         "\x1b[4;2H\x1b[48;2;170;0;0m \x1b[38;2;170;0;0;48;2;0;0;170mx \u2588"},
+         "\x1b[4;2H\x1b[48;2;170;0;0m \x1b[38;2;170;0;0;48;2;0;0;170mx \x1b[48;2;170;0;0m "},
         // Column 3 unchanged (black) and the background red: a move forward, not a colour change.
         {"StepsOverAGap", {{1, red}, {3, red}}, "\x1b[4;2H\x1b[48;2;170;0;0m \x1b[1C "},
         {"StepsOverALongGap", {{1, red}, {12, red}}, "\x1b[4;2H\x1b[48;2;170;0;0m \x1b[10C "},

@@ -53,10 +53,10 @@ void AppendMoveTo(int column, int row, std::string& out)
     out += 'H';
 }
 
-constexpr uint8_t FullBlock = 0xDB;
-
-// A cell of one colour: its character does not show, so it can be drawn as
-// a blank in that background or a full block in that foreground.
+// A cell of one colour: its character does not show, so it is drawn as a
+// blank in that background, whatever the foreground (a full block in the
+// foreground would look the same, but text copied from the terminal would
+// hold blocks where the screen has blanks).
 bool IsUniform(const TerminalCell& cell)
 {
     return cell.Foreground == cell.Background;
@@ -79,7 +79,7 @@ struct Pen {
 int CharacterInPen(const TerminalCell& cell, const Pen& pen)
 {
     if (IsUniform(cell)) {
-        return pen.Draws(false, cell.Background) ? ' ' : pen.Draws(true, cell.Foreground) ? FullBlock : -1;
+        return pen.Draws(false, cell.Background) ? ' ' : -1;
     }
     return pen.Draws(true, cell.Foreground) && pen.Draws(false, cell.Background) ? cell.Character : -1;
 }

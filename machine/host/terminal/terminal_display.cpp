@@ -46,6 +46,25 @@ uint64_t MillisecondsNow()
     return MonotonicClock().NowNanoseconds() / 1'000'000;
 }
 
+// What the terminal shows of a text frame: the rows its size allows, the
+// cursor among them, and how many of them the program has used.
+struct ShownText {
+    TerminalCanvas Cells;
+    TerminalCursor Cursor;
+    int RowsInUse = 0;
+};
+
+ShownText ShownTextOf(const Frame& frame, const TerminalCanvas& screen, TerminalSize terminal, bool marked)
+{
+    const TextCursor cursor = TextCursorOf(frame.Vga);
+    TextView view = TextViewOf(screen, cursor.Row, terminal.Columns, terminal.Rows, marked);
+    const int row = cursor.Row - view.Top;
+    const int rows = view.Cells.Rows;
+    return {std::move(view.Cells),
+            {cursor.Column, row, cursor.Shown && row >= 0 && row < rows},
+            std::clamp(TextRowsInUse(frame.Vga) - view.Top, 0, rows)};
+}
+
 void AppendCursor(const TerminalCursor& before, const TerminalCursor& after, bool moved, std::string& out)
 {
     if (after.Shown && (moved || after != before)) {
@@ -94,29 +113,29 @@ void TerminalDisplay::Draw(const Frame& frame, bool final)
     if (!final && !Out.Idle()) {
         return;  // the next frame that goes out brings the terminal up to date
     }
-    TerminalCanvas canvas;
-    TerminalCursor cursor;
-    int rowsInUse = 0;
+    ShownText shown;
     if (IsGraphicsMode(frame.Vga)) {
         if (terminal.Columns < SmallestPictureColumns || terminal.Rows < SmallestPictureRows) {
             ShowHint(TooSmallHint(terminal, SmallestPictureColumns, SmallestPictureRows));
             return;
         }
-        canvas = HalfBlockCanvas(frame.Dots, terminal.Columns, terminal.Rows);
-        rowsInUse = canvas.Rows;
+        shown.Cells = HalfBlockCanvas(frame.Dots, terminal.Columns, terminal.Rows);
+        shown.RowsInUse = shown.Cells.Rows;
     } else {
-        TerminalCanvas screen = TextModeCanvas(frame.Vga, frame.Dots);
-        if (screen.Columns > terminal.Columns || std::min(screen.Rows, SmallestTextRows) > terminal.Rows) {
-            ShowHint(TooSmallHint(terminal, screen.Columns, std::min(screen.Rows, SmallestTextRows)));
+        const TerminalCanvas screen = TextModeCanvas(frame.Vga, frame.Dots);
+        const int rowsNeeded = std::min(screen.Rows, SmallestTextRows);
+        if (screen.Columns > terminal.Columns || rowsNeeded > terminal.Rows) {
+            ShowHint(TooSmallHint(terminal, screen.Columns, rowsNeeded));
             return;
         }
-        const TextCursor vgaCursor = TextCursorOf(frame.Vga);
-        TextView view = TextViewOf(screen, vgaCursor.Row, terminal.Columns, terminal.Rows, !final);
-        const int row = vgaCursor.Row - view.Top;
-        cursor = {vgaCursor.Column, row, vgaCursor.Shown && row >= 0 && row < view.Cells.Rows};
-        rowsInUse = std::clamp(TextRowsInUse(frame.Vga) - view.Top, 0, view.Cells.Rows);
-        canvas = std::move(view.Cells);
+        shown = ShownTextOf(frame, screen, terminal, !final);
     }
+    Show(shown.Cells, shown.Cursor);
+    TerminalMode::SetShownRows(shown.RowsInUse);
+}
+
+void TerminalDisplay::Show(TerminalCanvas& canvas, const TerminalCursor& cursor)
+{
     ReduceColours(canvas, Depth);
     ShownHint.clear();
     Output.clear();
@@ -125,7 +144,6 @@ void TerminalDisplay::Draw(const Frame& frame, bool final)
     if (!Output.empty()) {
         Out.Send(Output);
     }
-    TerminalMode::SetShownRows(rowsInUse);
     Shown = std::move(canvas);
     Cursor = cursor;
 }

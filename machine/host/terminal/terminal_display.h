@@ -54,6 +54,8 @@ private:
     TerminalDisplay() = default;
     // `final`: the last screen, drawn whatever the link, without marks.
     void Draw(const Frame& frame, bool final);
+    // Sends what turns the terminal's picture into `canvas` (taken).
+    void Show(TerminalCanvas& canvas, const TerminalCursor& cursor);
     void ShowHint(const std::string& hint);
     void Restore();
 
