@@ -6,7 +6,9 @@
 #   window    an SDL window on Xvfb: without a GPU, SDL scales and draws the
 #             picture on the CPU, so this is an upper bound of a desktop's cost
 #   DOSBox    the real DOS build's INTRO.COM (./run dos) for 30 seconds in a
-#             DOSBox window on Xvfb (its default cycles, 640x400), to compare
+#             DOSBox window on Xvfb (its default cycles, 640x400), in
+#             alternating pairs with INTRO in the terminal: each pair's ratio,
+#             the median and the range (PAIRS, default 3)
 # usage: bench/display_cpu.sh [BUILD_FOLDER]   (default: build/release)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -53,11 +55,11 @@ printf '[sdl]\noutput=surface\n[render]\nscaler=normal2x\naspect=false\n[dosbox]
 
 dosbox_intro() {  # its share in a DOSBox window on Xvfb, 30 s
     rm -f "$work/dosbox"
-    for attempt in 1 2; do  # an Xvfb that just ended can keep the next from starting
+    for attempt in 1 2 3; do  # an Xvfb that just ended can keep the next from starting
         xvfb-run -a -s "-screen 0 1400x1000x24" env HOME="$work" SDL_AUDIODRIVER=dummy \
             /usr/bin/time -f '%U %S %e' -o "$work/dosbox" timeout 30 dosbox -conf "$work/dosbox.conf" \
             -c "mount c \"$work/c\"" -c 'c:' -c 'INTRO.COM' >/dev/null 2>&1 || true
-        [ -s "$work/dosbox" ] && break
+        [ -s "$work/dosbox" ] && tail -n 1 "$work/dosbox" | awk '{ exit !($3 > 25) }' && break
         sleep 2
     done
     share "$work/dosbox"

@@ -115,9 +115,10 @@ TEST(TerminalCanvasUpdate, TakesTheShortestWayToEachCell)
         std::vector<std::pair<int, TerminalCell>> Cells;  // changed cells of row 4, from column 1
         const char* Expected;
     } cases[] = {
-        // One colour: a blank, with the background alone set where it differs.
-        {"OneColourCells", {{1, red}, {2, redOnBlue}, {3, blue}, {4, red}},
-         "\x1b[4;2H\x1b[48;2;170;0;0m \x1b[38;2;170;0;0;48;2;0;0;170mx \x1b[48;2;170;0;0m "},
+        // One colour: a blank, the background alone set where it differs; a
+        // full block stays one, in the foreground (red since column 2).
+        {"OneColourCells", {{1, red}, {2, redOnBlue}, {3, blue}, {4, red}, {5, TerminalCell{0xDB, 0xAA0000, 0xAA0000}}},
+         "\x1b[4;2H\x1b[48;2;170;0;0m \x1b[38;2;170;0;0;48;2;0;0;170mx \x1b[48;2;170;0;0m \u2588"},
         // Column 3 unchanged (black) and the background red: a move forward, not a colour change.
         {"StepsOverAGap", {{1, red}, {3, red}}, "\x1b[4;2H\x1b[48;2;170;0;0m \x1b[1C "},
         {"StepsOverALongGap", {{1, red}, {12, red}}, "\x1b[4;2H\x1b[48;2;170;0;0m \x1b[10C "},

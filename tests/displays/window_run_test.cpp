@@ -12,6 +12,7 @@
 #include "tests/displays/child_process.h"
 #include "tests/displays/headless_reference.h"
 #include "tests/displays/x_server.h"
+#include "tests/support/scratch_folder.h"
 
 namespace host {
 namespace {
@@ -25,10 +26,7 @@ protected:
         if (!server.Connected()) {
             GTEST_SKIP() << "no X server (run under xvfb-run)";
         }
-        folder = std::filesystem::path(testing::TempDir()) /
-                 ("window-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = ::test::MakeTestScratchFolder();
     }
 
     // Starts the program in a window and waits until its first screen shows.

@@ -45,6 +45,15 @@ INSTANTIATE_TEST_SUITE_P(
                     BadValue{"PC_SPEED", "8086"}, BadValue{"PC_MEMORY", "63"}, BadValue{"PC_MEMORY", "641"},
                     BadValue{"PC_MEMORY", "99999999999999999999"}));
 
+// A value that would end the line or command the terminal (clear the screen)
+// is shown escaped.
+TEST(BadSetting, HoldingALineEndOrEscBytesIsShownEscapedOnOneLine)
+{
+    std::string error;
+    EXPECT_FALSE(Read({{"PC_KEYS", "1:a\n\x1b[2J\x1b]0;title\a"}}, error));
+    EXPECT_EQ(error, "PC_KEYS: bad value \"1:a\\n\\x1b[2J\\x1b]0;title\\x07\" (expected FRAME:KEY items separated by commas)");
+}
+
 TEST(Settings, DefaultsWithNothingSet)
 {
     std::string error;

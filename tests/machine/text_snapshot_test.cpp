@@ -9,6 +9,7 @@
 #include "machine/host/pc/text_cursor.h"
 #include "machine/host/pc/text_snapshot.h"
 #include "tests/machine/vga_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace host {
 namespace {
@@ -156,10 +157,7 @@ class SnapshotWriterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Folder = std::filesystem::temp_directory_path() /
-                 (std::string("snapshot_writer_test_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(Folder);
-        std::filesystem::create_directories(Folder);
+        Folder = test::MakeTestScratchFolder();
     }
     void TearDown() override { std::filesystem::remove_all(Folder); }
 

@@ -278,16 +278,17 @@ void Machine::RetraceStarted(uint64_t framesCompleted)
 
 void Machine::End(uint8_t code)
 {
+    bool outputLost = false;
     if (Screen != nullptr) {
         const Picture last = TheBeam.DrawNow();
-        Screen->ProgramEnded(Frame{last, State, FramesCompleted(), Now});
+        outputLost = !Screen->ProgramEnded(Frame{last, State, FramesCompleted(), Now});
     }
     if (Options.FinalScreenToStandardOutput && !IsGraphicsMode(State)) {
         std::fputs(UsedTextScreenText(State).c_str(), stdout);
     }
     std::fflush(stdout);
     std::fflush(stderr);
-    std::exit(code);
+    std::exit(outputLost ? RunEnd::OutputLost : code);
 }
 
 std::unique_ptr<Machine> StartMachine(Settings settings, MachineOptions options, bool startConsole)

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "machine/host/pc/key_names.h"
+#include "machine/host/pc/one_line_text.h"
 
 namespace host {
 namespace {
@@ -169,7 +170,7 @@ std::optional<Settings> ReadSettings(const SettingLookup& lookup, std::string& e
     for (const std::string& name : Names) {
         std::optional<std::string> value = lookup(name);
         if (value && !ParseOne(name, *value, settings)) {
-            error = name + ": bad value \"" + *value + "\" (expected " + Expected(name) + ")";
+            error = name + ": bad value \"" + OneLineText(*value) + "\" (expected " + Expected(name) + ")";
             return std::nullopt;
         }
     }

@@ -105,4 +105,13 @@ void VgaMemory::WriteWord(uint32_t linear, uint16_t value)
     Write(linear + 1, high);
 }
 
+void VgaMemory::NoteRun(uint8_t planes, uint32_t first, uint32_t last)
+{
+    for (int plane = 0; plane < 4; ++plane) {
+        if ((planes & (1u << plane)) != 0) {
+            Vga.NoteWrites(plane, first, last - first + 1);
+        }
+    }
+}
+
 }  // namespace host

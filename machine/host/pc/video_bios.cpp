@@ -22,6 +22,9 @@ constexpr uint32_t GraphicsFontVector = 0x43 * 4;
 constexpr uint32_t UpperHalfFontVector = 0x1F * 4;
 
 constexpr int GlyphSlotBytes = 32;
+constexpr int AlternateEntryBytes = 1 + 16;
+constexpr uint8_t SequencerClockingMode = 0x01;
+constexpr uint8_t EightDotCells = 0x01;
 constexpr uint8_t CrtcMaximumScanLine = 0x09;
 constexpr uint8_t CrtcCursorStart = 0x0A;
 constexpr uint8_t CrtcCursorEnd = 0x0B;
@@ -87,6 +90,9 @@ void VideoBios::SetMode(uint8_t mode)
             Vga.Dac[entry] = EgaPaletteEntry(entry);
         }
         LoadTextFont(RomFont8x16, 16);
+        if ((Vga.Sequencer[SequencerClockingMode] & EightDotCells) == 0) {
+            LoadNineDotAlternates();
+        }
         SetFontVector(Font8x16Offset);
     } else {
         Vga.Dac = Graphics256Palette;
@@ -115,6 +121,16 @@ void VideoBios::LoadTextFont(const uint8_t* glyphs, int height)
         std::copy_n(glyphs + character * height, height, Vga.Planes[2].begin() + character * GlyphSlotBytes);
     }
     Vga.NoteWrites(2, 0, 256 * GlyphSlotBytes);
+}
+
+// Like a VGA BIOS's mode set: the 9-dot designs of the characters that need
+// the ninth column's room (M, W, 0, ...) go over their 8x16 glyphs.
+void VideoBios::LoadNineDotAlternates()
+{
+    for (const uint8_t* entry = RomFont9x16Alternates; entry[0] != 0; entry += AlternateEntryBytes) {
+        std::copy_n(entry + 1, AlternateEntryBytes - 1, Vga.Planes[2].begin() + entry[0] * GlyphSlotBytes);
+        Vga.NoteWrites(2, entry[0] * GlyphSlotBytes, AlternateEntryBytes - 1);
+    }
 }
 
 void VideoBios::SetFontVector(uint16_t offset)
@@ -156,8 +172,10 @@ FarPointer VideoBios::FontPointer(uint8_t selector) const
         return FarPointer{VideoRomSegment, static_cast<uint16_t>(Font8x8Offset + 128 * 8)};
     case 0x06:
         return FarPointer{VideoRomSegment, Font8x16Offset};
+    case 0x07:
+        return FarPointer{VideoRomSegment, Font9x16AlternatesOffset};
     default:
-        return FarPointer{0, 0};  // the 8x14 and 9-dot fonts are not in this ROM
+        return FarPointer{0, 0};  // the 8x14 font and its alternates are not in this ROM
     }
 }
 

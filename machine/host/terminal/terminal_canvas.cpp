@@ -53,10 +53,12 @@ void AppendMoveTo(int column, int row, std::string& out)
     out += 'H';
 }
 
-// A cell of one colour: its character does not show, so it is drawn as a
-// blank in that background, whatever the foreground (a full block in the
-// foreground would look the same, but text copied from the terminal would
-// hold blocks where the screen has blanks).
+constexpr uint8_t FullBlock = 0xDB;
+
+// A cell of one colour: its character does not show, so it needs one colour
+// code at most: a full block its foreground, any other character is drawn as
+// a blank in its background. Text copied from the terminal then holds the
+// blocks and blanks the program wrote.
 bool IsUniform(const TerminalCell& cell)
 {
     return cell.Foreground == cell.Background;
@@ -79,19 +81,22 @@ struct Pen {
 int CharacterInPen(const TerminalCell& cell, const Pen& pen)
 {
     if (IsUniform(cell)) {
+        if (cell.Character == FullBlock) {
+            return pen.Draws(true, cell.Foreground) ? FullBlock : -1;
+        }
         return pen.Draws(false, cell.Background) ? ' ' : -1;
     }
     return pen.Draws(true, cell.Foreground) && pen.Draws(false, cell.Background) ? cell.Character : -1;
 }
 
-// Sets the colours the cell needs (a uniform cell: the background alone)
-// and draws it.
+// Sets the colours the cell needs (a uniform cell: one of them) and draws it.
 void AppendCell(const TerminalCell& cell, Pen& pen, ColourDepth depth, std::string& out)
 {
     int character = CharacterInPen(cell, pen);
     if (character < 0) {
-        const bool setForeground = !IsUniform(cell) && !pen.Draws(true, cell.Foreground);
-        const bool setBackground = !pen.Draws(false, cell.Background);
+        const bool block = IsUniform(cell) && cell.Character == FullBlock;
+        const bool setForeground = (block || !IsUniform(cell)) && !pen.Draws(true, cell.Foreground);
+        const bool setBackground = !block && !pen.Draws(false, cell.Background);
         out += "\x1b[";
         if (setForeground) AppendColour('3', cell.Foreground, depth, out);
         if (setForeground && setBackground) out += ';';
@@ -101,9 +106,11 @@ void AppendCell(const TerminalCell& cell, Pen& pen, ColourDepth depth, std::stri
             pen.ForegroundKnown = true;
             pen.Foreground = cell.Foreground;
         }
-        pen.BackgroundKnown = true;
-        pen.Background = cell.Background;
-        character = IsUniform(cell) ? ' ' : cell.Character;
+        if (setBackground) {
+            pen.BackgroundKnown = true;
+            pen.Background = cell.Background;
+        }
+        character = IsUniform(cell) && !block ? ' ' : cell.Character;
     }
     out += Cp437AsUtf8(static_cast<uint8_t>(character));
 }

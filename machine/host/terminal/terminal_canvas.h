@@ -45,8 +45,8 @@ bool LookAlike(const TerminalCell& a, const TerminalCell& b);
 // unknown: the whole of `after` is drawn over a cleared screen. The cells'
 // colours are those of a terminal of `depth`. Short: unchanged cells are
 // stepped over (or drawn again where that is shorter), colours set only
-// when they change, and a cell of one colour drawn as a blank, which needs
-// its background alone.
+// when they change, and a cell of one colour drawn with one colour code at
+// most: a full block in its foreground, anything else as a blank.
 void AppendCanvasUpdate(const TerminalCanvas& before, const TerminalCanvas& after, ColourDepth depth,
                         std::string& out);
 

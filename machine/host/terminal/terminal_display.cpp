@@ -104,10 +104,12 @@ void TerminalDisplay::FrameDone(const Frame& frame)
 void TerminalDisplay::Draw(const Frame& frame, bool final)
 {
     const TerminalSize terminal = SizeOfTerminal();
-    if (terminal != ShownOn) {
-        // A resized terminal may have moved or cleared what it showed.
+    if (TerminalMode::TakeRedrawWanted() || terminal != ShownOn) {
+        // A resized terminal may have moved or cleared what it showed; one
+        // taken back after a stop was cleared, its cursor hidden.
         ShownOn = terminal;
         Shown = {};
+        Cursor = {};
         ShownHint.clear();
     }
     if (!final && !Out.Idle()) {
@@ -177,11 +179,12 @@ void TerminalDisplay::PollInput(std::vector<HostKey>& keys)
     Input.Flush(now, keys);
 }
 
-void TerminalDisplay::ProgramEnded(const Frame& last)
+bool TerminalDisplay::ProgramEnded(const Frame& last)
 {
     Draw(last, true);
     Out.Finish();
     Restore();
+    return true;
 }
 
 void TerminalDisplay::Restore()

@@ -99,9 +99,10 @@ void WindowDisplay::FrameDone(const Frame& frame)
     Pacer.WaitFor(frame.Time);
 }
 
-void WindowDisplay::ProgramEnded(const Frame& last)
+bool WindowDisplay::ProgramEnded(const Frame& last)
 {
     Show(last.Dots);
+    return true;
 }
 
 void WindowDisplay::Show(const Picture& picture)
