@@ -70,7 +70,9 @@ for pair in $(seq "${PAIRS:-3}"); do
     ours=$(terminal "$build/bin/intro")
     theirs=$(dosbox_intro)
     echo "pair $pair: INTRO terminal $ours; DOSBox INTRO.COM window $theirs"
-    ratios+=("$(awk -v a="${ours%%%*}" -v b="${theirs%%%*}" 'BEGIN { printf "%.2f", a / b }')")
+    ours_share=${ours%%\%*}
+    theirs_share=${theirs%%\%*}
+    ratios+=("$(awk -v a="$ours_share" -v b="$theirs_share" 'BEGIN { printf "%.2f", a / b }')")
 done
 printf '%s\n' "${ratios[@]}" | sort -n | awk '{ r[NR] = $1 } END {
     printf "INTRO terminal / DOSBox window: median %.2f, range %.2f-%.2f over %d pairs\n", r[int((NR + 1) / 2)], r[1], r[NR], NR }'

@@ -121,6 +121,7 @@ TEST(TextSnapshotTest, RowsInUseFollowTheStartAddress)
     PlaceCursor(vga, 160);
     EXPECT_EQ(TextRowsInUse(vga), 3);
     EXPECT_EQ(UsedTextScreenText(vga).substr(2 * 81, 15), "third row shown");
+    EXPECT_EQ(UsedTextScreenText(vga, true), "\n\nthird row shown\n") << "trimmed for a terminal";
 }
 
 // CRTC 0Ah bit 5 turns the cursor off; so does a start scanline after the

@@ -63,13 +63,14 @@ int TextRowsInUse(const VgaState& vga)
     return used;
 }
 
-std::string UsedTextScreenText(const VgaState& vga)
+std::string UsedTextScreenText(const VgaState& vga, bool trimmed)
 {
     const std::vector<std::string> rows = TextScreenRows(vga);
     const int used = TextRowsInUse(vga);
     std::string text;
     for (int row = 0; row < used; ++row) {
-        text += rows[static_cast<size_t>(row)];
+        const std::string& cells = rows[static_cast<size_t>(row)];
+        text += trimmed ? cells.substr(0, cells.find_last_not_of(' ') + 1) : cells;
         text += '\n';
     }
     return text;

@@ -23,7 +23,9 @@ std::string TextScreenText(const VgaState& vga);
 // so that a prompt after it follows the last line written.
 int TextRowsInUse(const VgaState& vga);
 
-// The first TextRowsInUse() rows, each ended by a line feed.
-std::string UsedTextScreenText(const VgaState& vga);
+// The first TextRowsInUse() rows, each ended by a line feed; `trimmed`:
+// without their trailing blanks (for a terminal, where 80 cells would wrap
+// in a narrower one), else 80 cells each, as scripts read them.
+std::string UsedTextScreenText(const VgaState& vga, bool trimmed = false);
 
 }  // namespace host

@@ -115,19 +115,19 @@ void AppendCell(const TerminalCell& cell, Pen& pen, ColourDepth depth, std::stri
     out += Cp437AsUtf8(static_cast<uint8_t>(character));
 }
 
-// The bytes that draw cells [from, to) of a row again with the pen as it
-// is; -1 where one of them needs another colour.
-int RedrawCost(const TerminalCanvas& canvas, int row, int from, int to, const Pen& pen)
+// Whether drawing cells [from, to) of a row again, with the pen as it is,
+// takes fewer than `limit` bytes.
+bool RedrawIsShorter(const TerminalCanvas& canvas, int row, int from, int to, const Pen& pen, int limit)
 {
     int bytes = 0;
-    for (int column = from; column < to; ++column) {
+    for (int column = from; column < to && bytes < limit; ++column) {
         const int character = CharacterInPen(canvas.At(column, row), pen);
         if (character < 0) {
-            return -1;
+            return false;
         }
         bytes += static_cast<int>(Cp437AsUtf8(static_cast<uint8_t>(character)).size());
     }
-    return bytes;
+    return bytes < limit;
 }
 
 // From `from` to `to` on the row the cursor is on: over the cells between,
@@ -138,8 +138,7 @@ void AppendStepForward(const TerminalCanvas& canvas, int row, int from, int to, 
     std::string move = "\x1b[";
     AppendNumber(to - from, move);
     move += 'C';
-    const int redraw = RedrawCost(canvas, row, from, to, pen);
-    if (redraw < 0 || redraw >= static_cast<int>(move.size())) {
+    if (!RedrawIsShorter(canvas, row, from, to, pen, static_cast<int>(move.size()))) {
         out += move;
         return;
     }
