@@ -202,16 +202,106 @@ TEST(TerminalRun, StoppedUnderAShellComesBackWithFg)
     EXPECT_EQ(pane.Rows()[1], "Keys: ok!");
 }
 
-TEST(TerminalRun, TooSmallATerminalGetsAOneLineHintUntilItIsEnlarged)
+// Fewer than 80 columns: no row of the screen would fit whole.
+TEST(TerminalRun, TooNarrowATerminalGetsAOneLineHintUntilItIsEnlarged)
 {
     test::TmuxPane pane(60, 20, PaneCommand());
-    EXPECT_TRUE(test::WaitUntil([&] { return pane.Shows("Terminal too small: 80x25 needed, 60x20 here"); }, 10s))
+    EXPECT_TRUE(test::WaitUntil([&] { return pane.Shows("Terminal too small: 80x10 needed, 60x20 here"); }, 10s))
         << pane.Rows()[0];
     pane.Resize(80, 25);
     EXPECT_TRUE(test::WaitUntil([&] { return pane.Rows()[0] == "Display check \u263A \u2591\u2592\u2593\u2588"; }, 5s))
         << pane.Rows()[0];
     EXPECT_FALSE(pane.Shows("too small"));
 }
+
+struct ShortCase {
+    const char* Name;
+    int Columns;
+    size_t MarkColumn;  // 0-based: the screen's last, or the one after it
+};
+
+class ShortTerminal : public testing::TestWithParam<ShortCase> {};
+
+// 24 rows for the 25 of the screen, the cursor on row 25: rows 2-25 show, an
+// arrow up says a row is hidden above; at the end it goes, and the prompt
+// follows the last row.
+TEST_P(ShortTerminal, ShowsTheRowsThatHoldTheCursorWithAMark)
+{
+    const ShortCase& terminal = GetParam();
+    // No line end after the exit code: the pane must not scroll for it.
+    test::TmuxPane pane(terminal.Columns, 24,
+                        std::string("PC_DISPLAY=terminal ") + KEY_ECHO_PROGRAM + "; printf EXIT=$?; sleep 600");
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys:"); }, 10s)) << pane.Rows()[0];
+    EXPECT_FALSE(pane.Shows("\u2191")) << "nothing is hidden above yet";
+    EXPECT_TRUE(pane.Shows("\u2193")) << "row 25 is hidden below";
+    pane.SendKeys({"a"});
+    pane.SendKeys(std::vector<std::string>(23, "Enter"));  // from row 2 down to row 25
+    pane.SendKeys({"z"});
+    const std::string marked = "Keys: a" + std::string(terminal.MarkColumn - 7, ' ') + "\u2191";
+    std::vector<std::string> rows;
+    EXPECT_TRUE(test::WaitUntil([&] { return (rows = pane.Rows()).size() == 24 && rows[0] == marked && rows[23] == "z"; }, 10s))
+        << "row 1: \"" << rows[0] << "\", row 24: \"" << (rows.size() > 23 ? rows[23] : "") << "\"";
+    EXPECT_EQ(pane.Format("#{cursor_flag}"), "0");
+    pane.SendKeys({"Escape"});  // a line end scrolls the screen, "Bye" on row 25
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("EXIT=0"); }, 10s)) << pane.Rows()[0];
+    rows = pane.Rows();
+    ASSERT_EQ(rows.size(), 24u);
+    EXPECT_EQ(rows[21], "z");
+    EXPECT_EQ(rows[22], "Bye");
+    EXPECT_EQ(rows[23], "EXIT=0");
+    EXPECT_FALSE(pane.Shows("\u2191") || pane.Shows("\u2193")) << "the marks went with the program";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ShortTerminal,
+                         testing::Values(ShortCase{"Exactly80Columns", 80, 79}, ShortCase{"Wider", 100, 80}),
+                         [](const testing::TestParamInfo<ShortCase>& info) { return info.param.Name; });
+
+// The terminal's own cursor stands where the VGA's does, and shows as it does.
+TEST(TerminalRun, TheTerminalsCursorIsTheVgasCursor)
+{
+    test::TmuxPane pane(80, 25, PaneCommand());
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys:"); }, 10s)) << pane.Rows()[0];
+    pane.SendKeys({"o", "k"});
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys: ok"); }, 5s));
+    EXPECT_EQ(pane.Format("#{cursor_flag}"), "0") << "the program turned it off";
+    pane.SendKeys({"Tab"});
+    // Row 2 (y 1), after the 8 characters of "Keys: ok" (x 8).
+    EXPECT_TRUE(test::WaitUntil([&] { return pane.Format("#{cursor_flag} #{cursor_x},#{cursor_y}") == "1 8,1"; }, 5s))
+        << pane.Format("#{cursor_flag} #{cursor_x},#{cursor_y}");
+    pane.SendKeys({"!", "Enter"});
+    EXPECT_TRUE(test::WaitUntil([&] { return pane.Format("#{cursor_flag} #{cursor_x},#{cursor_y}") == "1 0,2"; }, 5s))
+        << pane.Format("#{cursor_flag} #{cursor_x},#{cursor_y}");
+}
+
+struct ColourCase {
+    const char* Name;
+    const char* Environment;
+    const char* DarkGrey;  // what tmux keeps of the shade blocks' colour 8 (DAC 15,15,15 = 55h)
+};
+
+class TerminalColours : public testing::TestWithParam<ColourCase> {};
+
+// 256 colours: the grey ramp's 8 + 10 * 8 = 88 (index 232 + 8) lies nearer
+// to 55h than the cube's 95 (index 59); 16 colours: bright black, not black.
+TEST_P(TerminalColours, DarkGreyStaysVisible)
+{
+    test::TmuxPane pane(80, 25, std::string("env -u COLORTERM ") + GetParam().Environment + " PC_DISPLAY=terminal " +
+                                    KEY_ECHO_PROGRAM + "; sleep 600");
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys:"); }, 10s)) << pane.Rows()[0];
+    const std::string shades = pane.Run("capture-pane -p -e -S 0 -E 0");
+    const size_t at = shades.find("\u2591");
+    ASSERT_NE(at, std::string::npos) << shades;
+    const size_t colour = shades.rfind("\x1b[", at);
+    ASSERT_NE(colour, std::string::npos) << shades;
+    EXPECT_NE(shades.substr(colour, at - colour).find(GetParam().DarkGrey), std::string::npos)
+        << shades.substr(colour, at - colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, TerminalColours,
+                         testing::Values(ColourCase{"Xterm16", "TERM=xterm", "90"},
+                                         ColourCase{"Xterm256", "TERM=xterm-256color", "38;5;240"},
+                                         ColourCase{"TrueColour", "TERM=xterm COLORTERM=truecolor", "38;2;85;85;85"}),
+                         [](const testing::TestParamInfo<ColourCase>& info) { return info.param.Name; });
 
 // PC_DISPLAY unset and no display server: the terminal where standard output
 // is one, else headless (the run ends at the key wait, the screen on stdout).

@@ -25,9 +25,10 @@ public:
     std::string Format(const std::string& format) const;
     // The process the pane's shell started (its first child), 0 if none.
     int ChildProcessId() const;
+    // Any tmux command on the pane's server, e.g. "capture-pane -p -e".
+    std::string Run(const std::string& arguments) const;
 
 private:
-    std::string Run(const std::string& arguments) const;
     std::string Socket;
 };
 

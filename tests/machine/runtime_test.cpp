@@ -56,17 +56,19 @@ TEST_F(SampleProgram, HeadlessRunWritesTheFinalScreenToStandardOutput)
     EXPECT_EQ(run.Err, "");
     std::string first = std::string("Sample program") + std::string(66, ' ') + "\n";
     std::string second = std::string("hiBye") + std::string(75, ' ') + "\n";
-    ASSERT_EQ(run.Out.size(), 25u * 81u);
+    // Down to the cursor's row, after "Bye": two rows of 80 cells and a line feed.
+    ASSERT_EQ(run.Out.size(), 2u * 81u);
     EXPECT_EQ(run.Out.substr(0, 81), first);
     EXPECT_EQ(run.Out.substr(81, 81), second);
 }
 
 TEST_F(SampleProgram, CtrlBreakEndsWithCaretCAndCode255)
 {
-    Finished run = Start({{"PC_KEYS", "0:x,3:Ctrl-Break,4:y"}});
+    Finished run = Start({{"PC_KEYS", "0:x,3:Ctrl-Break,4:y"}, {"PC_SNAPSHOTS", "exit"}, {"PC_OUT", Folder.string()}});
     EXPECT_EQ(run.ExitCode, 255);
+    ASSERT_EQ(run.Out.size(), 2u * 81u) << "the cursor at the start of row 3 adds no row";
     EXPECT_EQ(run.Out.substr(81, 5), "x^C  ");
-    EXPECT_EQ(run.Out.substr(162, 3), "   ") << "the line end came after ^C";
+    EXPECT_EQ(test::FileContents(Folder / "frame-exit.txt").substr(162, 3), "   ") << "the line end came after ^C";
 }
 
 struct EndCase {

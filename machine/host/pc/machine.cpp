@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <utility>
 
 #include "machine/console.h"
@@ -284,7 +285,7 @@ void Machine::End(uint8_t code)
         outputLost = !Screen->ProgramEnded(Frame{last, State, FramesCompleted(), Now});
     }
     if (Options.FinalScreenToStandardOutput && !IsGraphicsMode(State)) {
-        std::fputs(TextScreenText(State).c_str(), stdout);
+        std::fputs(UsedTextScreenText(State, isatty(STDOUT_FILENO) != 0).c_str(), stdout);
     }
     std::fflush(stdout);
     std::fflush(stderr);

@@ -37,7 +37,7 @@ inline constexpr int OutputLost = 5;
 struct MachineOptions {
     // A headless run: a key wait with no scripted key left ends the run.
     bool EndWhenNoKeyIsLeft = false;
-    // Write the final text screen to standard output at exit.
+    // Write the final text screen, down to its last used row, to standard output at exit.
     bool FinalScreenToStandardOutput = false;
     // Fed at every retrace with the frames it wants drawn, from frame 0 on;
     // its keys arrive like scripted ones.

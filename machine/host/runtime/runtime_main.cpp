@@ -14,6 +14,14 @@
 #include "machine/host/runtime/display_set.h"
 #include "machine/program.h"
 
+// Set by the executable's build: a command-line program runs in the terminal
+// it was started from, whatever display server there is.
+#ifdef PC_TERMINAL_FIRST
+constexpr host::DisplayPreference Preference = host::DisplayPreference::TerminalFirst;
+#else
+constexpr host::DisplayPreference Preference = host::DisplayPreference::WindowFirst;
+#endif
+
 int main()
 {
     std::error_code ignored;
@@ -50,13 +58,15 @@ int main()
     if (host::SnapshotTaker::Wanted(*settings)) {
         displays.Add(std::make_unique<host::SnapshotTaker>(*settings), false);
     }
-    if (!host::OpenDisplays(display, record, displays, error)) {
+    if (!host::OpenDisplays(display, Preference, record, displays, error)) {
         std::fprintf(stderr, "pc: %s\n", error.c_str());
         return host::RunEnd::BadSetting;
     }
     const bool headless = !displays.IsLive();
+    // Whatever the display, a final text screen reaches the terminal or file
+    // the program was started from: the terminal display leaves it there itself.
     host::MachineOptions options{.EndWhenNoKeyIsLeft = headless,
-                                 .FinalScreenToStandardOutput = headless,
+                                 .FinalScreenToStandardOutput = !displays.ShowsInTerminal(),
                                  .Screen = displays.Empty() ? nullptr : &displays};
     auto machine = host::StartMachine(std::move(*settings), options, true);
     ProgramMain();
