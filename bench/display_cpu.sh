@@ -55,8 +55,8 @@ printf '[sdl]\noutput=surface\n[render]\nscaler=normal2x\naspect=false\n[dosbox]
 
 dosbox_intro() {  # its share in a DOSBox window on Xvfb, 30 s
     rm -f "$work/dosbox"
-    for attempt in 1 2 3; do  # an Xvfb that just ended can keep the next from starting
-        xvfb-run -a -s "-screen 0 1400x1000x24" env HOME="$work" SDL_AUDIODRIVER=dummy \
+    for attempt in 1 2 3; do  # a run that ended early is run again
+        "$top/tests/support/with_xvfb.sh" -screen 0 1400x1000x24 -- env HOME="$work" SDL_AUDIODRIVER=dummy \
             /usr/bin/time -f '%U %S %e' -o "$work/dosbox" timeout 30 dosbox -conf "$work/dosbox.conf" \
             -c "mount c \"$work/c\"" -c 'c:' -c 'INTRO.COM' >/dev/null 2>&1 || true
         [ -s "$work/dosbox" ] && tail -n 1 "$work/dosbox" | awk '{ exit !($3 > 25) }' && break
