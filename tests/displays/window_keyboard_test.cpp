@@ -101,7 +101,8 @@ struct RectangleCase {
 
 class WindowPicture : public testing::TestWithParam<RectangleCase> {};
 
-// 4:3, its height a whole multiple of 400 lines where one fits, centred.
+// The tallest 4:3 rectangle that fits, centred: height min(H, 3W/4) rounded
+// down, width 4/3 of it rounded to the nearest pixel.
 TEST_P(WindowPicture, SitsInThisRectangle)
 {
     const SDL_Rect got = PictureRectangle(GetParam().WindowWidth, GetParam().WindowHeight);
@@ -110,10 +111,12 @@ TEST_P(WindowPicture, SitsInThisRectangle)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowPicture,
-                         testing::Values(RectangleCase{1066, 800, {0, 0, 1066, 800}},
-                                         RectangleCase{1920, 1080, {427, 140, 1066, 800}},
-                                         RectangleCase{800, 600, {133, 100, 533, 400}},
-                                         RectangleCase{2000, 800, {467, 0, 1066, 800}},
+                         testing::Values(RectangleCase{1066, 800, {0, 0, 1065, 799}},    // 3 * 1066 / 4 = 799.5
+                                         RectangleCase{1067, 800, {0, 0, 1067, 800}},    // 4 * 800 / 3 = 1066.7
+                                         RectangleCase{1366, 768, {171, 0, 1024, 768}},  // no whole multiple of 400
+                                         RectangleCase{1920, 1080, {240, 0, 1440, 1080}},
+                                         RectangleCase{800, 600, {0, 0, 800, 600}},
+                                         RectangleCase{2000, 800, {466, 0, 1067, 800}},
                                          RectangleCase{320, 300, {0, 30, 320, 240}}),
                          [](const testing::TestParamInfo<RectangleCase>& info) {
                              return std::to_string(info.param.WindowWidth) + "x" +

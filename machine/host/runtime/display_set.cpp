@@ -50,11 +50,11 @@ void DisplaySet::ProgramEnded(const Frame& last)
     }
 }
 
-std::unique_ptr<Display> OpenDefaultDisplay()
+std::unique_ptr<Display> OpenDefaultDisplay(const std::filesystem::path& out)
 {
     std::string ignored;
     if (DisplayServerNamed()) {
-        if (auto window = WindowDisplay::Open(ignored)) {
+        if (auto window = WindowDisplay::Open(out, ignored)) {
             return window;
         }
     }
@@ -64,7 +64,8 @@ std::unique_ptr<Display> OpenDefaultDisplay()
     return nullptr;
 }
 
-bool OpenDisplays(std::optional<DisplayKind> kind, const std::filesystem::path& record, DisplaySet& displays,
+bool OpenDisplays(std::optional<DisplayKind> kind, const std::filesystem::path& record,
+                  const std::filesystem::path& out, DisplaySet& displays,
                   std::string& error)
 {
     // The recorder first, so it has each frame before a live display sleeps.
@@ -80,9 +81,9 @@ bool OpenDisplays(std::optional<DisplayKind> kind, const std::filesystem::path& 
     std::string reason;
     std::unique_ptr<Display> live;
     if (!kind) {
-        live = OpenDefaultDisplay();
+        live = OpenDefaultDisplay(out);
     } else if (*kind == DisplayKind::Window) {
-        live = WindowDisplay::Open(reason);
+        live = WindowDisplay::Open(out, reason);
     } else if (*kind == DisplayKind::Terminal) {
         live = TerminalDisplay::Open(reason);
     } else {

@@ -35,13 +35,15 @@ private:
 };
 
 // The live display when PC_DISPLAY is not set: a window where a display
-// server answers, else the terminal where standard output is one, else none.
-std::unique_ptr<Display> OpenDefaultDisplay();
+// server answers, else the terminal where standard output is one, else none;
+// a window's screenshots go into `out`.
+std::unique_ptr<Display> OpenDefaultDisplay(const std::filesystem::path& out);
 
 // The displays for `kind` (none: the default) and a recording into `record`
-// (empty: none). False, with one line in `error`, when a display asked for
-// cannot open.
-bool OpenDisplays(std::optional<DisplayKind> kind, const std::filesystem::path& record, DisplaySet& displays,
+// (empty: none), screenshots into `out`. False, with one line in `error`,
+// when a display asked for cannot open.
+bool OpenDisplays(std::optional<DisplayKind> kind, const std::filesystem::path& record,
+                  const std::filesystem::path& out, DisplaySet& displays,
                   std::string& error);
 
 }  // namespace host

@@ -1,0 +1,98 @@
+// The window's scaling against the area rule (area_scaled.h): at the sizes
+// the window meets, every pixel is the overlap-weighted mix of the dots it
+// covers, so no dot column is dropped and each is equally wide.
+#include <gtest/gtest.h>
+
+#include "machine/host/window/sharp_scaler.h"
+#include "tests/displays/area_scaled.h"
+
+namespace host {
+namespace {
+
+// Single-dot columns and rows of strong colours: a dropped or doubled column
+// or line shifts everything after it.
+Picture Stripes(int width, int height)
+{
+    Picture picture{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool bright = (x * 37 + y * 11) % 5 == 0;
+            picture.Dots[static_cast<size_t>(y) * width + x] = bright ? 0xFFFFFF : x % 2 != 0 ? 0x0000AA : 0xAA5500;
+        }
+    }
+    return picture;
+}
+
+Picture Composed(const SharpScaler& scaler)
+{
+    Picture out{scaler.Width(), scaler.Height(), std::vector<uint32_t>(static_cast<size_t>(scaler.Width()) * scaler.Height())};
+    for (int row = 0; row < out.Height; ++row) {
+        scaler.ComposeRow(row, &out.Dots[static_cast<size_t>(row) * out.Width]);
+    }
+    return out;
+}
+
+struct ScaleCase {
+    int PictureWidth;
+    int Width;
+    int Height;
+};
+
+class SharpScaling : public testing::TestWithParam<ScaleCase> {};
+
+TEST_P(SharpScaling, EveryPixelMixesTheDotsItCovers)
+{
+    const ScaleCase& size = GetParam();
+    const Picture picture = Stripes(size.PictureWidth, 400);
+    SharpScaler scaler;
+    scaler.Resize(picture.Width, picture.Height, size.Width, size.Height);
+    for (int line = 0; line < picture.Height; ++line) {
+        scaler.ScaleLine(line, &picture.Dots[static_cast<size_t>(line) * picture.Width]);
+    }
+    // 8-bit shares, rounded once across and once down: at most 2 apart.
+    EXPECT_LE(test::LargestChannelDifference(Composed(scaler), test::AreaScaled(picture, size.Width, size.Height)),
+              2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SharpScaling,
+                         testing::Values(ScaleCase{720, 1024, 768},   // full screen on 1366x768
+                                         ScaleCase{720, 819, 614},    // the default window there
+                                         ScaleCase{720, 1067, 800},   // the default window on 1400x1000
+                                         ScaleCase{720, 1440, 1080},  // 2 across, 2.7 down
+                                         ScaleCase{720, 720, 400},    // dot for pixel
+                                         ScaleCase{640, 1024, 768},   // mode 13h
+                                         ScaleCase{720, 533, 400}),   // narrower than the picture
+                         [](const testing::TestParamInfo<ScaleCase>& info) {
+                             return std::to_string(info.param.PictureWidth) + "_to_" + std::to_string(info.param.Width) +
+                                    "x" + std::to_string(info.param.Height);
+                         });
+
+// One line changed: scaling that line again and composing the rows it is part
+// of gives the whole new picture, and no other row changes.
+TEST(SharpScalingOneLine, TheRowsOfAChangedLineAreAllThatChange)
+{
+    Picture picture = Stripes(720, 400);
+    SharpScaler scaler;
+    scaler.Resize(720, 400, 819, 614);
+    for (int line = 0; line < 400; ++line) {
+        scaler.ScaleLine(line, &picture.Dots[static_cast<size_t>(line) * 720]);
+    }
+    const Picture before = Composed(scaler);
+    constexpr int Line = 201;  // rows 308.535 to 310.07: it shares a row with each neighbour
+    std::fill_n(&picture.Dots[Line * 720], 720, 0x55FF55);
+    scaler.ScaleLine(Line, &picture.Dots[Line * 720]);
+    int first = 0;
+    int last = 0;
+    scaler.RowsOf(Line, first, last);
+    EXPECT_EQ(first, 308);
+    EXPECT_EQ(last, 310);
+    const Picture after = Composed(scaler);
+    EXPECT_LE(test::LargestChannelDifference(after, test::AreaScaled(picture, 819, 614)), 2);
+    for (int row = 0; row < 614; ++row) {
+        const bool same = std::equal(&after.Dots[row * 819], &after.Dots[row * 819] + 819, &before.Dots[row * 819]);
+        EXPECT_EQ(same, row < first || row > last) << "row " << row;
+    }
+}
+
+}  // namespace
+}  // namespace host
