@@ -46,6 +46,21 @@ Picture AreaScaled(const Picture& picture, int width, int height)
     return scaled;
 }
 
+Picture InWindow(const Picture& picture, int windowWidth, int windowHeight)
+{
+    const int height = std::min(windowHeight, windowWidth * 3 / 4);
+    const int width = std::min(windowWidth, static_cast<int>(std::lround(height * 4.0 / 3)));
+    const int left = (windowWidth - width) / 2;
+    const int top = (windowHeight - height) / 2;
+    const Picture scaled = AreaScaled(picture, width, height);
+    Picture window{windowWidth, windowHeight, std::vector<uint32_t>(static_cast<size_t>(windowWidth) * windowHeight)};
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(&scaled.Dots[static_cast<size_t>(y) * width], width,
+                    &window.Dots[static_cast<size_t>(top + y) * windowWidth + left]);
+    }
+    return window;
+}
+
 int LargestChannelDifference(const Picture& a, const Picture& b)
 {
     int largest = 0;

@@ -9,6 +9,11 @@ namespace host::test {
 
 Picture AreaScaled(const Picture& picture, int width, int height);
 
+// A window of that size showing `picture`: black, with the picture area
+// scaled into the tallest 4:3 rectangle that fits (height min(H, 3W/4)
+// rounded down, width 4/3 of it rounded), centred.
+Picture InWindow(const Picture& picture, int windowWidth, int windowHeight);
+
 // The largest difference of one colour channel between two pictures of one size.
 int LargestChannelDifference(const Picture& a, const Picture& b);
 

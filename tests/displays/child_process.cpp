@@ -10,17 +10,24 @@
 namespace host::test {
 
 ChildProcess::ChildProcess(const std::filesystem::path& program, const std::map<std::string, std::string>& settings,
-                           const std::filesystem::path& output)
+                           const std::filesystem::path& output, const std::filesystem::path& errors)
 {
     Pid = fork();
     if (Pid == 0) {
         for (const auto& [name, value] : settings) {
-            setenv(name.c_str(), value.c_str(), 1);
+            if (value.empty()) {
+                unsetenv(name.c_str());
+            } else {
+                setenv(name.c_str(), value.c_str(), 1);
+            }
         }
-        if (!output.empty()) {
-            const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(file, STDOUT_FILENO);
-        }
+        const auto redirect = [](const std::filesystem::path& path, int stream) {
+            if (!path.empty()) {
+                dup2(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), stream);
+            }
+        };
+        redirect(output, STDOUT_FILENO);
+        redirect(errors, STDERR_FILENO);
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }

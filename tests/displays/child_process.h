@@ -14,10 +14,11 @@ namespace host::test {
 
 class ChildProcess {
 public:
-    // Starts `program` with the current environment plus `settings`; its
-    // standard output goes to `output` (empty: inherited).
+    // Starts `program` with the current environment plus `settings` (an
+    // empty value removes the variable); its standard output goes to
+    // `output`, its standard error to `errors` (empty: inherited).
     ChildProcess(const std::filesystem::path& program, const std::map<std::string, std::string>& settings,
-                 const std::filesystem::path& output = {});
+                 const std::filesystem::path& output = {}, const std::filesystem::path& errors = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

@@ -13,11 +13,22 @@ namespace {
 
 constexpr uint32_t Black = 0;
 
-bool DisplayServerNamed()
+bool Named(const char* variable)
 {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 != nullptr && *x11 != 0) || (wayland != nullptr && *wayland != 0);
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != 0;
+}
+
+// SDL tries the drivers of the servers named (unless SDL_VIDEODRIVER says
+// which), not every driver it has: a Wayland trial without Wayland prints
+// errors of its own.
+void NameTheDrivers()
+{
+    std::string drivers = Named("DISPLAY") ? "x11" : "";
+    if (Named("WAYLAND_DISPLAY")) {
+        drivers += drivers.empty() ? "wayland" : ",wayland";
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
 // SDL falls back to drivers that show nothing (offscreen, dummy) when no
@@ -65,10 +76,11 @@ SDL_Rect PictureRectangle(int windowWidth, int windowHeight)
 
 std::unique_ptr<WindowDisplay> WindowDisplay::Open(const std::filesystem::path& screenshots, std::string& error)
 {
-    if (!DisplayServerNamed()) {
+    if (!Named("DISPLAY") && !Named("WAYLAND_DISPLAY")) {
         error = "no display server: DISPLAY and WAYLAND_DISPLAY are unset";
         return nullptr;
     }
+    NameTheDrivers();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // signals end the process as they would without a window
     if (!HasRenderNode()) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
