@@ -1,32 +1,92 @@
 #!/usr/bin/env bash
-# CPU use of ADVERT playing for 30 seconds (2103 frames at 70.086 Hz) on each
-# live display: user + system time over wall time, as a share of one core.
-#   terminal  a 100x52 tmux pane (tmux's own work not counted)
-#   window    an SDL window on Xvfb: without a GPU, SDL scales and draws the
-#             picture on the CPU, so this is an upper bound of a desktop's cost
+# CPU use of the live displays, as a share of one core (user + system time
+# over wall time):
+#   terminal  ADVERT for 30 seconds in a 100x52 tmux pane (tmux's own work not counted)
+#   window    ADVERT and INTRO for SECONDS each in an SDL window on Xvfb,
+#             against DOSBox running the project's own DOS build (./run dos) in
+#             a window of the same size (1067x800: the window's default on a
+#             1400x1000 screen), in ROUNDS alternating pairs; the ratio is
+#             taken pair by pair, and each figure is the median [lowest-highest].
+#             Without a GPU both draw on the CPU: the window into its surface,
+#             DOSBox through OpenGL on Mesa's rasteriser.
 # usage: bench/display_cpu.sh [BUILD_FOLDER]   (default: build/release)
+#        SECONDS_EACH=20 ROUNDS=3 by default
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build/release}
+seconds=${SECONDS_EACH:-20}
+rounds=${ROUNDS:-3}
 advert=$build/bin/advert
 [ -x "$advert" ] || { echo "display_cpu: no $advert; build the release preset first" >&2; exit 2; }
-frames=2103
+dos=$top/build/dos
+[ -f "$dos/ADVERT.COM" ] && [ -f "$dos/INTRO.COM" ] || { echo "display_cpu: no $dos/ADVERT.COM; ./run dos first" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-share() {  # time file -> "12.3% of a core (user U s, system S s, wall W s)"
+share() {  # time file -> percentage of a core
     read -r user system wall < <(tail -n 1 "$1")  # after any "exited with non-zero status" line
-    awk -v u="$user" -v s="$system" -v w="$wall" \
-        'BEGIN { printf "%.1f%% of a core (user %.2f s, system %.2f s, wall %.1f s)\n", 100 * (u + s) / w, u, s, w }'
+    awk -v u="$user" -v s="$system" -v w="$wall" 'BEGIN { printf "%.2f\n", 100 * (u + s) / w }'
 }
 
+summary() {  # numbers... -> "median [lowest-highest]"
+    printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
+        m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        printf "%.2f [%.2f-%.2f]", m, v[1], v[NR] }'
+}
+
+# Terminal: ADVERT in a tmux pane.
+frames=2103
 socket=display-cpu-$$
 tmux -L "$socket" -f /dev/null new-session -d -x 100 -y 52 \
     "PC_DISPLAY=terminal PC_STOP_AFTER=$frames /usr/bin/time -f '%U %S %e' -o $work/terminal $advert 2>/dev/null; tmux -L $socket wait-for -S done"
 tmux -L "$socket" wait-for done
 tmux -L "$socket" kill-server 2>/dev/null || true
-echo "terminal: $(share "$work/terminal")"
+echo "terminal, advert 30 s: $(share "$work/terminal")% of a core"
 
-xvfb-run -a -s "-screen 0 1400x1000x24" env PC_DISPLAY=window PC_STOP_AFTER=$frames \
-    /usr/bin/time -f '%U %S %e' -o "$work/window" "$advert" >/dev/null 2>&1 || true
-echo "window (Xvfb, no GPU): $(share "$work/window")"
+# Window against DOSBox.
+cat > "$work/dosbox.conf" <<'CONF'
+[sdl]
+output=opengl
+windowresolution=1067x800
+autolock=false
+[render]
+aspect=true
+scaler=none
+[mixer]
+nosound=true
+[sblaster]
+sbtype=none
+[gus]
+gus=false
+[speaker]
+pcspeaker=false
+[midi]
+mpu401=none
+CONF
+cat > "$work/pairs.sh" <<SCRIPT
+set -u
+for round in \$(seq $rounds); do
+    for program in advert intro; do
+        PC_DISPLAY=window PC_STOP_AFTER=\$(( $seconds * 70086 / 1000 )) \\
+            /usr/bin/time -f '%U %S %e' -o "$work/\$program-window-\$round" "$build/bin/\$program" >/dev/null 2>&1
+        name=\$(echo "\$program" | tr a-z A-Z).COM
+        /usr/bin/time -f '%U %S %e' -o "$work/\$program-dosbox-\$round" \\
+            timeout $seconds dosbox -conf "$work/dosbox.conf" "$dos/\$name" >/dev/null 2>&1 || true
+    done
+done
+SCRIPT
+xvfb-run -a -s "-screen 0 1400x1000x24" bash "$work/pairs.sh"
+
+echo "window on Xvfb (no GPU), 1067x800, $seconds s a run, $rounds rounds: % of a core, median [range]"
+printf '%-8s %-22s %-22s %s\n' program window dosbox window/dosbox
+for program in advert intro; do
+    window=() dosbox=() ratio=()
+    for round in $(seq "$rounds"); do
+        w=$(share "$work/$program-window-$round")
+        d=$(share "$work/$program-dosbox-$round")
+        window+=("$w") dosbox+=("$d")
+        ratio+=("$(awk -v w="$w" -v d="$d" 'BEGIN { printf "%.3f", w / d }')")
+    done
+    printf '%-8s %-22s %-22s %s\n' "$program" "$(summary "${window[@]}")" "$(summary "${dosbox[@]}")" \
+        "$(summary "${ratio[@]}")"
+done

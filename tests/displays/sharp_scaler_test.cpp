@@ -27,7 +27,7 @@ Picture Composed(const SharpScaler& scaler)
 {
     Picture out{scaler.Width(), scaler.Height(), std::vector<uint32_t>(static_cast<size_t>(scaler.Width()) * scaler.Height())};
     for (int row = 0; row < out.Height; ++row) {
-        scaler.ComposeRow(row, &out.Dots[static_cast<size_t>(row) * out.Width]);
+        scaler.ComposeRow(row, &out.Dots[static_cast<size_t>(row) * out.Width], 0, out.Width - 1);
     }
     return out;
 }
@@ -47,7 +47,7 @@ TEST_P(SharpScaling, EveryPixelMixesTheDotsItCovers)
     SharpScaler scaler;
     scaler.Resize(picture.Width, picture.Height, size.Width, size.Height);
     for (int line = 0; line < picture.Height; ++line) {
-        scaler.ScaleLine(line, &picture.Dots[static_cast<size_t>(line) * picture.Width]);
+        scaler.ScaleLine(line, &picture.Dots[static_cast<size_t>(line) * picture.Width], 0, picture.Width - 1);
     }
     // 8-bit shares, rounded once across and once down: at most 2 apart.
     EXPECT_LE(test::LargestChannelDifference(Composed(scaler), test::AreaScaled(picture, size.Width, size.Height)),
@@ -67,31 +67,36 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SharpScaling,
                                     "x" + std::to_string(info.param.Height);
                          });
 
-// One line changed: scaling that line again and composing the rows it is part
-// of gives the whole new picture, and no other row changes.
-TEST(SharpScalingOneLine, TheRowsOfAChangedLineAreAllThatChange)
+// Three dots of one line changed: scaling those again and composing the
+// pixels they are part of gives the whole new picture, and no other pixel changes.
+TEST(SharpScalingOneLine, ThePixelsOfChangedDotsAreAllThatChange)
 {
     Picture picture = Stripes(720, 400);
     SharpScaler scaler;
     scaler.Resize(720, 400, 819, 614);
     for (int line = 0; line < 400; ++line) {
-        scaler.ScaleLine(line, &picture.Dots[static_cast<size_t>(line) * 720]);
+        scaler.ScaleLine(line, &picture.Dots[static_cast<size_t>(line) * 720], 0, 719);
     }
     const Picture before = Composed(scaler);
-    constexpr int Line = 201;  // rows 308.535 to 310.07: it shares a row with each neighbour
-    std::fill_n(&picture.Dots[Line * 720], 720, 0x55FF55);
-    scaler.ScaleLine(Line, &picture.Dots[Line * 720]);
+    constexpr int Line = 201;  // rows 201 * 614 / 400 = 308.5 to 202 * 614 / 400 = 310.1
+    std::fill_n(&picture.Dots[Line * 720 + 300], 3, 0x55FF55);
+    scaler.ScaleLine(Line, &picture.Dots[Line * 720], 300, 302);
     int first = 0;
     int last = 0;
     scaler.RowsOf(Line, first, last);
     EXPECT_EQ(first, 308);
     EXPECT_EQ(last, 310);
-    const Picture after = Composed(scaler);
-    EXPECT_LE(test::LargestChannelDifference(after, test::AreaScaled(picture, 819, 614)), 2);
-    for (int row = 0; row < 614; ++row) {
-        const bool same = std::equal(&after.Dots[row * 819], &after.Dots[row * 819] + 819, &before.Dots[row * 819]);
-        EXPECT_EQ(same, row < first || row > last) << "row " << row;
+    int left = 0;
+    int right = 0;
+    scaler.ColumnsOf(300, 302, left, right);
+    EXPECT_EQ(left, 341);   // 300 * 819 / 720 = 341.25
+    EXPECT_EQ(right, 344);  // 303 * 819 / 720 = 344.7
+    Picture after = before;
+    for (int row = first; row <= last; ++row) {
+        scaler.ComposeRow(row, &after.Dots[static_cast<size_t>(row) * 819], left, right);
     }
+    EXPECT_LE(test::LargestChannelDifference(after, test::AreaScaled(picture, 819, 614)), 2);
+    EXPECT_TRUE(Composed(scaler).Dots == after.Dots);
 }
 
 }  // namespace

@@ -54,15 +54,58 @@ void SharpScaler::Axis::Resize(int dots, int pixels)
 void SharpScaler::Resize(int pictureWidth, int pictureHeight, int width, int height)
 {
     Across.Resize(pictureWidth, width);
+    Pairs.clear();
+    if (width >= pictureWidth) {
+        for (int x = 0; x < width; ++x) {
+            const Share& first = Across.Shares[Across.Starts[x]];
+            const bool two = Across.Starts[x + 1] - Across.Starts[x] == 2;
+            Pairs.push_back({first.Dot, static_cast<uint16_t>(two ? Whole - first.Weight : 0)});
+        }
+    }
     Down.Resize(pictureHeight, height);
     Lines.assign(static_cast<size_t>(pictureHeight) * width, 0);
 }
 
-void SharpScaler::ScaleLine(int line, const uint32_t* dots)
+void SharpScaler::Axis::PixelsOf(int& first, int& last) const
 {
+    const int64_t pixels = static_cast<int64_t>(Starts.size()) - 1;
+    first = static_cast<int>(first * pixels / Dots);
+    last = static_cast<int>(((last + 1) * pixels - 1) / Dots);
+}
+
+void SharpScaler::ScalePairs(const uint32_t* dots, uint32_t* pixels, int first, int last) const
+{
+    for (int x = first; x <= last; ++x) {
+        const uint32_t weight = Pairs[x].Weight;
+        const uint32_t a = dots[Pairs[x].Dot];
+        const uint32_t b = dots[Pairs[x].Dot + (weight != 0)];  // the last dot has no next one to take
+        const uint32_t redBlue = (a & 0xFF00FF) * (Whole - weight) + (b & 0xFF00FF) * weight + 0x00800080;
+        const uint32_t green = (a & 0x00FF00) * (Whole - weight) + (b & 0x00FF00) * weight + 0x00008000;
+        pixels[x] = (redBlue >> 8 & 0xFF00FF) | (green >> 8 & 0x00FF00);
+    }
+}
+
+void SharpScaler::CopyLine(int line, int like, int firstDot, int lastDot)
+{
+    int first = firstDot;
+    int last = lastDot;
+    Across.PixelsOf(first, last);
+    const auto width = static_cast<size_t>(Width());
+    std::memcpy(&Lines[line * width + first], &Lines[like * width + first], (last - first + 1) * sizeof(uint32_t));
+}
+
+void SharpScaler::ScaleLine(int line, const uint32_t* dots, int firstDot, int lastDot)
+{
+    int first = firstDot;
+    int last = lastDot;
+    Across.PixelsOf(first, last);
     uint32_t* pixels = &Lines[static_cast<size_t>(line) * Width()];
+    if (!Pairs.empty()) {
+        ScalePairs(dots, pixels, first, last);
+        return;
+    }
     const Share* shares = Across.Shares.data();
-    for (int x = 0; x < Width(); ++x) {
+    for (int x = first; x <= last; ++x) {
         const uint32_t from = Across.Starts[x];
         const uint32_t to = Across.Starts[x + 1];
         if (to - from == 1) {
@@ -79,21 +122,28 @@ void SharpScaler::ScaleLine(int line, const uint32_t* dots)
 
 void SharpScaler::RowsOf(int line, int& first, int& last) const
 {
-    const int64_t rows = Height();
-    first = static_cast<int>(line * rows / Down.Dots);
-    last = static_cast<int>(((line + 1) * rows - 1) / Down.Dots);
+    first = line;
+    last = line;
+    Down.PixelsOf(first, last);
 }
 
-void SharpScaler::ComposeRow(int row, uint32_t* pixels) const
+void SharpScaler::ColumnsOf(int firstDot, int lastDot, int& first, int& last) const
+{
+    first = firstDot;
+    last = lastDot;
+    Across.PixelsOf(first, last);
+}
+
+void SharpScaler::ComposeRow(int row, uint32_t* pixels, int first, int last) const
 {
     const uint32_t from = Down.Starts[row];
     const uint32_t to = Down.Starts[row + 1];
     const auto lineOf = [this](const Share& share) { return &Lines[static_cast<size_t>(share.Dot) * Width()]; };
     if (to - from == 1) {
-        std::memcpy(pixels, lineOf(Down.Shares[from]), static_cast<size_t>(Width()) * sizeof(uint32_t));
+        std::memcpy(pixels + first, lineOf(Down.Shares[from]) + first, static_cast<size_t>(last - first + 1) * sizeof(uint32_t));
         return;
     }
-    for (int x = 0; x < Width(); ++x) {
+    for (int x = first; x <= last; ++x) {
         Mix mix;
         for (uint32_t s = from; s < to; ++s) {
             mix.Add(lineOf(Down.Shares[s])[x], Down.Shares[s].Weight);

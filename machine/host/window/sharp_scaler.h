@@ -18,12 +18,19 @@ public:
     int Width() const { return static_cast<int>(Across.Starts.size()) - 1; }
     int Height() const { return static_cast<int>(Down.Starts.size()) - 1; }
 
-    // Scales picture line `line` (its dots) across, for the rows it is part of.
-    void ScaleLine(int line, const uint32_t* dots);
+    // Scales picture line `line` (its dots) across, for the rows it is part
+    // of: the pixels that dots `firstDot` to `lastDot` are part of.
+    void ScaleLine(int line, const uint32_t* dots, int firstDot, int lastDot);
+    // Line `line` has the dots of line `like`, already scaled (mode 13h draws
+    // each line twice), from `firstDot` to `lastDot`.
+    void CopyLine(int line, int like, int firstDot, int lastDot);
     // The first and last rectangle rows that picture line `line` is part of.
     void RowsOf(int line, int& first, int& last) const;
-    // Rectangle row `row` (Width() pixels) from the lines scaled across.
-    void ComposeRow(int row, uint32_t* pixels) const;
+    // The first and last rectangle columns that dots `firstDot` to `lastDot` are part of.
+    void ColumnsOf(int firstDot, int lastDot, int& first, int& last) const;
+    // Pixels `first` to `last` of rectangle row `row` (`pixels` is its pixel
+    // 0) from the lines scaled across.
+    void ComposeRow(int row, uint32_t* pixels, int first, int last) const;
 
 private:
     // One pixel's share of one dot, in 256ths; a pixel's shares add up to 256.
@@ -38,7 +45,14 @@ private:
         std::vector<uint32_t> Starts;
         int Dots = 0;
         void Resize(int dots, int pixels);
+        // The pixels that dots `first` to `last` are part of.
+        void PixelsOf(int& first, int& last) const;
     };
+
+    // Across, where no pixel is narrower than a dot: pixel x mixes dot
+    // Pairs[x].Dot with the next one, Pairs[x].Weight of it theirs.
+    void ScalePairs(const uint32_t* dots, uint32_t* pixels, int first, int last) const;
+    std::vector<Share> Pairs;  // empty where a pixel can cover more than two dots
 
     Axis Across;
     Axis Down;

@@ -128,7 +128,8 @@ void WindowDisplay::ProgramEnded(const Frame& last)
     Show(last.Dots);
 }
 
-// Only the lines that changed are scaled, and only their rows are sent.
+// Only the dots that changed are scaled, and only the rows and columns they
+// are part of are sent.
 void WindowDisplay::Show(const Picture& picture)
 {
     if (picture.Width <= 0 || picture.Height <= 0) {
@@ -140,32 +141,47 @@ void WindowDisplay::Show(const Picture& picture)
         return;
     }
     std::vector<SDL_Rect> sent;
-    int runFirst = 0;
-    int runLast = -1;
-    const size_t lineDots = static_cast<size_t>(picture.Width);
+    SDL_Rect run{0, 0, 0, 0};  // rows and columns of the rectangle to send, h 0: none yet
+    const auto send = [&] {
+        SendRows(run.y, run.y + run.h - 1, run.x, run.x + run.w - 1);
+        sent.push_back({Area.x + run.x, Area.y + run.y, run.w, run.h});
+    };
+    const int width = picture.Width;
     for (int line = 0; line < picture.Height; ++line) {
-        const uint32_t* dots = &picture.Dots[line * lineDots];
-        uint32_t* shown = &Shown.Dots[line * lineDots];
-        if (std::memcmp(dots, shown, lineDots * sizeof(uint32_t)) == 0) {
+        const uint32_t* dots = &picture.Dots[static_cast<size_t>(line) * width];
+        uint32_t* shown = &Shown.Dots[static_cast<size_t>(line) * width];
+        if (std::memcmp(dots, shown, static_cast<size_t>(width) * sizeof(uint32_t)) == 0) {
             continue;
         }
-        std::memcpy(shown, dots, lineDots * sizeof(uint32_t));
-        Scaler.ScaleLine(line, shown);
-        int first = 0;
-        int last = 0;
-        Scaler.RowsOf(line, first, last);
-        if (first > runLast + 1 && runLast >= 0) {
-            SendRows(runFirst, runLast);
-            sent.push_back({Area.x, Area.y + runFirst, Area.w, runLast - runFirst + 1});
-            runFirst = first;
-        } else if (runLast < 0) {
-            runFirst = first;
+        int firstDot = 0;
+        int lastDot = width - 1;
+        while (dots[firstDot] == shown[firstDot]) ++firstDot;
+        while (dots[lastDot] == shown[lastDot]) --lastDot;
+        std::copy(dots + firstDot, dots + lastDot + 1, shown + firstDot);
+        if (line > 0 && std::equal(shown, shown + width, shown - width)) {
+            Scaler.CopyLine(line, line - 1, firstDot, lastDot);
+        } else {
+            Scaler.ScaleLine(line, shown, firstDot, lastDot);
         }
-        runLast = last;
+        SDL_Rect part{};
+        int lastRow = 0;
+        int lastColumn = 0;
+        Scaler.RowsOf(line, part.y, lastRow);
+        Scaler.ColumnsOf(firstDot, lastDot, part.x, lastColumn);
+        part.h = lastRow - part.y + 1;
+        part.w = lastColumn - part.x + 1;
+        if (run.h > 0 && part.y > run.y + run.h) {
+            send();
+            run.h = 0;
+        }
+        if (run.h == 0) {
+            run = part;
+        } else {
+            SDL_UnionRect(&run, &part, &run);
+        }
     }
-    if (runLast >= 0) {
-        SendRows(runFirst, runLast);
-        sent.push_back({Area.x, Area.y + runFirst, Area.w, runLast - runFirst + 1});
+    if (run.h > 0) {
+        send();
         SDL_UpdateWindowSurfaceRects(Window, sent.data(), static_cast<int>(sent.size()));
     }
 }
@@ -184,25 +200,32 @@ void WindowDisplay::Layout()
         Scaler.Resize(Shown.Width, Shown.Height, Area.w, Area.h);
         Row.resize(static_cast<size_t>(Area.w));
         for (int line = 0; line < Shown.Height; ++line) {
-            Scaler.ScaleLine(line, &Shown.Dots[static_cast<size_t>(line) * Shown.Width]);
+            Scaler.ScaleLine(line, &Shown.Dots[static_cast<size_t>(line) * Shown.Width], 0, Shown.Width - 1);
         }
-        SendRows(0, Area.h - 1);
+        SendRows(0, Area.h - 1, 0, Area.w - 1);
     }
     SDL_UpdateWindowSurface(Window);
 }
 
-// Rectangle rows `first` to `last` into the window's surface, in its format.
-void WindowDisplay::SendRows(int first, int last)
+// Rectangle rows `first` to `last`, columns `left` to `right`, into the
+// window's surface, in its format.
+void WindowDisplay::SendRows(int first, int last, int left, int right)
 {
     if (SDL_MUSTLOCK(Surface) && SDL_LockSurface(Surface) != 0) {
         return;
     }
     const int bytesPerPixel = Surface->format->BytesPerPixel;
+    const bool ours = Surface->format->format == SDL_PIXELFORMAT_RGB888;
     for (int row = first; row <= last; ++row) {
-        Scaler.ComposeRow(row, Row.data());
         auto* target = static_cast<uint8_t*>(Surface->pixels) + static_cast<ptrdiff_t>(Area.y + row) * Surface->pitch +
                        static_cast<ptrdiff_t>(Area.x) * bytesPerPixel;
-        SDL_ConvertPixels(Area.w, 1, SDL_PIXELFORMAT_RGB888, Row.data(), Area.w * 4, Surface->format->format, target,
+        if (ours) {
+            Scaler.ComposeRow(row, reinterpret_cast<uint32_t*>(target), left, right);
+            continue;
+        }
+        Scaler.ComposeRow(row, Row.data(), left, right);
+        SDL_ConvertPixels(right - left + 1, 1, SDL_PIXELFORMAT_RGB888, &Row[static_cast<size_t>(left)], Area.w * 4,
+                          Surface->format->format, target + static_cast<ptrdiff_t>(left) * bytesPerPixel,
                           Surface->pitch);
     }
     if (SDL_MUSTLOCK(Surface)) {

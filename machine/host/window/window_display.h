@@ -37,7 +37,7 @@ private:
     WindowDisplay() = default;
     void Show(const Picture& picture);
     void Layout();
-    void SendRows(int first, int last);
+    void SendRows(int first, int last, int left, int right);
     void Handle(const SDL_Event& event, std::vector<HostKey>& keys);
     void WaitWhilePaused();
     void TakeScreenshot() const;
