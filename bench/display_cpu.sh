@@ -8,7 +8,8 @@
 #             1400x1000 screen), in ROUNDS alternating pairs; the ratio is
 #             taken pair by pair, and each figure is the median [lowest-highest].
 #             Without a GPU both draw on the CPU: the window into its surface,
-#             DOSBox through OpenGL on Mesa's rasteriser.
+#             DOSBox through OpenGL on Mesa's rasteriser. For scale, DOSBox is
+#             also timed at its cheapest: unscaled (720x400, output=surface).
 # usage: bench/display_cpu.sh [BUILD_FOLDER]   (default: build/release)
 #        SECONDS_EACH=20 ROUNDS=3 by default
 set -euo pipefail
@@ -23,15 +24,24 @@ dos=$top/build/dos
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-share() {  # time file -> percentage of a core
+share() {  # time file -> percentage of a core; "failed" for a run that did not start
     read -r user system wall < <(tail -n 1 "$1")  # after any "exited with non-zero status" line
-    awk -v u="$user" -v s="$system" -v w="$wall" 'BEGIN { printf "%.2f\n", 100 * (u + s) / w }'
+    awk -v u="$user" -v s="$system" -v w="$wall" \
+        'BEGIN { if (u + s > 0) printf "%.2f\n", 100 * (u + s) / w; else print "failed" }'
 }
 
-summary() {  # numbers... -> "median [lowest-highest]"
-    printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
-        m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-        printf "%.2f [%.2f-%.2f]", m, v[1], v[NR] }'
+ratio() {  # a b -> a / b, "failed" when either is
+    awk -v a="$1" -v b="$2" 'BEGIN { if (a == "failed" || b == "failed") print "failed"; else printf "%.3f", a / b }'
+}
+
+summary() {  # numbers... -> "median [lowest-highest]", runs that failed left out and counted
+    printf '%s\n' "$@" | awk '$1 == "failed" { failed++; next } { print }
+        END { if (failed) print "failed " failed > "/dev/stderr" }' 2>"$work/failed" | sort -g |
+        awk '{ v[NR] = $1 } END {
+            if (NR == 0) { printf "n/a"; exit }
+            m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+            printf "%.2f [%.2f-%.2f]", m, v[1], v[NR] }'
+    if [ -s "$work/failed" ]; then printf ' (%s)' "$(cat "$work/failed")"; fi
 }
 
 # Terminal: ADVERT in a tmux pane.
@@ -41,7 +51,7 @@ tmux -L "$socket" -f /dev/null new-session -d -x 100 -y 52 \
     "PC_DISPLAY=terminal PC_STOP_AFTER=$frames /usr/bin/time -f '%U %S %e' -o $work/terminal $advert 2>/dev/null; tmux -L $socket wait-for -S done"
 tmux -L "$socket" wait-for done
 tmux -L "$socket" kill-server 2>/dev/null || true
-echo "terminal, advert 30 s: $(share "$work/terminal")% of a core"
+echo "terminal, advert 30 s: $(share "$work/terminal") (% of a core)"
 
 # Window against DOSBox.
 cat > "$work/dosbox.conf" <<'CONF'
@@ -63,6 +73,7 @@ pcspeaker=false
 [midi]
 mpu401=none
 CONF
+sed -e 's/^output=opengl/output=surface/' -e 's/^aspect=true/aspect=false/' "$work/dosbox.conf" >"$work/unscaled.conf"
 cat > "$work/pairs.sh" <<SCRIPT
 set -u
 for round in \$(seq $rounds); do
@@ -72,21 +83,25 @@ for round in \$(seq $rounds); do
         name=\$(echo "\$program" | tr a-z A-Z).COM
         /usr/bin/time -f '%U %S %e' -o "$work/\$program-dosbox-\$round" \\
             timeout $seconds dosbox -conf "$work/dosbox.conf" "$dos/\$name" >/dev/null 2>&1 || true
+        /usr/bin/time -f '%U %S %e' -o "$work/\$program-unscaled-\$round" \
+            timeout $seconds dosbox -conf "$work/unscaled.conf" "$dos/\$name" >/dev/null 2>&1 || true
     done
 done
 SCRIPT
 xvfb-run -a -s "-screen 0 1400x1000x24" bash "$work/pairs.sh"
 
 echo "window on Xvfb (no GPU), 1067x800, $seconds s a run, $rounds rounds: % of a core, median [range]"
-printf '%-8s %-22s %-22s %s\n' program window dosbox window/dosbox
+printf '%-8s %-20s %-20s %-20s %-20s %s\n' program window dosbox window/dosbox "dosbox unscaled" window/unscaled
 for program in advert intro; do
-    window=() dosbox=() ratio=()
+    window=() dosbox=() ratio=() unscaled=() unscaledRatio=()
     for round in $(seq "$rounds"); do
         w=$(share "$work/$program-window-$round")
         d=$(share "$work/$program-dosbox-$round")
-        window+=("$w") dosbox+=("$d")
-        ratio+=("$(awk -v w="$w" -v d="$d" 'BEGIN { printf "%.3f", w / d }')")
+        u=$(share "$work/$program-unscaled-$round")
+        window+=("$w") dosbox+=("$d") unscaled+=("$u")
+        ratio+=("$(ratio "$w" "$d")")
+        unscaledRatio+=("$(ratio "$w" "$u")")
     done
-    printf '%-8s %-22s %-22s %s\n' "$program" "$(summary "${window[@]}")" "$(summary "${dosbox[@]}")" \
-        "$(summary "${ratio[@]}")"
+    printf '%-8s %-20s %-20s %-20s %-20s %s\n' "$program" "$(summary "${window[@]}")" "$(summary "${dosbox[@]}")" \
+        "$(summary "${ratio[@]}")" "$(summary "${unscaled[@]}")" "$(summary "${unscaledRatio[@]}")"
 done

@@ -79,9 +79,10 @@ void SharpScaler::ScalePairs(const uint32_t* dots, uint32_t* pixels, int first, 
         const uint32_t weight = Pairs[x].Weight;
         const uint32_t a = dots[Pairs[x].Dot];
         const uint32_t b = dots[Pairs[x].Dot + (weight != 0)];  // the last dot has no next one to take
-        const uint32_t redBlue = (a & 0xFF00FF) * (Whole - weight) + (b & 0xFF00FF) * weight + 0x00800080;
-        const uint32_t green = (a & 0x00FF00) * (Whole - weight) + (b & 0x00FF00) * weight + 0x00008000;
-        pixels[x] = (redBlue >> 8 & 0xFF00FF) | (green >> 8 & 0x00FF00);
+        Mix mix;
+        mix.Add(a, Whole - weight);
+        mix.Add(b, weight);
+        pixels[x] = mix.Result();
     }
 }
 

@@ -11,8 +11,6 @@
 namespace host {
 namespace {
 
-constexpr uint32_t Black = 0;
-
 bool Named(const char* variable)
 {
     const char* value = std::getenv(variable);
@@ -129,47 +127,28 @@ void WindowDisplay::ProgramEnded(const Frame& last)
 }
 
 // Only the dots that changed are scaled, and only the rows and columns they
-// are part of are sent.
+// are part of are sent, in runs of touching rows.
 void WindowDisplay::Show(const Picture& picture)
 {
     if (picture.Width <= 0 || picture.Height <= 0) {
         return;
     }
-    if (SurfaceStale || picture.Width != Shown.Width || picture.Height != Shown.Height) {
+    if (SurfaceStale || picture.Width != Shown.Width || picture.Height != Shown.Height || Area.w <= 0 || Area.h <= 0) {
         Shown = picture;
         Layout();
         return;
     }
     std::vector<SDL_Rect> sent;
-    SDL_Rect run{0, 0, 0, 0};  // rows and columns of the rectangle to send, h 0: none yet
+    SDL_Rect run{0, 0, 0, 0};  // in the picture's rectangle; h 0: none yet
     const auto send = [&] {
         SendRows(run.y, run.y + run.h - 1, run.x, run.x + run.w - 1);
         sent.push_back({Area.x + run.x, Area.y + run.y, run.w, run.h});
     };
-    const int width = picture.Width;
     for (int line = 0; line < picture.Height; ++line) {
-        const uint32_t* dots = &picture.Dots[static_cast<size_t>(line) * width];
-        uint32_t* shown = &Shown.Dots[static_cast<size_t>(line) * width];
-        if (std::memcmp(dots, shown, static_cast<size_t>(width) * sizeof(uint32_t)) == 0) {
+        SDL_Rect part{};
+        if (!TakeLine(line, &picture.Dots[static_cast<size_t>(line) * picture.Width], part)) {
             continue;
         }
-        int firstDot = 0;
-        int lastDot = width - 1;
-        while (dots[firstDot] == shown[firstDot]) ++firstDot;
-        while (dots[lastDot] == shown[lastDot]) --lastDot;
-        std::copy(dots + firstDot, dots + lastDot + 1, shown + firstDot);
-        if (line > 0 && std::equal(shown, shown + width, shown - width)) {
-            Scaler.CopyLine(line, line - 1, firstDot, lastDot);
-        } else {
-            Scaler.ScaleLine(line, shown, firstDot, lastDot);
-        }
-        SDL_Rect part{};
-        int lastRow = 0;
-        int lastColumn = 0;
-        Scaler.RowsOf(line, part.y, lastRow);
-        Scaler.ColumnsOf(firstDot, lastDot, part.x, lastColumn);
-        part.h = lastRow - part.y + 1;
-        part.w = lastColumn - part.x + 1;
         if (run.h > 0 && part.y > run.y + run.h) {
             send();
             run.h = 0;
@@ -186,6 +165,34 @@ void WindowDisplay::Show(const Picture& picture)
     }
 }
 
+// False when picture line `line` has not changed; else it is scaled where it
+// did, and `part` is where that shows in the picture's rectangle.
+bool WindowDisplay::TakeLine(int line, const uint32_t* dots, SDL_Rect& part)
+{
+    const int width = Shown.Width;
+    uint32_t* shown = &Shown.Dots[static_cast<size_t>(line) * width];
+    if (std::memcmp(dots, shown, static_cast<size_t>(width) * sizeof(uint32_t)) == 0) {
+        return false;
+    }
+    int firstDot = 0;
+    int lastDot = width - 1;
+    while (dots[firstDot] == shown[firstDot]) ++firstDot;
+    while (dots[lastDot] == shown[lastDot]) --lastDot;
+    std::copy(dots + firstDot, dots + lastDot + 1, shown + firstDot);
+    if (line > 0 && std::equal(shown, shown + width, shown - width)) {
+        Scaler.CopyLine(line, line - 1, firstDot, lastDot);
+    } else {
+        Scaler.ScaleLine(line, shown, firstDot, lastDot);
+    }
+    int lastRow = 0;
+    int lastColumn = 0;
+    Scaler.RowsOf(line, part.y, lastRow);
+    Scaler.ColumnsOf(firstDot, lastDot, part.x, lastColumn);
+    part.h = lastRow - part.y + 1;
+    part.w = lastColumn - part.x + 1;
+    return true;
+}
+
 // The whole window afresh: a new picture size, or a new window size.
 void WindowDisplay::Layout()
 {
@@ -195,7 +202,7 @@ void WindowDisplay::Layout()
         return;
     }
     Area = PictureRectangle(Surface->w, Surface->h);
-    SDL_FillRect(Surface, nullptr, SDL_MapRGB(Surface->format, Black, Black, Black));
+    SDL_FillRect(Surface, nullptr, SDL_MapRGB(Surface->format, 0, 0, 0));
     if (Area.w > 0 && Area.h > 0) {
         Scaler.Resize(Shown.Width, Shown.Height, Area.w, Area.h);
         Row.resize(static_cast<size_t>(Area.w));

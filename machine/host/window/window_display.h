@@ -36,6 +36,7 @@ public:
 private:
     WindowDisplay() = default;
     void Show(const Picture& picture);
+    bool TakeLine(int line, const uint32_t* dots, SDL_Rect& part);
     void Layout();
     void SendRows(int first, int last, int left, int right);
     void Handle(const SDL_Event& event, std::vector<HostKey>& keys);
