@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <numeric>
+#include "tests/support/scratch_folder.h"
 
 namespace host {
 namespace {
@@ -66,8 +67,7 @@ class GifRecorderTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        path = std::filesystem::path(testing::TempDir()) /
-               (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".gif");
+        path = test::MakeTestScratchFolder() / "run.gif";
         std::string error;
         recorder = GifRecorder::Open(path.string(), error);
         ASSERT_NE(recorder, nullptr) << error;

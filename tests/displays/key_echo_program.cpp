@@ -17,7 +17,7 @@ void WriteHexByte(uint8_t value)
 
 void HideCursor()
 {
-    Out8(VgaPort::CrtcIndex, 0x0A);
+    Out8(VgaPort::CrtcIndex, CrtcRegister::CursorStart);
     Out8(VgaPort::CrtcData, 0x20);
 }
 

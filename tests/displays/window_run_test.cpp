@@ -6,8 +6,6 @@
 // window, at once.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <iterator>
 
@@ -16,17 +14,12 @@
 #include "tests/displays/child_process.h"
 #include "tests/displays/headless_reference.h"
 #include "tests/displays/x_server.h"
+#include "tests/support/scratch_folder.h"
 
 namespace host {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::filesystem::path NewFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "window-run-XXXXXX").string();
-    return mkdtemp(pattern.data()) != nullptr ? std::filesystem::path(pattern) : std::filesystem::path();
-}
 
 std::string Contents(const std::filesystem::path& path)
 {
@@ -47,8 +40,7 @@ protected:
         if (!server.Connected()) {
             GTEST_SKIP() << "no X server (run under xvfb-run)";
         }
-        folder = NewFolder();
-        ASSERT_FALSE(folder.empty());
+        folder = ::test::MakeTestScratchFolder();
     }
     void TearDown() override
     {
@@ -211,8 +203,7 @@ class NoDisplayServer : public testing::TestWithParam<NoServerCase> {};
 // with one line on standard error and exit code 2.
 TEST_P(NoDisplayServer, WindowRefusedWithinASecond)
 {
-    const std::filesystem::path folder = NewFolder();
-    ASSERT_FALSE(folder.empty());
+    const std::filesystem::path folder = ::test::MakeTestScratchFolder();
     auto settings = Settings(folder);
     settings["PC_DISPLAY"] = "window";
     settings["DISPLAY"] = GetParam().X11;

@@ -8,6 +8,7 @@
 #include "machine/host/capture/snapshot_writer.h"
 #include "machine/host/pc/text_snapshot.h"
 #include "tests/machine/vga_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace host {
 namespace {
@@ -58,7 +59,7 @@ TEST(TextSnapshotTest, FollowsTheStartAddress)
 {
     VgaState vga = TextModeState();
     PutText(vga, 160, "third");
-    vga.Crtc[0x0D] = 160;
+    vga.Crtc[CrtcRegister::StartAddressLow] = 160;
     EXPECT_EQ(TextScreenRows(vga).front().substr(0, 5), "third");
 }
 
@@ -77,10 +78,7 @@ class SnapshotWriterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Folder = std::filesystem::temp_directory_path() /
-                 (std::string("snapshot_writer_test_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(Folder);
-        std::filesystem::create_directories(Folder);
+        Folder = test::MakeTestScratchFolder();
     }
     void TearDown() override { std::filesystem::remove_all(Folder); }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "machine/host/capture/gif_recorder.h"
+#include "machine/host/pc/one_line_text.h"
 #include "machine/host/terminal/terminal_display.h"
 #include "machine/host/window/window_display.h"
 
@@ -43,11 +44,13 @@ void DisplaySet::PollInput(std::vector<HostKey>& keys)
     }
 }
 
-void DisplaySet::ProgramEnded(const Frame& last)
+bool DisplaySet::ProgramEnded(const Frame& last)
 {
+    bool allKept = true;
     for (const auto& display : Members) {
-        display->ProgramEnded(last);
+        allKept = display->ProgramEnded(last) && allKept;
     }
+    return allKept;
 }
 
 std::unique_ptr<Display> OpenDefaultDisplay(const std::filesystem::path& out)
@@ -73,7 +76,7 @@ bool OpenDisplays(std::optional<DisplayKind> kind, const std::filesystem::path& 
         std::string reason;
         auto recorder = GifRecorder::Open(record.string(), reason);
         if (!recorder) {
-            error = "PC_RECORD: cannot write \"" + record.string() + "\" (" + reason + ")";
+            error = "PC_RECORD: cannot write \"" + OneLineText(record.string()) + "\" (" + reason + ")";
             return false;
         }
         displays.Add(std::move(recorder), false);

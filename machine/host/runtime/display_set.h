@@ -27,7 +27,7 @@ public:
     bool WantsFrame(uint64_t frame) const override;
     void FrameDone(const Frame& frame) override;
     void PollInput(std::vector<HostKey>& keys) override;
-    void ProgramEnded(const Frame& last) override;
+    bool ProgramEnded(const Frame& last) override;
 
 private:
     std::vector<std::unique_ptr<Display>> Members;

@@ -67,8 +67,9 @@ void TerminalDisplay::FrameDone(const Frame& frame)
 void TerminalDisplay::Draw(const Frame& frame)
 {
     const TerminalSize terminal = SizeOfTerminal();
-    if (terminal != ShownOn) {
-        // A resized terminal may have moved or cleared what it showed.
+    if (TerminalMode::TakeRedrawWanted() || terminal != ShownOn) {
+        // A resized terminal may have moved or cleared what it showed; one
+        // taken back after a stop was cleared.
         ShownOn = terminal;
         Shown = {};
         ShownHint.clear();
@@ -128,10 +129,11 @@ void TerminalDisplay::PollInput(std::vector<HostKey>& keys)
     Input.Flush(now, keys);
 }
 
-void TerminalDisplay::ProgramEnded(const Frame& last)
+bool TerminalDisplay::ProgramEnded(const Frame& last)
 {
     Draw(last);
     Restore();
+    return true;
 }
 
 void TerminalDisplay::Restore()

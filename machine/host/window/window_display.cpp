@@ -121,9 +121,10 @@ void WindowDisplay::FrameDone(const Frame& frame)
     Pacer.WaitFor(frame.Time);
 }
 
-void WindowDisplay::ProgramEnded(const Frame& last)
+bool WindowDisplay::ProgramEnded(const Frame& last)
 {
     Show(last.Dots);
+    return true;
 }
 
 // Only the dots that changed are scaled, and only the rows and columns they
