@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "machine/host/capture/gif_recorder.h"
+#include "machine/host/capture/screenshot.h"
 #include "machine/host/pc/one_line_text.h"
 #include "machine/host/terminal/terminal_display.h"
 #include "machine/host/window/window_display.h"
@@ -16,6 +17,12 @@ bool DisplayServerNamed()
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 != nullptr && *x11 != 0) || (wayland != nullptr && *wayland != 0);
+}
+
+// Ctrl+F5 in a window: the picture as a PNG in `out`.
+ScreenshotWriter ScreenshotsInto(const std::filesystem::path& out)
+{
+    return [out](const Picture& picture, uint64_t frame) { return WriteScreenshot(picture, frame, out); };
 }
 
 }  // namespace
@@ -57,7 +64,7 @@ std::unique_ptr<Display> OpenDefaultDisplay(const std::filesystem::path& out)
 {
     std::string ignored;
     if (DisplayServerNamed()) {
-        if (auto window = WindowDisplay::Open(out, ignored)) {
+        if (auto window = WindowDisplay::Open(ScreenshotsInto(out), ignored)) {
             return window;
         }
     }
@@ -86,7 +93,7 @@ bool OpenDisplays(std::optional<DisplayKind> kind, const std::filesystem::path& 
     if (!kind) {
         live = OpenDefaultDisplay(out);
     } else if (*kind == DisplayKind::Window) {
-        live = WindowDisplay::Open(out, reason);
+        live = WindowDisplay::Open(ScreenshotsInto(out), reason);
     } else if (*kind == DisplayKind::Terminal) {
         live = TerminalDisplay::Open(reason);
     } else {

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
-#include "machine/host/window/screenshot.h"
 
 namespace host {
 namespace {
@@ -72,7 +72,7 @@ SDL_Rect PictureRectangle(int windowWidth, int windowHeight)
     return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
 }
 
-std::unique_ptr<WindowDisplay> WindowDisplay::Open(const std::filesystem::path& screenshots, std::string& error)
+std::unique_ptr<WindowDisplay> WindowDisplay::Open(ScreenshotWriter screenshots, std::string& error)
 {
     if (!Named("DISPLAY") && !Named("WAYLAND_DISPLAY")) {
         error = "no display server: DISPLAY and WAYLAND_DISPLAY are unset";
@@ -94,7 +94,7 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const std::filesystem::path& 
         return nullptr;
     }
     auto display = std::unique_ptr<WindowDisplay>(new WindowDisplay);
-    display->ScreenshotFolder = screenshots;
+    display->Screenshots = std::move(screenshots);
     int width = 0;
     int height = 0;
     DefaultWindowSize(width, height);
@@ -329,7 +329,7 @@ void WindowDisplay::WaitWhilePaused()
 
 void WindowDisplay::TakeScreenshot() const
 {
-    Tell(WriteScreenshot(Shown, FrameNumber, ScreenshotFolder));
+    Tell(Screenshots(Shown, FrameNumber));
 }
 
 }  // namespace host

@@ -6,7 +6,7 @@
 // be resized; Alt+Enter switches full screen, Alt+Pause pauses and resumes,
 // Ctrl+F5 writes the picture as a PNG; closing the window is a Ctrl-Break.
 #include <SDL.h>
-#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,11 +22,14 @@ namespace host {
 // rectangle that fits, centred.
 SDL_Rect PictureRectangle(int windowWidth, int windowHeight);
 
+// Keeps Ctrl+F5's picture of frame `frame`; the line to tell the user.
+using ScreenshotWriter = std::function<std::string(const Picture& picture, uint64_t frame)>;
+
 class WindowDisplay final : public Display {
 public:
     // Null, with one line in `error`, when no window can open on a display
-    // server (X or Wayland). Screenshots go into `screenshots`.
-    static std::unique_ptr<WindowDisplay> Open(const std::filesystem::path& screenshots, std::string& error);
+    // server (X or Wayland).
+    static std::unique_ptr<WindowDisplay> Open(ScreenshotWriter screenshots, std::string& error);
     ~WindowDisplay() override;
 
     void FrameDone(const Frame& frame) override;
@@ -50,7 +53,7 @@ private:
     SharpScaler Scaler;
     Picture Shown;                   // the picture the surface holds
     std::vector<uint32_t> Row;       // one rectangle row before it goes to the surface
-    std::filesystem::path ScreenshotFolder;
+    ScreenshotWriter Screenshots;
     uint64_t FrameNumber = 0;
     bool Paused = false;
     std::vector<HostKey> KeysOfPause;  // a Ctrl-Break that ended a pause

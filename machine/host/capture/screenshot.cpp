@@ -1,4 +1,4 @@
-#include "machine/host/window/screenshot.h"
+#include "machine/host/capture/screenshot.h"
 
 #include <cstdio>
 
