@@ -49,9 +49,10 @@ protected:
     }
 
     // Starts `executable` in a window and waits until its first screen shows.
-    void Start(const std::string& display = "window", const std::filesystem::path& executable = KEY_ECHO_PROGRAM)
+    void Start(const std::string& display = "window", const std::filesystem::path& executable = KEY_ECHO_PROGRAM,
+               const std::filesystem::path& out = {})
     {
-        auto settings = Settings(folder);
+        auto settings = Settings(out.empty() ? folder : out);
         settings["PC_DISPLAY"] = display;  // empty: unset
         program.emplace(executable, settings, folder / "stdout.txt", folder / "stderr.txt");
         const std::string title = executable.filename().string();
@@ -157,6 +158,20 @@ TEST_F(WindowRun, AltPausePausesAndCtrlF5WritesTheScreen)
     ASSERT_TRUE(shot.has_value());
     const test::Reference typedA = test::HeadlessReference(KEY_ECHO_PROGRAM, "1:a", folder / "headless-a");
     EXPECT_TRUE(shot->Dots == typedA.Dots.Dots) << "the screenshot is not the screen of \"a\"";
+}
+
+// A screenshot that cannot be written is told, and the run goes on.
+TEST_F(WindowRun, AScreenshotThatCannotBeWrittenIsToldInOneLine)
+{
+    Start("window", KEY_ECHO_PROGRAM, folder / "missing");
+    server.Type({"Control_L", "F5"}, true);
+    ASSERT_TRUE(test::WaitUntil([this] { return Errors().find('\n') != std::string::npos; }, 5s));
+    server.Type({"Escape"});
+    EXPECT_EQ(program->Wait(10s), 0);
+    const std::string errors = Errors();
+    EXPECT_TRUE(errors.starts_with("pc: screenshot: cannot write " + (folder / "missing").string() + "/screenshot-"))
+        << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
 }
 
 // The same program under another name: the title follows the executable.

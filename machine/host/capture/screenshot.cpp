@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "machine/host/capture/png_image.h"
+#include "machine/host/pc/one_line_text.h"
 
 namespace host {
 namespace {
@@ -24,9 +25,9 @@ std::string WriteScreenshot(const Picture& picture, uint64_t frame, const std::f
 {
     const std::filesystem::path path = FreeName(frame, folder);
     if (picture.Width <= 0 || !WritePng(picture, path)) {
-        return "screenshot: cannot write " + path.string();
+        return "screenshot: cannot write " + OneLineText(path.string());
     }
-    return "screenshot: " + path.string();
+    return "screenshot: " + OneLineText(path.string());
 }
 
 }  // namespace host
