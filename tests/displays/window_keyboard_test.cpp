@@ -45,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"Tab", Key(SDL_SCANCODE_TAB), {HostKey::Press(ScanCode::Tab, 0x09)}},
         PressCase{"ArrowIsExtended", Key(SDL_SCANCODE_LEFT), {HostKey::Extended(ScanCode::Left)}},
         PressCase{"F1", Key(SDL_SCANCODE_F1), {HostKey::Extended(ScanCode::F1)}},
+        PressCase{"F5", Key(SDL_SCANCODE_F5), {HostKey::Extended(ScanCode::F1 + 4)}},
         PressCase{"F10", Key(SDL_SCANCODE_F10), {HostKey::Extended(ScanCode::F10)}},
         PressCase{"F11", Key(SDL_SCANCODE_F11), {HostKey{HostKey::Kind::Key, 0x57, 0x8500}}},
         PressCase{"CtrlLetter", Key(SDL_SCANCODE_C, KMOD_LCTRL), {HostKey::Press(0x2E, 0x03)}},
@@ -74,13 +75,30 @@ TEST(WindowKeyboardTest, TextOutsideAsciiComesInCodePage437)
     EXPECT_EQ(keys, (std::vector<HostKey>{HostKey{HostKey::Kind::Key, 0, 0x0082}}));
 }
 
-TEST(WindowKeyboardTest, AltEnterIsTheWindowsOwn)
+struct OwnKeyCase {
+    const char* Name;
+    SDL_Keysym Pressed;
+    WindowKeyboard::Action Action;
+};
+
+class WindowOwnKey : public testing::TestWithParam<OwnKeyCase> {};
+
+// The window's own keys act, and the program sees nothing of them.
+TEST_P(WindowOwnKey, ActsAndGivesNoPcKey)
 {
     WindowKeyboard keyboard;
     std::vector<HostKey> keys;
-    EXPECT_EQ(keyboard.KeyDown(Key(SDL_SCANCODE_RETURN, KMOD_LALT), keys), WindowKeyboard::Action::ToggleFullScreen);
+    EXPECT_EQ(keyboard.KeyDown(GetParam().Pressed, keys), GetParam().Action);
     EXPECT_TRUE(keys.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, WindowOwnKey,
+    testing::Values(
+        OwnKeyCase{"AltEnter", Key(SDL_SCANCODE_RETURN, KMOD_LALT), WindowKeyboard::Action::ToggleFullScreen},
+        OwnKeyCase{"AltPause", Key(SDL_SCANCODE_PAUSE, KMOD_LALT), WindowKeyboard::Action::TogglePause},
+        OwnKeyCase{"CtrlF5", Key(SDL_SCANCODE_F5, KMOD_RCTRL), WindowKeyboard::Action::Screenshot}),
+    [](const testing::TestParamInfo<OwnKeyCase>& info) { return info.param.Name; });
 
 TEST(WindowKeyboardTest, EveryUsKeyHasItsScanCode)
 {
