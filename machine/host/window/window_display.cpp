@@ -175,9 +175,14 @@ bool WindowDisplay::TakeLine(int line, const uint32_t* dots, SDL_Rect& part)
     if (std::memcmp(dots, shown, static_cast<size_t>(width) * sizeof(uint32_t)) == 0) {
         return false;
     }
+    // Eight dots at a time first: a change is often a few dots in a long line.
+    constexpr int Block = 8;
+    const auto sameBlock = [&](int from) { return std::memcmp(dots + from, shown + from, Block * sizeof(uint32_t)) == 0; };
     int firstDot = 0;
-    int lastDot = width - 1;
+    while (firstDot + Block <= width && sameBlock(firstDot)) firstDot += Block;
     while (dots[firstDot] == shown[firstDot]) ++firstDot;
+    int lastDot = width - 1;
+    while (lastDot + 1 - Block > firstDot && sameBlock(lastDot + 1 - Block)) lastDot -= Block;
     while (dots[lastDot] == shown[lastDot]) --lastDot;
     std::copy(dots + firstDot, dots + lastDot + 1, shown + firstDot);
     if (line > 0 && std::equal(shown, shown + width, shown - width)) {
