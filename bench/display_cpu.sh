@@ -1,31 +1,52 @@
 #!/usr/bin/env bash
-# CPU use of ADVERT and INTRO playing for 30 seconds (2103 frames at 70.086
-# Hz) on each live display: user + system time over wall time, as a share of
-# one core.
-#   terminal  a 100x52 tmux pane (tmux's own work not counted), true colour
-#   window    an SDL window on Xvfb: without a GPU, SDL scales and draws the
-#             picture on the CPU, so this is an upper bound of a desktop's cost
-#   DOSBox    the real DOS build's INTRO.COM (./run dos) for 30 seconds in a
-#             DOSBox window on Xvfb (its default cycles, 640x400), in
-#             alternating pairs with INTRO in the terminal: each pair's ratio,
-#             the median and the range (PAIRS, default 3)
+# CPU use of the live displays, as a share of one core (user + system time
+# over wall time):
+#   terminal  ADVERT for 30 seconds in a 100x52 tmux pane (tmux's own work not counted)
+#   window    ADVERT and INTRO for SECONDS each in an SDL window on Xvfb,
+#             against DOSBox running the project's own DOS build (./run dos) in
+#             a window of the same size (1067x800: the window's default on a
+#             1400x1000 screen), in ROUNDS alternating pairs; the ratio is
+#             taken pair by pair, and each figure is the median [lowest-highest].
+#             Without a GPU both draw on the CPU: the window into its surface,
+#             DOSBox through OpenGL on Mesa's rasteriser. For scale, DOSBox is
+#             also timed at its cheapest: unscaled (720x400, output=surface).
 # usage: bench/display_cpu.sh [BUILD_FOLDER]   (default: build/release)
+#        SECONDS_EACH=20 ROUNDS=3 by default
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build/release}
+seconds=${SECONDS_EACH:-20}
+rounds=${ROUNDS:-3}
 advert=$build/bin/advert
 [ -x "$advert" ] || { echo "display_cpu: no $advert; build the release preset first" >&2; exit 2; }
-frames=2103
+dos=$top/build/dos
+[ -f "$dos/ADVERT.COM" ] && [ -f "$dos/INTRO.COM" ] || { echo "display_cpu: no $dos/ADVERT.COM; ./run dos first" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-share() {  # time file -> "12.3% of a core (user U s, system S s, wall W s)"
+share() {  # time file -> percentage of a core; "failed" for a run that did not start
     read -r user system wall < <(tail -n 1 "$1")  # after any "exited with non-zero status" line
     awk -v u="$user" -v s="$system" -v w="$wall" \
-        'BEGIN { printf "%.1f%% of a core (user %.2f s, system %.2f s, wall %.1f s)\n", 100 * (u + s) / w, u, s, w }'
+        'BEGIN { if (u + s > 0) printf "%.2f\n", 100 * (u + s) / w; else print "failed" }'
 }
 
-terminal() {  # PROGRAM: its share in a 100x52 tmux pane
+ratio() {  # a b -> a / b, "failed" when either is
+    awk -v a="$1" -v b="$2" 'BEGIN { if (a == "failed" || b == "failed") print "failed"; else printf "%.3f", a / b }'
+}
+
+summary() {  # numbers... -> "median [lowest-highest]", runs that failed left out and counted
+    printf '%s\n' "$@" | awk '$1 == "failed" { failed++; next } { print }
+        END { if (failed) print "failed " failed > "/dev/stderr" }' 2>"$work/failed" | sort -g |
+        awk '{ v[NR] = $1 } END {
+            if (NR == 0) { printf "n/a"; exit }
+            m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+            printf "%.2f [%.2f-%.2f]", m, v[1], v[NR] }'
+    if [ -s "$work/failed" ]; then printf ' (%s)' "$(cat "$work/failed")"; fi
+}
+
+# Terminal: ADVERT and INTRO in a 100x52 tmux pane, true colour.
+frames=2103
+terminal() {  # PROGRAM: its share in the pane over 30 s
     local socket=display-cpu-$$
     tmux -L "$socket" -f /dev/null new-session -d -x 100 -y 52 \
         "COLORTERM=truecolor PC_DISPLAY=terminal PC_STOP_AFTER=$frames /usr/bin/time -f '%U %S %e' -o $work/terminal $1 2>/dev/null; tmux -L $socket wait-for -S done"
@@ -33,46 +54,58 @@ terminal() {  # PROGRAM: its share in a 100x52 tmux pane
     tmux -L "$socket" kill-server 2>/dev/null || true
     share "$work/terminal"
 }
+echo "terminal, advert 30 s: $(terminal "$advert") (% of a core)"
+echo "terminal, intro 30 s: $(terminal "$build/bin/intro") (% of a core)"
 
-echo "ADVERT terminal: $(terminal "$advert")"
-echo "INTRO terminal: $(terminal "$build/bin/intro")"
-
-"$top/tests/support/with_xvfb.sh" -screen 0 1400x1000x24 -- env PC_DISPLAY=window PC_STOP_AFTER=$frames \
-    /usr/bin/time -f '%U %S %e' -o "$work/window" "$advert" >/dev/null 2>&1 || true
-echo "ADVERT window (Xvfb, no GPU): $(share "$work/window")"
-
-# DOSBox: INTRO.COM in its window, alternating with INTRO in the terminal,
-# PAIRS times (default 3); the ratio of each pair, their median and range.
-dos=$top/build/dos
-if [ ! -f "$dos/INTRO.COM" ] || ! command -v dosbox >/dev/null; then
-    echo "DOSBox: no build/dos/INTRO.COM (./run dos) or no dosbox; skipped"
-    exit 0
-fi
-mkdir "$work/c"
-cp "$dos/INTRO.COM" "$work/c/"
-printf '[sdl]\noutput=surface\n[render]\nscaler=normal2x\naspect=false\n[dosbox]\nmachine=vgaonly\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n' \
-    > "$work/dosbox.conf"
-
-dosbox_intro() {  # its share in a DOSBox window on Xvfb, 30 s
-    rm -f "$work/dosbox"
-    for attempt in 1 2 3; do  # a run that ended early is run again
-        "$top/tests/support/with_xvfb.sh" -screen 0 1400x1000x24 -- env HOME="$work" SDL_AUDIODRIVER=dummy \
-            /usr/bin/time -f '%U %S %e' -o "$work/dosbox" timeout 30 dosbox -conf "$work/dosbox.conf" \
-            -c "mount c \"$work/c\"" -c 'c:' -c 'INTRO.COM' >/dev/null 2>&1 || true
-        [ -s "$work/dosbox" ] && tail -n 1 "$work/dosbox" | awk '{ exit !($3 > 25) }' && break
-        sleep 2
+# Window against DOSBox.
+cat > "$work/dosbox.conf" <<'CONF'
+[sdl]
+output=opengl
+windowresolution=1067x800
+autolock=false
+[render]
+aspect=true
+scaler=none
+[mixer]
+nosound=true
+[sblaster]
+sbtype=none
+[gus]
+gus=false
+[speaker]
+pcspeaker=false
+[midi]
+mpu401=none
+CONF
+sed -e 's/^output=opengl/output=surface/' -e 's/^aspect=true/aspect=false/' "$work/dosbox.conf" >"$work/unscaled.conf"
+cat > "$work/pairs.sh" <<SCRIPT
+set -u
+for round in \$(seq $rounds); do
+    for program in advert intro; do
+        PC_DISPLAY=window PC_STOP_AFTER=\$(( $seconds * 70086 / 1000 )) \\
+            /usr/bin/time -f '%U %S %e' -o "$work/\$program-window-\$round" "$build/bin/\$program" >/dev/null 2>&1
+        name=\$(echo "\$program" | tr a-z A-Z).COM
+        /usr/bin/time -f '%U %S %e' -o "$work/\$program-dosbox-\$round" \\
+            timeout $seconds dosbox -conf "$work/dosbox.conf" "$dos/\$name" >/dev/null 2>&1 || true
+        /usr/bin/time -f '%U %S %e' -o "$work/\$program-unscaled-\$round" \
+            timeout $seconds dosbox -conf "$work/unscaled.conf" "$dos/\$name" >/dev/null 2>&1 || true
     done
-    share "$work/dosbox"
-}
-
-ratios=()
-for pair in $(seq "${PAIRS:-3}"); do
-    ours=$(terminal "$build/bin/intro")
-    theirs=$(dosbox_intro)
-    echo "pair $pair: INTRO terminal $ours; DOSBox INTRO.COM window $theirs"
-    ours_share=${ours%%\%*}
-    theirs_share=${theirs%%\%*}
-    ratios+=("$(awk -v a="$ours_share" -v b="$theirs_share" 'BEGIN { printf "%.2f", a / b }')")
 done
-printf '%s\n' "${ratios[@]}" | sort -n | awk '{ r[NR] = $1 } END {
-    printf "INTRO terminal / DOSBox window: median %.2f, range %.2f-%.2f over %d pairs\n", r[int((NR + 1) / 2)], r[1], r[NR], NR }'
+SCRIPT
+"$top/tests/support/with_xvfb.sh" -screen 0 1400x1000x24 -- bash "$work/pairs.sh"
+
+echo "window on Xvfb (no GPU), 1067x800, $seconds s a run, $rounds rounds: % of a core, median [range]"
+printf '%-8s %-20s %-20s %-20s %-20s %s\n' program window dosbox window/dosbox "dosbox unscaled" window/unscaled
+for program in advert intro; do
+    window=() dosbox=() ratio=() unscaled=() unscaledRatio=()
+    for round in $(seq "$rounds"); do
+        w=$(share "$work/$program-window-$round")
+        d=$(share "$work/$program-dosbox-$round")
+        u=$(share "$work/$program-unscaled-$round")
+        window+=("$w") dosbox+=("$d") unscaled+=("$u")
+        ratio+=("$(ratio "$w" "$d")")
+        unscaledRatio+=("$(ratio "$w" "$u")")
+    done
+    printf '%-8s %-20s %-20s %-20s %-20s %s\n' "$program" "$(summary "${window[@]}")" "$(summary "${dosbox[@]}")" \
+        "$(summary "${ratio[@]}")" "$(summary "${unscaled[@]}")" "$(summary "${unscaledRatio[@]}")"
+done

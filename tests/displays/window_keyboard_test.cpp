@@ -45,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"Tab", Key(SDL_SCANCODE_TAB), {HostKey::Press(ScanCode::Tab, 0x09)}},
         PressCase{"ArrowIsExtended", Key(SDL_SCANCODE_LEFT), {HostKey::Extended(ScanCode::Left)}},
         PressCase{"F1", Key(SDL_SCANCODE_F1), {HostKey::Extended(ScanCode::F1)}},
+        PressCase{"F5", Key(SDL_SCANCODE_F5), {HostKey::Extended(ScanCode::F1 + 4)}},
         PressCase{"F10", Key(SDL_SCANCODE_F10), {HostKey::Extended(ScanCode::F10)}},
         PressCase{"F11", Key(SDL_SCANCODE_F11), {HostKey{HostKey::Kind::Key, 0x57, 0x8500}}},
         PressCase{"CtrlLetter", Key(SDL_SCANCODE_C, KMOD_LCTRL), {HostKey::Press(0x2E, 0x03)}},
@@ -74,13 +75,30 @@ TEST(WindowKeyboardTest, TextOutsideAsciiComesInCodePage437)
     EXPECT_EQ(keys, (std::vector<HostKey>{HostKey{HostKey::Kind::Key, 0, 0x0082}}));
 }
 
-TEST(WindowKeyboardTest, AltEnterIsTheWindowsOwn)
+struct OwnKeyCase {
+    const char* Name;
+    SDL_Keysym Pressed;
+    WindowKeyboard::Action Action;
+};
+
+class WindowOwnKey : public testing::TestWithParam<OwnKeyCase> {};
+
+// The window's own keys act, and the program sees nothing of them.
+TEST_P(WindowOwnKey, ActsAndGivesNoPcKey)
 {
     WindowKeyboard keyboard;
     std::vector<HostKey> keys;
-    EXPECT_EQ(keyboard.KeyDown(Key(SDL_SCANCODE_RETURN, KMOD_LALT), keys), WindowKeyboard::Action::ToggleFullScreen);
+    EXPECT_EQ(keyboard.KeyDown(GetParam().Pressed, keys), GetParam().Action);
     EXPECT_TRUE(keys.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, WindowOwnKey,
+    testing::Values(
+        OwnKeyCase{"AltEnter", Key(SDL_SCANCODE_RETURN, KMOD_LALT), WindowKeyboard::Action::ToggleFullScreen},
+        OwnKeyCase{"AltPause", Key(SDL_SCANCODE_PAUSE, KMOD_LALT), WindowKeyboard::Action::TogglePause},
+        OwnKeyCase{"CtrlF5", Key(SDL_SCANCODE_F5, KMOD_RCTRL), WindowKeyboard::Action::Screenshot}),
+    [](const testing::TestParamInfo<OwnKeyCase>& info) { return info.param.Name; });
 
 TEST(WindowKeyboardTest, EveryUsKeyHasItsScanCode)
 {
@@ -101,7 +119,8 @@ struct RectangleCase {
 
 class WindowPicture : public testing::TestWithParam<RectangleCase> {};
 
-// 4:3, its height a whole multiple of 400 lines where one fits, centred.
+// The tallest 4:3 rectangle that fits, centred: height min(H, 3W/4) rounded
+// down, width 4/3 of it rounded to the nearest pixel.
 TEST_P(WindowPicture, SitsInThisRectangle)
 {
     const SDL_Rect got = PictureRectangle(GetParam().WindowWidth, GetParam().WindowHeight);
@@ -110,10 +129,12 @@ TEST_P(WindowPicture, SitsInThisRectangle)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowPicture,
-                         testing::Values(RectangleCase{1066, 800, {0, 0, 1066, 800}},
-                                         RectangleCase{1920, 1080, {427, 140, 1066, 800}},
-                                         RectangleCase{800, 600, {133, 100, 533, 400}},
-                                         RectangleCase{2000, 800, {467, 0, 1066, 800}},
+                         testing::Values(RectangleCase{1066, 800, {0, 0, 1065, 799}},    // 3 * 1066 / 4 = 799.5
+                                         RectangleCase{1067, 800, {0, 0, 1067, 800}},    // 4 * 800 / 3 = 1066.7
+                                         RectangleCase{1366, 768, {171, 0, 1024, 768}},  // no whole multiple of 400
+                                         RectangleCase{1920, 1080, {240, 0, 1440, 1080}},
+                                         RectangleCase{800, 600, {0, 0, 800, 600}},
+                                         RectangleCase{2000, 800, {466, 0, 1067, 800}},
                                          RectangleCase{320, 300, {0, 30, 320, 240}}),
                          [](const testing::TestParamInfo<RectangleCase>& info) {
                              return std::to_string(info.param.WindowWidth) + "x" +

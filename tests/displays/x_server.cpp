@@ -1,8 +1,5 @@
 #include "tests/displays/x_server.h"
 
-// Before Xlib, whose macros (None, ...) would change its names.
-#include "machine/host/window/window_display.h"
-
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -79,6 +76,16 @@ XServer::~XServer()
     if (Connection != nullptr) XCloseDisplay(Server(Connection));
 }
 
+int XServer::ScreenWidth() const
+{
+    return DisplayWidth(Server(Connection), DefaultScreen(Server(Connection)));
+}
+
+int XServer::ScreenHeight() const
+{
+    return DisplayHeight(Server(Connection), DefaultScreen(Server(Connection)));
+}
+
 bool XServer::FindWindow(const std::string& title, long process)
 {
     ::Display* server = Server(Connection);
@@ -90,24 +97,28 @@ bool XServer::FindWindow(const std::string& title, long process)
     return Window != 0;
 }
 
-Picture XServer::Screenshot(int pictureWidth, int pictureHeight)
+void XServer::FillScreen()
+{
+    XMoveResizeWindow(Server(Connection), Window, 0, 0, static_cast<unsigned>(ScreenWidth()),
+                      static_cast<unsigned>(ScreenHeight()));
+    XSync(Server(Connection), False);
+}
+
+Picture XServer::Grab()
 {
     ::Display* server = Server(Connection);
-    Picture picture{pictureWidth, pictureHeight, std::vector<uint32_t>(static_cast<size_t>(pictureWidth) * pictureHeight)};
     XWindowAttributes attributes{};
     XGetWindowAttributes(server, Window, &attributes);
+    Picture picture{attributes.width, attributes.height,
+                    std::vector<uint32_t>(static_cast<size_t>(attributes.width) * attributes.height)};
     XImage* image = XGetImage(server, Window, 0, 0, static_cast<unsigned>(attributes.width),
                               static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
     if (image == nullptr) {
-        return picture;
+        return {};
     }
-    const SDL_Rect area = PictureRectangle(attributes.width, attributes.height);
-    for (int y = 0; y < pictureHeight; ++y) {
-        const int sy = area.y + (2 * y + 1) * area.h / (2 * pictureHeight);
-        for (int x = 0; x < pictureWidth; ++x) {
-            const int sx = area.x + (2 * x + 1) * area.w / (2 * pictureWidth);
-            picture.Dots[static_cast<size_t>(y) * pictureWidth + x] =
-                static_cast<uint32_t>(XGetPixel(image, sx, sy)) & 0xFFFFFF;
+    for (int y = 0; y < picture.Height; ++y) {
+        for (int x = 0; x < picture.Width; ++x) {
+            picture.Dots[static_cast<size_t>(y) * picture.Width + x] = static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
         }
     }
     XDestroyImage(image);

@@ -18,12 +18,15 @@ public:
     XServer& operator=(const XServer&) = delete;
 
     bool Connected() const { return Connection != nullptr; }
+    int ScreenWidth() const;
+    int ScreenHeight() const;
     // The viewable window with this title that `process` made; false while
     // there is none.
     bool FindWindow(const std::string& title, long process);
-    // The window's contents read back to the picture's dots, each taken at
-    // its centre in the picture's rectangle.
-    Picture Screenshot(int pictureWidth, int pictureHeight);
+    // What a window manager does on full screen: the window over the whole screen.
+    void FillScreen();
+    // The window's contents, pixel for pixel.
+    Picture Grab();
     // Presses and releases the keys named (X keysym names: "h", "Up",
     // "Return"), holding the first while the others go when asked to.
     void Type(const std::vector<std::string>& keys, bool holdFirst = false);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "machine/host/capture/gif_recorder.h"
+#include "machine/host/capture/screenshot.h"
 #include "machine/host/pc/one_line_text.h"
 #include "machine/host/terminal/terminal_display.h"
 #include "machine/host/window/window_display.h"
@@ -16,6 +17,12 @@ bool DisplayServerNamed()
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 != nullptr && *x11 != 0) || (wayland != nullptr && *wayland != 0);
+}
+
+// Ctrl+F5 in a window: the picture as a PNG in `out`.
+ScreenshotWriter ScreenshotsInto(const std::filesystem::path& out)
+{
+    return [out](const Picture& picture, uint64_t frame) { return WriteScreenshot(picture, frame, out); };
 }
 
 }  // namespace
@@ -64,16 +71,17 @@ std::optional<DisplayKind> DefaultDisplayKind(DisplayPreference preference)
     return isatty(STDOUT_FILENO) ? std::optional(DisplayKind::Terminal) : std::nullopt;
 }
 
-std::unique_ptr<Display> Open(DisplayKind kind, std::string& reason)
+std::unique_ptr<Display> Open(DisplayKind kind, const std::filesystem::path& out, std::string& reason)
 {
     if (kind == DisplayKind::Window) {
-        return WindowDisplay::Open(reason);
+        return WindowDisplay::Open(ScreenshotsInto(out), reason);
     }
     return TerminalDisplay::Open(reason);
 }
 
 // A window that cannot open after all gives way to the terminal, if there is one.
-std::unique_ptr<Display> OpenDefault(DisplayPreference preference, DisplayKind& opened)
+std::unique_ptr<Display> OpenDefault(DisplayPreference preference, const std::filesystem::path& out,
+                                     DisplayKind& opened)
 {
     const std::optional<DisplayKind> kind = DefaultDisplayKind(preference);
     if (!kind) {
@@ -81,7 +89,7 @@ std::unique_ptr<Display> OpenDefault(DisplayPreference preference, DisplayKind& 
     }
     std::string ignored;
     opened = *kind;
-    if (auto display = Open(*kind, ignored)) {
+    if (auto display = Open(*kind, out, ignored)) {
         return display;
     }
     opened = DisplayKind::Terminal;
@@ -89,7 +97,7 @@ std::unique_ptr<Display> OpenDefault(DisplayPreference preference, DisplayKind& 
 }
 
 bool OpenDisplays(std::optional<DisplayKind> kind, DisplayPreference preference, const std::filesystem::path& record,
-                  DisplaySet& displays, std::string& error)
+                  const std::filesystem::path& out, DisplaySet& displays, std::string& error)
 {
     // The recorder first, so it has each frame before a live display sleeps.
     if (!record.empty()) {
@@ -106,7 +114,7 @@ bool OpenDisplays(std::optional<DisplayKind> kind, DisplayPreference preference,
     }
     std::string reason;
     DisplayKind opened = kind.value_or(DisplayKind::None);
-    std::unique_ptr<Display> live = kind ? Open(*kind, reason) : OpenDefault(preference, opened);
+    std::unique_ptr<Display> live = kind ? Open(*kind, out, reason) : OpenDefault(preference, out, opened);
     if (kind && !live) {
         error = std::string("PC_DISPLAY: no ") + (*kind == DisplayKind::Window ? "window" : "terminal") + " (" +
                 reason + ")";

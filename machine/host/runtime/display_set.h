@@ -44,13 +44,14 @@ private:
 enum class DisplayPreference { WindowFirst, TerminalFirst };
 
 // The displays for `kind` (none: the default of `preference`) and a
-// recording into `record` (empty: none). False, with one line in `error`,
+// recording into `record` (empty: none), a window's screenshots into `out`.
+// False, with one line in `error`,
 // when a display asked for cannot open.
 // Default, WindowFirst: a window where a display server answers, else the
 // terminal where standard output is one, else none. TerminalFirst: the
 // terminal where standard output is one, else none (a script's output stays
 // text, and no window opens for it).
 bool OpenDisplays(std::optional<DisplayKind> kind, DisplayPreference preference, const std::filesystem::path& record,
-                  DisplaySet& displays, std::string& error);
+                  const std::filesystem::path& out, DisplaySet& displays, std::string& error);
 
 }  // namespace host

@@ -58,7 +58,7 @@ int main()
     if (host::SnapshotTaker::Wanted(*settings)) {
         displays.Add(std::make_unique<host::SnapshotTaker>(*settings), false);
     }
-    if (!host::OpenDisplays(display, Preference, record, displays, error)) {
+    if (!host::OpenDisplays(display, Preference, record, settings->Out, displays, error)) {
         std::fprintf(stderr, "pc: %s\n", error.c_str());
         return host::RunEnd::BadSetting;
     }

@@ -1,26 +1,35 @@
 #pragma once
-// An SDL2 window as the PC's screen. The picture (720x400 or 640x400) is
-// shown at 4:3 with sharp (nearest) dots, its height a whole multiple of 400
-// where one fits, centred on black; the window can be resized, and Alt+Enter
-// switches full screen. Closing the window is a Ctrl-Break.
+// An SDL2 window as the PC's screen, titled with the program's name. The
+// picture (720x400 or 640x400) fills the largest 4:3 rectangle that fits,
+// centred on black, scaled with sharp dots (SharpScaler) into the window's own
+// surface, and only the rows that changed are scaled and sent. The window can
+// be resized; Alt+Enter switches full screen, Alt+Pause pauses and resumes,
+// Ctrl+F5 writes the picture as a PNG; closing the window is a Ctrl-Break.
 #include <SDL.h>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "machine/host/pc/display.h"
 #include "machine/host/pc/real_time_pacer.h"
+#include "machine/host/window/sharp_scaler.h"
 #include "machine/host/window/window_keyboard.h"
 
 namespace host {
 
-// Where a picture goes in a window of the given size.
+// Where a picture goes in a window of the given size: the tallest 4:3
+// rectangle that fits, centred.
 SDL_Rect PictureRectangle(int windowWidth, int windowHeight);
+
+// Keeps Ctrl+F5's picture of frame `frame`; the line to tell the user.
+using ScreenshotWriter = std::function<std::string(const Picture& picture, uint64_t frame)>;
 
 class WindowDisplay final : public Display {
 public:
-    // Null, with SDL's reason in `error`, when no display server answers.
-    static std::unique_ptr<WindowDisplay> Open(std::string& error);
+    // Null, with one line in `error`, when no window can open on a display
+    // server (X or Wayland).
+    static std::unique_ptr<WindowDisplay> Open(ScreenshotWriter screenshots, std::string& error);
     ~WindowDisplay() override;
 
     void FrameDone(const Frame& frame) override;
@@ -30,14 +39,24 @@ public:
 private:
     WindowDisplay() = default;
     void Show(const Picture& picture);
-    bool UploadChangedRows(const Picture& picture);
-    void Present();
+    bool TakeLine(int line, const uint32_t* dots, SDL_Rect& part);
+    void Layout();
+    void SendRows(int first, int last, int left, int right);
+    void Handle(const SDL_Event& event, std::vector<HostKey>& keys);
+    void WaitWhilePaused();
+    void TakeScreenshot() const;
 
     SDL_Window* Window = nullptr;
-    SDL_Renderer* Renderer = nullptr;
-    SDL_Texture* Texture = nullptr;
-    Picture Uploaded;  // what the texture holds
-    bool NeedsPresent = true;
+    SDL_Surface* Surface = nullptr;  // the window's, valid until it is resized
+    bool SurfaceStale = true;
+    SDL_Rect Area{};                 // the picture's rectangle in the surface
+    SharpScaler Scaler;
+    Picture Shown;                   // the picture the surface holds
+    std::vector<uint32_t> Row;       // one rectangle row before it goes to the surface
+    ScreenshotWriter Screenshots;
+    uint64_t FrameNumber = 0;
+    bool Paused = false;
+    std::vector<HostKey> KeysOfPause;  // a Ctrl-Break that ended a pause
     WindowKeyboard Keyboard;
     RealTimePacer Pacer;
 };

@@ -94,6 +94,12 @@ WindowKeyboard::Action WindowKeyboard::KeyDown(const SDL_Keysym& key, std::vecto
     if (alt && key.scancode == SDL_SCANCODE_RETURN) {
         return Action::ToggleFullScreen;
     }
+    if (alt && key.scancode == SDL_SCANCODE_PAUSE) {
+        return Action::TogglePause;
+    }
+    if (ctrl && key.scancode == SDL_SCANCODE_F5) {
+        return Action::Screenshot;
+    }
     const uint8_t scanCode = ScanCodeOfSdl(key.scancode);
     if (scanCode == 0) {
         return Action::None;

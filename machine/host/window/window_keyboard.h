@@ -4,8 +4,8 @@
 // arrows, F-keys, the editing keys, Ctrl and Alt with a letter) go into the
 // BIOS buffer at once; a key that types a character waits for SDL's text
 // event, so the character follows the host's keyboard layout. Ctrl+Pause and
-// Ctrl+F12 (for keyboards without Pause) are Ctrl-Break; Alt+Enter is the
-// window's own.
+// Ctrl+F12 (for keyboards without Pause) are Ctrl-Break; Alt+Enter, Alt+Pause
+// and Ctrl+F5 are the window's own.
 #include <SDL_events.h>
 #include <cstdint>
 #include <vector>
@@ -16,7 +16,7 @@ namespace host {
 
 class WindowKeyboard {
 public:
-    enum class Action { None, ToggleFullScreen };
+    enum class Action { None, ToggleFullScreen, TogglePause, Screenshot };
 
     Action KeyDown(const SDL_Keysym& key, std::vector<HostKey>& keys);
     void KeyUp(const SDL_Keysym& key, std::vector<HostKey>& keys);

@@ -1,0 +1,62 @@
+#pragma once
+// Scales the beam's picture to a rectangle of any size with sharp dots: as if
+// each dot were first repeated a whole number of times (nearest) and the
+// result then averaged down to the rectangle by area. Every dot covers exactly
+// width/picture-width by height/picture-height pixels, so none is dropped and
+// all come out the same width; a pixel on the border of two dots mixes them
+// by how much of each it covers. Lines are scaled across one at a time, so a
+// frame costs what changed in it, not the rectangle's size.
+#include <cstdint>
+#include <vector>
+
+namespace host {
+
+class SharpScaler {
+public:
+    // A picture of `pictureWidth` x `pictureHeight` dots to `width` x `height` pixels.
+    void Resize(int pictureWidth, int pictureHeight, int width, int height);
+    int Width() const { return static_cast<int>(Across.Starts.size()) - 1; }
+    int Height() const { return static_cast<int>(Down.Starts.size()) - 1; }
+
+    // Scales picture line `line` (its dots) across, for the rows it is part
+    // of: the pixels that dots `firstDot` to `lastDot` are part of.
+    void ScaleLine(int line, const uint32_t* dots, int firstDot, int lastDot);
+    // Line `line` has the dots of line `like`, already scaled (mode 13h draws
+    // each line twice), from `firstDot` to `lastDot`.
+    void CopyLine(int line, int like, int firstDot, int lastDot);
+    // The first and last rectangle rows that picture line `line` is part of.
+    void RowsOf(int line, int& first, int& last) const;
+    // The first and last rectangle columns that dots `firstDot` to `lastDot` are part of.
+    void ColumnsOf(int firstDot, int lastDot, int& first, int& last) const;
+    // Pixels `first` to `last` of rectangle row `row` (`pixels` is its pixel
+    // 0) from the lines scaled across.
+    void ComposeRow(int row, uint32_t* pixels, int first, int last) const;
+
+private:
+    // One pixel's share of one dot, in 256ths; a pixel's shares add up to 256.
+    struct Share {
+        uint16_t Dot;
+        uint16_t Weight;
+    };
+    // The shares of each pixel along one axis: pixel i has Shares[Starts[i]] up
+    // to Shares[Starts[i + 1]].
+    struct Axis {
+        std::vector<Share> Shares;
+        std::vector<uint32_t> Starts;
+        int Dots = 0;
+        void Resize(int dots, int pixels);
+        // The pixels that dots `first` to `last` are part of.
+        void PixelsOf(int& first, int& last) const;
+    };
+
+    // Across, where no pixel is narrower than a dot: pixel x mixes dot
+    // Pairs[x].Dot with the next one, Pairs[x].Weight of it theirs.
+    void ScalePairs(const uint32_t* dots, uint32_t* pixels, int first, int last) const;
+    std::vector<Share> Pairs;  // empty where a pixel can cover more than two dots
+
+    Axis Across;
+    Axis Down;
+    std::vector<uint32_t> Lines;  // each picture line scaled across, Width() pixels each
+};
+
+}  // namespace host
