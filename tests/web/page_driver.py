@@ -105,7 +105,10 @@ def run(session, origin, command, argument):
     if command == "eval":
         return json.dumps(session.evaluate(argument))
     if command == "press":
-        key, code, virtual, text = KEYS.get(argument, (argument, "Key" + argument.upper(), ord(argument.upper()), argument))
+        if argument in KEYS:
+            key, code, virtual, text = KEYS[argument]
+        else:  # a letter
+            key, code, virtual, text = argument, "Key" + argument.upper(), ord(argument.upper()), argument
         session.page("Input.dispatchKeyEvent", type="keyDown", key=key, code=code, windowsVirtualKeyCode=virtual,
                      text=text)
         session.page("Input.dispatchKeyEvent", type="keyUp", key=key, code=code, windowsVirtualKeyCode=virtual)

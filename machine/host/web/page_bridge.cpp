@@ -22,7 +22,7 @@ EM_JS(int, TakeKey, (char* code, char* key, int size), {
     if (!event) return 0;
     stringToUTF8(event.code, code, size);
     stringToUTF8(event.key, key, size);
-    return 1 | event.type == "keydown" << 1 | event.ctrlKey << 2 | event.altKey << 3;
+    return 1 | (event.type == "keydown") << 1 | event.ctrlKey << 2 | event.altKey << 3;
 });
 
 // The value's length in UTF-8, stored when it fits; -1 when not set.
