@@ -16,6 +16,9 @@ constexpr std::array<std::pair<std::string_view, char>, 11> Punctuation{{
     {"Semicolon", ';'}, {"Quote", '\''}, {"Backquote", '`'}, {"Comma", ','}, {"Period", '.'}, {"Slash", '/'},
 }};
 
+// F1-F10 have consecutive scan codes; F11 and F12 came later, elsewhere.
+constexpr std::array<std::string_view, 10> FunctionKeys{"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"};
+
 constexpr std::array<std::pair<std::string_view, uint8_t>, 23> Named{{
     {"Enter", ScanCode::Enter},       {"NumpadEnter", ScanCode::Enter}, {"Escape", ScanCode::Esc},
     {"Backspace", ScanCode::Backspace}, {"Tab", ScanCode::Tab},         {"Space", ScanCode::Space},
@@ -68,10 +71,9 @@ uint8_t ScanCodeOfPagePosition(std::string_view code)
     if (code.size() == 6 && code.starts_with("Digit") && code[5] >= '0' && code[5] <= '9') {
         return ScanCode::OfCharacter(static_cast<uint8_t>(code[5]));
     }
-    if (code.size() >= 2 && code.size() <= 3 && code[0] == 'F' && code[1] >= '1' && code[1] <= '9') {
-        const int number = code.size() == 2 ? code[1] - '0' : code[1] == '1' ? 10 + code[2] - '0' : 0;
-        if (number >= 1 && number <= 10 && (code.size() == 2 || (code[2] >= '0' && code[2] <= '9'))) {
-            return static_cast<uint8_t>(ScanCode::F1 + number - 1);
+    for (size_t key = 0; key < FunctionKeys.size(); ++key) {
+        if (code == FunctionKeys[key]) {
+            return static_cast<uint8_t>(ScanCode::F1 + key);
         }
     }
     for (const auto& [name, character] : Punctuation) {
