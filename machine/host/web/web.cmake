@@ -14,6 +14,9 @@ target_link_libraries(pc_runtime PUBLIC pc_web)
 target_link_options(pc_runtime PUBLIC
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=16384
+  # Calls through pointers that never reach a yield: stdio's writers, the end
+  # of a run (which ends the module), the runtime's own entry points.
+  "-sASYNCIFY_REMOVE=[\"printf_core\",\"out\",\"pad\",\"__fwritex\",\"fiprintf\",\"fflush\",\"host::Machine::End*\",\"dynCall_*\",\"legalstub$dynCall_*\"]"
   -sMODULARIZE=1
   -sEXPORT_NAME=createProgram
   -sENVIRONMENT=web
