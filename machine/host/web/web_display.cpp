@@ -1,5 +1,7 @@
 #include "machine/host/web/web_display.h"
 
+#include <algorithm>
+
 #include "machine/host/pc/text_geometry.h"
 #include "machine/host/pc/text_snapshot.h"
 #include "machine/host/web/page_bridge.h"
@@ -43,7 +45,9 @@ void WebDisplay::ProgramEnded(const Frame& last)
     PageProgramEnded(IsGraphicsMode(last.Vga) ? std::string() : TextScreenText(last.Vga));
 }
 
-// Only the rows that changed go to the canvas: most frames change a few or none.
+// Only the rows that changed go to the canvas: most frames change a few or
+// none. A text line whose renderer inputs are those it was shown with holds
+// the same dots (the renderer draws by that rule), so it is not even looked at.
 void WebDisplay::Show(const Picture& picture)
 {
     const bool resized = picture.Width != ShownWidth || picture.Height != ShownHeight;
@@ -52,9 +56,17 @@ void WebDisplay::Show(const Picture& picture)
         ShownHeight = picture.Height;
         Shown.assign(picture.Dots.size(), 0);
     }
+    const size_t inputWords = picture.Height > 0 ? picture.LineInputs.size() / picture.Height : 0;
+    const bool inputsComparable = !resized && inputWords > 0 && ShownInputs.size() == picture.LineInputs.size();
     int first = picture.Height;
     int last = -1;
     for (int y = 0; y < picture.Height; ++y) {
+        const auto inputs = picture.LineInputs.begin() + static_cast<ptrdiff_t>(y * inputWords);
+        if (inputsComparable &&
+            std::equal(inputs, inputs + static_cast<ptrdiff_t>(inputWords),
+                       ShownInputs.begin() + static_cast<ptrdiff_t>(y * inputWords))) {
+            continue;
+        }
         bool changed = resized;
         const size_t row = static_cast<size_t>(y) * picture.Width;
         for (int x = 0; x < picture.Width; ++x) {
@@ -67,6 +79,7 @@ void WebDisplay::Show(const Picture& picture)
             last = y;
         }
     }
+    ShownInputs = picture.LineInputs;
     if (last >= 0) {
         PageShowDots(Shown.data(), ShownWidth, ShownHeight, first, last - first + 1);
     }

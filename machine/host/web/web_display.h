@@ -27,7 +27,8 @@ public:
 private:
     void Show(const Picture& picture);
 
-    std::vector<uint32_t> Shown;  // RGBA, what the canvas holds
+    std::vector<uint32_t> Shown;        // RGBA, what the canvas holds
+    std::vector<uint32_t> ShownInputs;  // the renderer's line inputs of those dots
     int ShownWidth = 0;
     int ShownHeight = 0;
     std::optional<uint64_t> HoldFrame;
