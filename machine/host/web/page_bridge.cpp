@@ -12,8 +12,9 @@ EM_JS(void, ShowDots, (const uint32_t* rgba, int width, int height, int firstRow
         canvas.height = height;
         Module["resized"]();
     }
-    var dots = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
-    canvas.getContext("2d").putImageData(dots, 0, 0, 0, firstRow, width, rows);
+    // An image of the changed rows alone: the browser converts no more than them.
+    var dots = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba + firstRow * width * 4, rows * width * 4), width);
+    canvas.getContext("2d").putImageData(dots, 0, firstRow);
 });
 
 // Returns 0 for an empty queue, else 1 | down 2 | ctrl 4 | alt 8.
