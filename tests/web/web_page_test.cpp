@@ -160,14 +160,54 @@ TEST_F(WebPage, RunAgainRunsTheProgramAfresh)
     EXPECT_EQ(Difference(*second, *host), "");
 }
 
-// A bad setting stops the run before the program starts, with one line on the page.
-TEST_F(WebPage, ABadSettingIsRefusedWithOneLine)
+struct BadSetting {
+    const char* Name;
+    const char* Query;
+    const char* Line;
+};
+
+void PrintTo(const BadSetting& bad, std::ostream* out)
 {
-    ASSERT_TRUE(Page.Open("advert.html?PC_KEYS=300:NoSuchKey"));
+    *out << bad.Name;
+}
+
+class BadSettings : public WebPage, public testing::WithParamInterface<BadSetting> {};
+
+// A bad setting stops the run before the program starts, with one line on the page.
+TEST_P(BadSettings, AreRefusedWithOneLine)
+{
+    ASSERT_TRUE(Page.Open(std::string("advert.html?") + GetParam().Query));
     ASSERT_TRUE(Page.WaitFor("document.getElementById('status').textContent != ''", Seconds));
-    EXPECT_EQ(Page.Eval("document.getElementById('status').textContent"),
-              "\"pc: PC_KEYS: bad value \\\"300:NoSuchKey\\\" (expected FRAME:KEY items separated by commas)\"");
+    EXPECT_EQ(Page.Eval("document.getElementById('status').textContent"), GetParam().Line);
     EXPECT_EQ(Page.Eval("pc.frame"), "-1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, BadSettings,
+    testing::Values(
+        BadSetting{"UnknownKey", "PC_KEYS=300:NoSuchKey",
+                   R"x("pc: PC_KEYS: bad value \"300:NoSuchKey\" (expected FRAME:KEY items separated by commas)")x"},
+        BadSetting{"MemoryTooSmall", "PC_MEMORY=63", R"x("pc: PC_MEMORY: bad value \"63\" (expected KiB from 64 to 640)")x"},
+        BadSetting{"HoldFrameNotANumber", "PC_HOLD_FRAME=12x",
+                   R"x("pc: PC_HOLD_FRAME: bad value \"12x\" (expected a frame number)")x"},
+        BadSetting{"HoldFrameEmpty", "PC_HOLD_FRAME=", R"x("pc: PC_HOLD_FRAME: bad value \"\" (expected a frame number)")x"}),
+    [](const testing::TestParamInfo<BadSetting>& info) { return std::string(info.param.Name); });
+
+// Settings for a folder or a display mean nothing in a page and are not read;
+// a value longer than the first buffer the page's setting is read into is
+// read whole (here 200 scripted keys, 2,199 characters).
+TEST_F(WebPage, HostOnlySettingsAreIgnoredAndLongOnesReadWhole)
+{
+    std::string keys;
+    for (int frame = 9000; frame < 9200; ++frame) {
+        keys += (keys.empty() ? "" : ",") + std::to_string(frame) + ":Space";
+    }
+    ASSERT_GT(keys.size(), 2000u);
+    ASSERT_TRUE(Page.Open("advert.html?PC_DISPLAY=window&PC_OUT=/nonexistent&PC_SNAPSHOTS=bad&PC_KEYS=" + keys +
+                          "&PC_HOLD_FRAME=5"));
+    ASSERT_TRUE(Page.WaitFor("pc.held", Seconds)) << Page.Eval("document.getElementById('status').textContent");
+    EXPECT_EQ(Page.Eval("pc.frame"), "5");
+    EXPECT_EQ(Page.Eval("document.getElementById('status').textContent"), "\"\"");
 }
 
 }  // namespace
