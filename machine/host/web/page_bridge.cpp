@@ -8,9 +8,8 @@ namespace {
 EM_JS(void, ShowDots, (const uint32_t* rgba, int width, int height, int firstRow, int rows), {
     var canvas = Module["canvas"];
     if (canvas.width != width || canvas.height != height) {
-        canvas.width = width;
+        canvas.width = width;  // the page's style keeps it 4:3 at any width
         canvas.height = height;
-        Module["resized"]();
     }
     // An image of the changed rows alone: the browser converts no more than them.
     var dots = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba + firstRow * width * 4, rows * width * 4), width);

@@ -55,7 +55,7 @@ int main()
         std::fprintf(stderr, "pc: %s\n", error.c_str());
         return host::RunEnd::BadSetting;
     }
-    static host::WebDisplay display(holdFrame);
+    host::WebDisplay display(holdFrame);
     host::MachineOptions options{.EndWhenNoKeyIsLeft = false, .FinalScreenToStandardOutput = false, .Screen = &display};
     auto machine = host::StartMachine(std::move(*settings), options, true);
     ProgramMain();
