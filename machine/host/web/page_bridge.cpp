@@ -5,15 +5,43 @@
 namespace {
 
 // clang-format off
+// The rows go to the canvas at the browser's next animation frame (the
+// display's refresh, 60 a second on most screens), as many machine frames as
+// came since in one put of the latest dots.
 EM_JS(void, ShowDots, (const uint32_t* rgba, int width, int height, int firstRow, int rows), {
-    var canvas = Module["canvas"];
-    if (canvas.width != width || canvas.height != height) {
-        canvas.width = width;  // the page's style keeps it 4:3 at any width
-        canvas.height = height;
+    var dots = Module["dots"];
+    if (!dots) {
+        dots = Module["dots"] = {first: 0, end: 0, scheduled: false};
+        dots.flush = function() {
+            if (dots.end <= dots.first) return;
+            var canvas = Module["canvas"];
+            if (canvas.width != dots.width || canvas.height != dots.height) {
+                canvas.width = dots.width;  // the page's style keeps it 4:3 at any width
+                canvas.height = dots.height;
+            }
+            // An image of the changed rows alone: the browser converts no more than them.
+            var bytes = dots.width * 4;
+            var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, dots.rgba + dots.first * bytes,
+                                                            (dots.end - dots.first) * bytes), dots.width);
+            canvas.getContext("2d").putImageData(image, 0, dots.first);
+            dots.first = dots.end = 0;
+        };
     }
-    // An image of the changed rows alone: the browser converts no more than them.
-    var dots = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba + firstRow * width * 4, rows * width * 4), width);
-    canvas.getContext("2d").putImageData(dots, 0, firstRow);
+    if (dots.rgba != rgba || dots.width != width || dots.height != height) {
+        dots.flush();
+        Object.assign(dots, {rgba: rgba, width: width, height: height});
+    }
+    dots.first = dots.end > dots.first ? Math.min(dots.first, firstRow) : firstRow;
+    dots.end = Math.max(dots.end, firstRow + rows);
+    if (!dots.scheduled) {
+        dots.scheduled = true;
+        requestAnimationFrame(function() { dots.scheduled = false; dots.flush(); });
+    }
+});
+
+// What waits for the next animation frame goes onto the canvas now.
+EM_JS(void, FlushDots, (), {
+    if (Module["dots"]) Module["dots"].flush();
 });
 
 // Returns 0 for an empty queue, else 1 | down 2 | ctrl 4 | alt 8.
@@ -75,11 +103,15 @@ std::optional<std::string> PageSetting(const char* name)
 
 void PageFrameShown(uint64_t number, bool held)
 {
+    if (held) {
+        FlushDots();
+    }
     FrameShown(static_cast<double>(number), held ? 1 : 0);
 }
 
 void PageProgramEnded(const std::string& screenText)
 {
+    FlushDots();
     ProgramEnded(screenText.c_str());
 }
 

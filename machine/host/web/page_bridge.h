@@ -8,7 +8,9 @@
 namespace host {
 
 // Puts rows [firstRow, firstRow + rows) of a width x height RGBA picture on
-// the canvas, resizing the canvas to the picture first.
+// the canvas, resizing the canvas to the picture first. The picture stays
+// where it is: the canvas takes it at the browser's next animation frame,
+// at once when a frame is held or the program ends.
 void PageShowDots(const uint32_t* rgba, int width, int height, int firstRow, int rows);
 
 // The page's oldest key event, none when its queue is empty.
@@ -24,7 +26,7 @@ std::optional<PageKey> PageTakeKey();
 // A setting the page was opened with (a parameter of its address).
 std::optional<std::string> PageSetting(const char* name);
 
-// Frame `number` is on the canvas; `held`: the machine stops there.
+// Frame `number` is shown; `held`: the machine stops there.
 void PageFrameShown(uint64_t number, bool held);
 
 // The program has ended; its final text screen, empty in a graphics mode.
