@@ -32,11 +32,11 @@ constexpr PlaneAccess TextPlanes{0x03, 0x03, 0x00, 0x10, 0x0E};
 
 void SelectPlanes(const PlaneAccess& access)
 {
-    WriteIndexed(VgaPort::SequencerIndex, 2, access.MapMask);
-    WriteIndexed(VgaPort::SequencerIndex, 4, access.MemoryMode);
-    WriteIndexed(VgaPort::GraphicsIndex, 4, access.ReadMap);
-    WriteIndexed(VgaPort::GraphicsIndex, 5, access.GraphicsMode);
-    WriteIndexed(VgaPort::GraphicsIndex, 6, access.Miscellaneous);
+    WriteIndexed(VgaPort::SequencerIndex, SequencerRegister::MapMask, access.MapMask);
+    WriteIndexed(VgaPort::SequencerIndex, SequencerRegister::MemoryMode, access.MemoryMode);
+    WriteIndexed(VgaPort::GraphicsIndex, GraphicsRegister::ReadMapSelect, access.ReadMap);
+    WriteIndexed(VgaPort::GraphicsIndex, GraphicsRegister::Mode, access.GraphicsMode);
+    WriteIndexed(VgaPort::GraphicsIndex, GraphicsRegister::Miscellaneous, access.Miscellaneous);
 }
 
 // sin(2 pi i / 255) for i = 0-255 in units of 1/16384, worked out by the

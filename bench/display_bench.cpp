@@ -55,7 +55,7 @@ void SendEightChangedRows(benchmark::State& state)
     std::string out;
     for (auto _ : state) {
         out.clear();
-        AppendCanvasUpdate(before, after, out);
+        AppendCanvasUpdate(before, after, ColourDepth::TrueColour, out);
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["bytes"] = static_cast<double>(out.size());

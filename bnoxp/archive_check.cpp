@@ -1,35 +1,12 @@
 #include "bnoxp/archive_check.h"
 
 #include "bnoxp/archive_entry.h"
-#include "bnoxp/crc32.h"
+#include "bnoxp/entry_data.h"
 #include "bnoxp/file_reading.h"
 #include "machine/console.h"
 #include "machine/dos.h"
 
 namespace {
-
-constexpr uint16_t ReadChunk = 512;
-
-bool ReadFileFacts(const FileName& fileName, FileFacts& facts)
-{
-    uint16_t handle = 0;
-    if (DosOpenForReading(fileName.CString(), handle) != DosError::None) {
-        return false;
-    }
-    uint8_t chunk[ReadChunk];
-    uint32_t running = Crc32Start;
-    facts.Size = 0;
-    uint16_t bytesRead = 0;
-    bool ok = true;
-    do {
-        ok = DosRead(handle, chunk, ReadChunk, bytesRead) == DosError::None;
-        running = Crc32Update(running, chunk, ok ? bytesRead : 0);
-        facts.Size += bytesRead;
-    } while (ok && bytesRead == ReadChunk);
-    DosClose(handle);
-    facts.Crc32 = Crc32Finish(running);
-    return ok;
-}
 
 bool IsArjArchive(uint16_t handle)
 {
@@ -40,63 +17,106 @@ bool IsArjArchive(uint16_t handle)
 ArchiveCheck CheckOf(EntrySearch search)
 {
     switch (search) {
-    case EntrySearch::Matches:
+    case EntrySearch::Found:
         return ArchiveCheck::Holds;
-    case EntrySearch::Differs:
-        return ArchiveCheck::EntryDiffers;
     case EntrySearch::NotFound:
         return ArchiveCheck::EntryMissing;
+    case EntrySearch::Twice:
+        return ArchiveCheck::EntryTwice;
     case EntrySearch::Damaged:
         break;
     }
-    return ArchiveCheck::ArchiveUnreadable;
+    return ArchiveCheck::ArchiveDamaged;
 }
 
-const char* ReasonOf(ArchiveCheck check)
+ArchiveCheck CheckOf(DataCheck data)
+{
+    switch (data) {
+    case DataCheck::Same:
+        return ArchiveCheck::Holds;
+    case DataCheck::Differs:
+        return ArchiveCheck::DataDiffers;
+    case DataCheck::CannotCompare:
+        return ArchiveCheck::CannotCompare;
+    case DataCheck::Damaged:
+        break;
+    }
+    return ArchiveCheck::ArchiveDamaged;
+}
+
+ArchiveCheck CheckOpenArchive(uint16_t archive, uint16_t source, const FileName& fileName)
+{
+    uint32_t sourceSize = 0;
+    if (!FileLength(source, sourceSize)) {
+        return ArchiveCheck::CannotCompare;  // a length DOS cannot tell
+    }
+    EntryPlace place{};
+    EntrySearch search = IsArjArchive(archive) ? FindArjEntry(archive, fileName, place)
+                                               : FindZipEntry(archive, fileName, place);
+    if (search != EntrySearch::Found) {
+        return CheckOf(search);
+    }
+    return CheckOf(CheckEntryData(archive, source, sourceSize, place));
+}
+
+// The line: the file's name, then the reason around the archive's name.
+struct Reason {
+    const char* Before;
+    const char* After;
+};
+
+Reason ReasonOf(ArchiveCheck check)
 {
     switch (check) {
     case ArchiveCheck::Holds:
         break;
     case ArchiveCheck::SourceUnreadable:
-        return " kept: it could not be read to compare it with ";
+        return {" kept: it could not be read to compare it with ", ""};
     case ArchiveCheck::ArchiveMissing:
-        return " kept: no archive named ";
+        return {" kept: no archive named ", ""};
     case ArchiveCheck::ArchiveUnreadable:
-        return " kept: cannot read the archive ";
+        return {" kept: cannot read the archive ", ""};
+    case ArchiveCheck::ArchiveDamaged:
+        return {" kept: ", " is damaged"};
     case ArchiveCheck::EntryMissing:
-        return " kept: not found in ";
-    case ArchiveCheck::EntryDiffers:
-        return " kept: another size or CRC-32 in ";
+        return {" kept: not found in ", ""};
+    case ArchiveCheck::EntryTwice:
+        return {" kept: ", " holds it more than once"};
+    case ArchiveCheck::DataDiffers:
+        return {" kept: the data in ", " does not match the file"};
+    case ArchiveCheck::CannotCompare:
+        return {" kept: cannot compare it with ", " (method or size)"};
     }
-    return " kept: ";
+    return {" kept: ", ""};
 }
 
 }  // namespace
 
 ArchiveCheck CheckArchiveHolds(const ArchiveName& archiveName, const FileName& fileName)
 {
-    FileFacts facts{};
-    if (!ReadFileFacts(fileName, facts)) {
+    uint16_t source = 0;
+    if (DosOpenForReading(fileName.CString(), source) != DosError::None) {
         return ArchiveCheck::SourceUnreadable;
     }
-    uint16_t handle = 0;
-    uint8_t error = DosOpenForReading(archiveName.CString(), handle);
+    uint16_t archive = 0;
+    uint8_t error = DosOpenForReading(archiveName.CString(), archive);
+    ArchiveCheck check = ArchiveCheck::ArchiveUnreadable;
     if (error == DosError::FileNotFound || error == DosError::PathNotFound) {
-        return ArchiveCheck::ArchiveMissing;
+        check = ArchiveCheck::ArchiveMissing;
+    } else if (error == DosError::None) {
+        check = CheckOpenArchive(archive, source, fileName);
+        DosClose(archive);
     }
-    if (error != DosError::None) {
-        return ArchiveCheck::ArchiveUnreadable;
-    }
-    EntrySearch search = IsArjArchive(handle) ? SearchArjArchive(handle, fileName, facts)
-                                              : SearchZipArchive(handle, fileName, facts);
-    DosClose(handle);
-    return CheckOf(search);
+    DosClose(source);
+    return check;
 }
 
 void ReportKeptFile(const FileName& fileName, const ArchiveName& archiveName, ArchiveCheck check)
 {
+    Reason reason = ReasonOf(check);
     WriteText(fileName);
-    WriteText(ReasonOf(check));
+    WriteText(reason.Before);
     WriteText(archiveName);
+    WriteText(reason.After);
     WriteLineEnd();
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Before a source file is deleted: does its archive really hold it? The
-// archive must exist and list an entry of the file's name with the file's
-// size and CRC-32. ZIP archives are read through their central directory, ARJ
-// archives through their local headers.
+// Before a source file is deleted: does its archive really give it back? The
+// archive must hold one entry of the file's name whose data, read back and
+// decoded, equals the file byte for byte, with the archive's own checks
+// (sizes, CRC-32, for ARJ the header CRCs) agreeing.
 #include <cstdint>
 
 #include "bnoxp/pack_line.h"
@@ -12,8 +12,11 @@ enum class ArchiveCheck : uint8_t {
     SourceUnreadable,
     ArchiveMissing,
     ArchiveUnreadable,
+    ArchiveDamaged,
     EntryMissing,
-    EntryDiffers,
+    EntryTwice,
+    DataDiffers,
+    CannotCompare,
 };
 
 ArchiveCheck CheckArchiveHolds(const ArchiveName& archiveName, const FileName& fileName);

@@ -1,12 +1,11 @@
 #include "bnoxp/archive_entry.h"
 
-EntrySearch WithEntry(EntrySearch sofar, bool nameMatches, const FileFacts& stored, const FileFacts& expected)
+EntrySearch WithEntry(EntrySearch sofar, bool nameMatches)
 {
-    if (!nameMatches || sofar == EntrySearch::Matches) {
+    if (!nameMatches) {
         return sofar;
     }
-    bool same = stored.Size == expected.Size && stored.Crc32 == expected.Crc32;
-    return same ? EntrySearch::Matches : EntrySearch::Differs;
+    return sofar == EntrySearch::NotFound ? EntrySearch::Found : EntrySearch::Twice;
 }
 
 bool NameEquals(const uint8_t* stored, uint16_t length, const FileName& name)

@@ -2,9 +2,11 @@
 // archive), the basic header, its CRC-32, then extended headers (a size, the
 // data and a CRC-32 each, until a size of 0), then the entry's packed data.
 // The first header describes the archive itself and has no data. The fixed
-// part of a file header holds the type (+6), packed size (+12), original size
-// (+16) and CRC-32 (+20); the name follows the fixed part.
+// part of a file header holds the flags (+4), method (+5), type (+6), packed
+// size (+12), original size (+16) and CRC-32 (+20); the name follows the
+// fixed part.
 #include "bnoxp/archive_entry.h"
+#include "bnoxp/crc32.h"
 #include "bnoxp/file_reading.h"
 
 namespace {
@@ -16,13 +18,34 @@ constexpr uint16_t LongestBasicHeader = 2600;
 constexpr uint8_t FieldsUsed = 24;
 constexpr uint8_t BinaryFile = 0;
 constexpr uint8_t TextFile = 1;
+// Encrypted, or split across volumes: the data here is not the whole file.
+constexpr uint8_t NotWholeHere = 0x01 | 0x04 | 0x08;
+constexpr uint8_t CrcChunk = 128;
 
 struct HeaderWalk {
     uint16_t Handle;
     uint32_t Position;
+    uint32_t FileLength;
 };
 
-// Skips the extended headers after a basic header.
+// `size` bytes at `position`, followed by their CRC-32.
+bool CrcFollows(const HeaderWalk& walk, uint32_t position, uint16_t size)
+{
+    uint8_t chunk[CrcChunk];
+    uint32_t running = Crc32Start;
+    for (uint16_t done = 0; done < size;) {
+        uint16_t part = size - done < CrcChunk ? static_cast<uint16_t>(size - done) : CrcChunk;
+        if (!ReadAt(walk.Handle, position + done, chunk, part)) {
+            return false;
+        }
+        running = Crc32Update(running, chunk, part);
+        done = static_cast<uint16_t>(done + part);
+    }
+    uint8_t stored[4];
+    return ReadAt(walk.Handle, position + size, stored, 4) && Word32At(stored) == Crc32Finish(running);
+}
+
+// Checks and skips the extended headers after a basic header.
 bool SkipExtendedHeaders(HeaderWalk& walk)
 {
     for (;;) {
@@ -33,6 +56,9 @@ bool SkipExtendedHeaders(HeaderWalk& walk)
         walk.Position += 2;
         if (Word16At(size) == 0) {
             return true;
+        }
+        if (!CrcFollows(walk, walk.Position, Word16At(size))) {
+            return false;
         }
         walk.Position += Word16At(size) + 4u;
     }
@@ -49,11 +75,42 @@ bool NameFollows(const HeaderWalk& walk, uint8_t fixedPartSize, uint16_t basicSi
            stored[name.Length] == 0 && NameEquals(stored, name.Length, name);
 }
 
+PackMethod MethodOf(const uint8_t* fixed)
+{
+    if ((fixed[4] & NotWholeHere) != 0) {
+        return PackMethod::Unknown;
+    }
+    switch (fixed[5]) {
+    case 0:
+        return PackMethod::Stored;
+    case 1:
+    case 2:
+    case 3:
+        return PackMethod::ArjCoded;
+    case 4:
+        return PackMethod::ArjFast;
+    default:
+        return PackMethod::Unknown;
+    }
+}
+
+void NotePlace(const uint8_t* fixed, uint32_t dataStart, EntryPlace& place)
+{
+    place.DataStart = dataStart;
+    place.PackedSize = Word32At(fixed + 12);
+    place.Size = Word32At(fixed + 16);
+    place.Crc32 = Word32At(fixed + 20);
+    place.Method = MethodOf(fixed);
+}
+
 }  // namespace
 
-EntrySearch SearchArjArchive(uint16_t handle, const FileName& name, const FileFacts& expected)
+EntrySearch FindArjEntry(uint16_t handle, const FileName& name, EntryPlace& place)
 {
-    HeaderWalk walk{handle, 0};
+    HeaderWalk walk{handle, 0, 0};
+    if (!FileLength(handle, walk.FileLength)) {
+        return EntrySearch::Damaged;
+    }
     EntrySearch result = EntrySearch::NotFound;
     for (bool archiveHeader = true;; archiveHeader = false) {
         uint8_t start[4];
@@ -66,19 +123,23 @@ EntrySearch SearchArjArchive(uint16_t handle, const FileName& name, const FileFa
         }
         uint8_t fixed[FieldsUsed];
         if (basicSize > LongestBasicHeader || basicSize < FieldsUsed ||
-            !ReadAt(handle, walk.Position + 4, fixed, FieldsUsed) || fixed[0] < FieldsUsed || fixed[0] >= basicSize) {
+            !ReadAt(handle, walk.Position + 4, fixed, FieldsUsed) || fixed[0] < FieldsUsed || fixed[0] >= basicSize ||
+            !CrcFollows(walk, walk.Position + 4, basicSize)) {
             return EntrySearch::Damaged;
         }
         bool isFile = !archiveHeader && (fixed[6] == BinaryFile || fixed[6] == TextFile);
         bool nameMatches = isFile && NameFollows(walk, fixed[0], basicSize, name);
-        result = WithEntry(result, nameMatches, FileFacts{Word32At(fixed + 16), Word32At(fixed + 20)}, expected);
+        result = WithEntry(result, nameMatches);
         walk.Position += 4u + basicSize + 4u;  // id, size, basic header, its CRC-32
-        if (!SkipExtendedHeaders(walk)) {
+        if (!SkipExtendedHeaders(walk) || walk.Position > walk.FileLength) {
             return EntrySearch::Damaged;
         }
         uint32_t packedSize = archiveHeader ? 0 : Word32At(fixed + 12);
-        if (packedSize > 0xFFFFFFFFu - walk.Position) {
-            return EntrySearch::Damaged;  // a size that would lead back into the archive
+        if (packedSize > walk.FileLength - walk.Position) {
+            return EntrySearch::Damaged;  // data beyond the end, or leading back into the archive
+        }
+        if (nameMatches) {
+            NotePlace(fixed, walk.Position, place);
         }
         walk.Position += packedSize;
     }

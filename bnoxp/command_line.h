@@ -3,9 +3,9 @@
 // switches, and the help screen.
 #include <cstdint>
 
-#include "machine/short_string.h"
+#include "machine/dos.h"
 
-using CommandTail = ShortString<127>;
+using CommandTail = ShortString<LongestCommandTail>;
 
 // The next parameter from `position` on: a maximal run of characters above
 // code 32. False when only separators are left.

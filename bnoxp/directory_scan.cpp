@@ -12,6 +12,12 @@ bool IsArchiveName(const ShortString<12>& name)
     return name.Contains(".ZIP") || name.Contains(".ARJ");
 }
 
+// An archiver would take a name beginning with "-" for a switch.
+bool IsSwitchName(const ShortString<12>& name)
+{
+    return name.Length > 0 && name.Text[0] == '-';
+}
+
 void WriteLine(const char* text)
 {
     WriteText(text);
@@ -33,7 +39,7 @@ void ScanDirectory()
     do {
         ShortString<12> name;
         name.Assign(record.Name);
-        if (IsArchiveName(name)) {
+        if (IsArchiveName(name) || IsSwitchName(name)) {
             continue;
         }
         if (FileCount == FileTableSize) {

@@ -1,15 +1,18 @@
 // ZIP: the end-of-central-directory record (PK 05 06) lies within the last
 // 22 + 65535 bytes (its fixed part and the longest comment); it gives the
 // count and offset of the central directory headers (PK 01 02), which hold
-// each entry's CRC-32 (+16), uncompressed size (+24) and name (+46).
+// each entry's flags (+8), method (+10), CRC-32 (+16), packed size (+20),
+// size (+24), name (+46) and local header offset (+42). The archive is one
+// disk: both disk numbers in the end record are 0, and the directory fills
+// exactly the space up to the end record, as unzip requires.
 #include "bnoxp/archive_entry.h"
 #include "bnoxp/file_reading.h"
+#include "bnoxp/zip_local_header.h"
 
 namespace {
 
 constexpr uint16_t EndRecordSize = 22;
 constexpr uint16_t LongestComment = 65535;
-constexpr uint16_t CentralHeaderSize = 46;
 constexpr uint32_t EndRecordSignature = 0x06054B50u;
 constexpr uint32_t CentralHeaderSignature = 0x02014B50u;
 // ZIP64 keeps the real offset elsewhere; a DOS archive never needs it.
@@ -26,7 +29,7 @@ bool IsEndRecordAt(uint16_t handle, uint32_t position, uint32_t fileLength, uint
 }
 
 // Searches backwards, chunk by chunk, so the last record in the file wins.
-bool FindEndRecord(uint16_t handle, uint32_t fileLength, uint8_t* record)
+bool FindEndRecord(uint16_t handle, uint32_t fileLength, uint8_t* record, uint32_t& at)
 {
     if (fileLength < EndRecordSize) {
         return false;
@@ -42,6 +45,7 @@ bool FindEndRecord(uint16_t handle, uint32_t fileLength, uint8_t* record)
         }
         for (uint32_t p = high + 1; p-- > low;) {
             if (Word32At(chunk + (p - low)) == EndRecordSignature && IsEndRecordAt(handle, p, fileLength, record)) {
+                at = p;
                 return true;
             }
         }
@@ -54,19 +58,27 @@ bool FindEndRecord(uint16_t handle, uint32_t fileLength, uint8_t* record)
 
 }  // namespace
 
-EntrySearch SearchZipArchive(uint16_t handle, const FileName& name, const FileFacts& expected)
+EntrySearch FindZipEntry(uint16_t handle, const FileName& name, EntryPlace& place)
 {
     uint32_t fileLength = 0;
     uint8_t record[EndRecordSize];
-    if (!FileLength(handle, fileLength) || !FindEndRecord(handle, fileLength, record)) {
+    uint32_t endRecordAt = 0;
+    if (!FileLength(handle, fileLength) || !FindEndRecord(handle, fileLength, record, endRecordAt)) {
         return EntrySearch::Damaged;
     }
     uint16_t entries = Word16At(record + 10);
-    uint32_t position = Word32At(record + 16);
-    if (position == Zip64Marker) {
+    uint32_t directoryStart = Word32At(record + 16);
+    if (directoryStart == Zip64Marker) {
+        place.Method = PackMethod::Unknown;  // the directory lies beyond 32-bit offsets
+        return EntrySearch::Found;
+    }
+    bool oneDisk = Word16At(record + 4) == 0 && Word16At(record + 6) == 0 && Word16At(record + 8) == entries;
+    if (!oneDisk || directoryStart > endRecordAt || Word32At(record + 12) != endRecordAt - directoryStart) {
         return EntrySearch::Damaged;
     }
     EntrySearch result = EntrySearch::NotFound;
+    uint8_t matched[CentralHeaderSize];
+    uint32_t position = directoryStart;
     for (uint16_t i = 0; i < entries; ++i) {
         uint8_t header[CentralHeaderSize];
         if (!ReadAt(handle, position, header, CentralHeaderSize) || Word32At(header) != CentralHeaderSignature) {
@@ -77,8 +89,25 @@ EntrySearch SearchZipArchive(uint16_t handle, const FileName& name, const FileFa
         bool nameMatches = nameLength == name.Length &&
                            ReadAt(handle, position + CentralHeaderSize, stored, nameLength) &&
                            NameEquals(stored, nameLength, name);
-        result = WithEntry(result, nameMatches, FileFacts{Word32At(header + 24), Word32At(header + 16)}, expected);
+        result = WithEntry(result, nameMatches);
+        if (nameMatches && !ExtraFieldFits(handle, position + CentralHeaderSize + nameLength, Word16At(header + 30))) {
+            return EntrySearch::Damaged;
+        }
+        if (nameMatches) {
+            for (uint16_t b = 0; b < CentralHeaderSize; ++b) {
+                matched[b] = header[b];
+            }
+        }
         position += CentralHeaderSize + nameLength + Word16At(header + 30) + Word16At(header + 32);
+        if (position > endRecordAt) {
+            return EntrySearch::Damaged;
+        }
     }
-    return result;
+    if (position != endRecordAt) {
+        return EntrySearch::Damaged;
+    }
+    if (result != EntrySearch::Found) {
+        return result;
+    }
+    return PlaceOfZipEntry(handle, matched, name, directoryStart, place) ? EntrySearch::Found : EntrySearch::Damaged;
 }

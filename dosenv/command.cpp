@@ -13,6 +13,7 @@
 
 #include "dosenv/del_command.h"
 #include "dosenv/path_search.h"
+#include "dosenv/tools.h"
 #include "dosenv/words.h"
 
 namespace {
@@ -21,11 +22,14 @@ constexpr int UsageExit = 2;
 constexpr int NotFoundExit = 127;
 constexpr int NotStartedExit = 126;
 
-int ShowUsage()
+constexpr const char* Usage =
+    "usage: command /C LINE\n"
+    "  runs one command line: \"del NAME\", or a program found on PATH and its arguments\n"
+    "usage: command --help   shows this\n";
+
+int Misused()
 {
-    std::fprintf(stderr,
-                 "usage: command /C LINE\n"
-                 "  runs one command line: \"del NAME\", or a program found on PATH and its arguments\n");
+    std::fprintf(stderr, "command: usage: command /C LINE (command --help tells more)\n");
     return UsageExit;
 }
 
@@ -46,7 +50,7 @@ int RunProgram(const std::vector<std::string>& words)
     const char* path = std::getenv("PATH");
     std::string program = dosenv::FindOnPath(words[0], path == nullptr ? "" : path);
     if (program.empty()) {
-        std::fprintf(stderr, "Bad command or file name: %s\n", words[0].c_str());
+        std::fprintf(stderr, "command: Bad command or file name: %s\n", words[0].c_str());
         return NotFoundExit;
     }
     std::vector<char*> arguments;
@@ -55,6 +59,9 @@ int RunProgram(const std::vector<std::string>& words)
         arguments.push_back(const_cast<char*>(words[i].c_str()));
     }
     arguments.push_back(nullptr);
+    if (dosenv::IsThisProgram(program)) {
+        return dosenv::RunTool(static_cast<int>(arguments.size() - 1), arguments.data());
+    }
     execv(program.c_str(), arguments.data());
     std::fprintf(stderr, "command: cannot start %s: %s\n", program.c_str(), std::strerror(errno));
     return NotStartedExit;
@@ -62,10 +69,14 @@ int RunProgram(const std::vector<std::string>& words)
 
 }  // namespace
 
-int main(int argc, char** argv)
+int dosenv::CommandMain(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
     if (argc < 2 || !dosenv::EqualsIgnoringCase(argv[1], "/C")) {
-        return ShowUsage();
+        return Misused();
     }
     std::vector<std::string> words = dosenv::SplitWords(JoinedLine(argc, argv));
     if (words.empty()) {

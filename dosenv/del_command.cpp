@@ -12,7 +12,7 @@ namespace {
 
 int Refuse(const std::string& name, const char* why)
 {
-    std::fprintf(stderr, "del: %s: %s\n", name.c_str(), why);
+    std::fprintf(stderr, "command: del: %s: %s\n", name.c_str(), why);
     return 1;
 }
 
@@ -21,7 +21,7 @@ int Refuse(const std::string& name, const char* why)
 int RunDel(const std::vector<std::string>& words)
 {
     if (words.size() != 2) {
-        std::fprintf(stderr, "del: give exactly one file name\n");
+        std::fprintf(stderr, "command: del: give exactly one file name\n");
         return 1;
     }
     const std::string& name = words[1];
@@ -37,6 +37,11 @@ int RunDel(const std::vector<std::string>& words)
     }
     if (!S_ISREG(status.st_mode)) {
         return Refuse(name, "not a file");
+    }
+    // Find first/next shows a file without write permission as read-only,
+    // and DOS's del refuses a read-only file, whoever asks.
+    if ((status.st_mode & S_IWUSR) == 0) {
+        return Refuse(name, "read-only, so not deleted (Access denied)");
     }
     if (unlink(name.c_str()) != 0) {
         return Refuse(name, std::strerror(errno));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dosenv/tools.h"
 #include "dosenv/zip_update.h"
 
 namespace {
@@ -12,11 +13,14 @@ namespace {
 constexpr int FailureExit = 1;
 constexpr int UsageExit = 2;
 
-int ShowUsage()
+constexpr const char* Usage =
+    "usage: pkzip ARCHIVE FILE...   add the files (deflated), replacing entries of the same name\n"
+    "       pkzip -v ARCHIVE        list the entries\n"
+    "       pkzip --help            show this\n";
+
+int Misused()
 {
-    std::fprintf(stderr,
-                 "usage: pkzip ARCHIVE FILE...   add the files (deflated), replacing entries of the same name\n"
-                 "       pkzip -v ARCHIVE        list the entries\n");
+    std::fprintf(stderr, "pkzip: usage: pkzip ARCHIVE FILE... or pkzip -v ARCHIVE (pkzip --help tells more)\n");
     return UsageExit;
 }
 
@@ -50,13 +54,17 @@ int Add(const std::string& archive, const std::vector<std::string>& files)
 
 }  // namespace
 
-int main(int argc, char** argv)
+int dosenv::PkzipMain(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
     if (argc == 3 && std::strcmp(argv[1], "-v") == 0) {
         return List(argv[2]);
     }
     if (argc < 3 || argv[1][0] == '-') {
-        return ShowUsage();
+        return Misused();
     }
     return Add(argv[1], std::vector<std::string>(argv + 2, argv + argc));
 }

@@ -1,43 +1,24 @@
 #include "dosenv/zip_update.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-#include <zip.h>
-
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
-#include "dosenv/atomic_file.h"
+#include "dosenv/regular_file.h"
+#include "dosenv/temporary_file.h"
+#include "dosenv/zip_entry_copy.h"
+#include "dosenv/zip_file_add.h"
+#include "dosenv/zip_streams.h"
 
 namespace dosenv {
 namespace {
 
-std::string OpenError(const std::string& archive, int code)
-{
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    std::string text = archive + ": " + zip_error_strerror(&error);
-    zip_error_fini(&error);
-    return text;
-}
-
-// Checked before anything is written, so a missing file fails the whole run.
-std::string CheckReadable(const std::string& file)
-{
-    struct stat status{};
-    if (stat(file.c_str(), &status) != 0) {
-        return file + ": " + (errno == ENOENT ? "no such file" : std::strerror(errno));
-    }
-    if (!S_ISREG(status.st_mode)) {
-        return file + ": not a file";
-    }
-    if (access(file.c_str(), R_OK) != 0) {
-        return file + ": " + std::strerror(errno);
-    }
-    return {};
-}
+struct Input {
+    std::string Path;
+    std::string EntryName;
+    OpenedFile File;
+};
 
 // Entries are named as DOS archivers name them: without the folder.
 std::string EntryName(const std::string& file)
@@ -46,112 +27,113 @@ std::string EntryName(const std::string& file)
     return slash == std::string::npos ? file : file.substr(slash + 1);
 }
 
-std::string AddOne(zip_t* zip, const std::string& file)
+// Every file opened before anything is written, so a missing one fails the whole run.
+std::string OpenInputs(const std::vector<std::string>& files, std::vector<Input>& inputs)
 {
-    // Length -1: up to the end of the file.
-    zip_source_t* source = zip_source_file(zip, file.c_str(), 0, -1);
-    if (source == nullptr) {
-        return file + ": " + zip_strerror(zip);
-    }
-    zip_int64_t index = zip_file_add(zip, EntryName(file).c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_GUESS);
-    if (index < 0) {
-        zip_source_free(source);
-        return file + ": " + zip_strerror(zip);
-    }
-    if (zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) != 0) {
-        return file + ": " + zip_strerror(zip);
+    for (const std::string& file : files) {
+        OpenedFile opened = OpenRegularFile(file, true);
+        if (opened.Descriptor < 0) {
+            return opened.Error;
+        }
+        inputs.push_back({file, EntryName(file), std::move(opened)});
     }
     return {};
 }
 
-// The bytes a memory source holds after libzip has written into it.
-bool ContentsOf(zip_source_t* memory, std::string& contents)
+std::string NotAnArchive(const std::string& archive)
 {
-    if (zip_source_open(memory) != 0) {
-        return false;
+    return archive + ": not a zip archive";
+}
+
+std::string CopyOldEntries(const std::string& archive, OpenedFile& old, zipFile to, const std::vector<Input>& inputs,
+                           std::string& comment)
+{
+    unzFile from = OpenZipReader(old.Take());
+    if (from == nullptr) {
+        return NotAnArchive(archive);
     }
-    char buffer[65536];
-    zip_int64_t got = 0;
-    while ((got = zip_source_read(memory, buffer, sizeof buffer)) > 0) {
-        contents.append(buffer, static_cast<size_t>(got));
+    std::vector<std::string> replaced;
+    for (const Input& input : inputs) {
+        replaced.push_back(input.EntryName);
     }
-    zip_source_close(memory);
-    return got == 0;
+    std::string why = CopyEntries(from, to, replaced, comment);
+    unzClose(from);
+    return why.empty() ? why : archive + ": " + why;
+}
+
+std::string WriteArchive(const std::string& archive, OpenedFile& old, int descriptor, std::vector<Input>& inputs)
+{
+    zipFile to = OpenZipWriter(descriptor);
+    if (to == nullptr) {
+        return archive + ": " + std::strerror(errno);
+    }
+    std::string comment;
+    std::string why = old.Descriptor >= 0 ? CopyOldEntries(archive, old, to, inputs, comment) : "";
+    for (Input& input : inputs) {
+        if (why.empty()) {
+            why = AddFileEntry(to, archive, input.Path, input.EntryName, input.File.Descriptor, input.File.Status);
+        }
+    }
+    int closed = zipClose(to, comment.empty() ? nullptr : comment.c_str());
+    if (why.empty() && closed != ZIP_OK) {
+        why = archive + ": " + (closed == ZIP_ERRNO ? std::strerror(errno) : "the packer failed");
+    }
+    return why;
 }
 
 }  // namespace
 
-// libzip works on a copy of the archive in memory and we write the result
-// ourselves: its own temporary file would draw its name from OpenSSL's random
-// generator, whose start costs more than packing a small file.
 std::string AddToZip(const std::string& archive, const std::vector<std::string>& files)
 {
-    for (const std::string& file : files) {
-        if (std::string why = CheckReadable(file); !why.empty()) {
-            return why;
-        }
+    std::vector<Input> inputs;
+    if (std::string why = OpenInputs(files, inputs); !why.empty()) {
+        return why;
     }
-    std::string old;
-    bool exists = false;
+    OpenedFile old = OpenRegularFile(archive, false);
+    if (old.Descriptor < 0 && !old.Missing) {
+        return old.Error;
+    }
+    if (old.Descriptor >= 0 && old.Status.st_size == 0) {
+        return NotAnArchive(archive);  // never taken for an empty one
+    }
+    mode_t mode = old.Descriptor >= 0 ? old.Status.st_mode & 07777 : NewFileMode();
+    TemporaryFile temporary;
     std::string why;
-    if (!ReadWholeFile(archive, old, exists, why)) {
+    int descriptor = temporary.Create(archive, why);
+    if (descriptor < 0) {
         return why;
     }
-    if (exists && old.empty()) {
-        return archive + ": not a zip archive";  // never taken for an empty one
-    }
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* memory = zip_source_buffer_create(old.data(), old.size(), 0, &error);
-    zip_t* zip = memory == nullptr ? nullptr : zip_open_from_source(memory, 0, &error);
-    if (zip == nullptr) {
-        why = archive + ": " + zip_error_strerror(&error);
-        zip_error_fini(&error);
-        zip_source_free(memory);
-        return why;
-    }
-    zip_source_keep(memory);
-    for (const std::string& file : files) {
-        if (why = AddOne(zip, file); !why.empty()) {
-            zip_discard(zip);
-            zip_source_free(memory);
-            return why;
-        }
-    }
-    if (zip_close(zip) != 0) {
-        why = archive + ": " + zip_strerror(zip);
-        zip_discard(zip);
-        zip_source_free(memory);
-        return why;
-    }
-    std::string updated;
-    why = ContentsOf(memory, updated) ? ReplaceFile(archive, updated) : archive + ": " + zip_error_strerror(zip_source_error(memory));
-    zip_source_free(memory);
-    return why;
+    why = WriteArchive(archive, old, descriptor, inputs);
+    return why.empty() ? temporary.Commit(mode) : why;
 }
 
 std::vector<std::string> ListZip(const std::string& archive, std::string& error)
 {
     std::vector<std::string> lines;
-    int code = 0;
-    zip_t* zip = zip_open(archive.c_str(), ZIP_RDONLY, &code);
-    if (zip == nullptr) {
-        error = OpenError(archive, code);
+    OpenedFile file = OpenRegularFile(archive, true);
+    if (file.Descriptor < 0) {
+        error = file.Error;
         return lines;
     }
-    zip_int64_t entries = zip_get_num_entries(zip, 0);
-    for (zip_int64_t i = 0; i < entries; ++i) {
-        zip_stat_t stat;
-        if (zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &stat) != 0) {
-            continue;
+    unzFile zip = OpenZipReader(file.Take());
+    if (zip == nullptr) {
+        error = NotAnArchive(archive);
+        return lines;
+    }
+    int code = unzGoToFirstFile(zip);
+    for (; code == UNZ_OK; code = unzGoToNextFile(zip)) {
+        unz_file_info64 info{};
+        char name[512] = {};  // a longer name is cut; the last byte stays its end
+        if (code = unzGetCurrentFileInfo64(zip, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0); code != UNZ_OK) {
+            break;
         }
-        char line[512];
-        std::snprintf(line, sizeof line, "%10" PRIu64 " %10" PRIu64 "  %08" PRIx32 "  %s", stat.size, stat.comp_size,
-                      stat.crc, stat.name);
+        char line[640];
+        std::snprintf(line, sizeof line, "%10llu %10llu  %08lx  %s", info.uncompressed_size,
+                      info.compressed_size, info.crc, name);
         lines.emplace_back(line);
     }
-    zip_discard(zip);
-    error.clear();
+    unzClose(zip);
+    error = code == UNZ_END_OF_LIST_OF_FILE ? "" : archive + ": a damaged entry";
     return lines;
 }
 

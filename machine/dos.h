@@ -35,8 +35,9 @@ struct SearchRecord {
     char Name[13];  // zero-terminated 8.3 name
 };
 
-// The command tail at PSP:80h, without the carriage return (at most 126).
-ShortString<127> DosCommandTail();
+// The command tail at PSP:80h, without the carriage return.
+inline constexpr uint8_t LongestCommandTail = 126;
+ShortString<LongestCommandTail> DosCommandTail();
 // Segment of the environment block (PSP:2Ch): NAME=value strings, each ending
 // in a zero byte, the block ending in one more.
 uint16_t DosEnvironmentSegment();
@@ -45,8 +46,8 @@ uint16_t DosEnvironmentSegment();
 uint8_t DosFindFirst(const char* pattern, uint8_t attributes, SearchRecord& record);
 uint8_t DosFindNext(SearchRecord& record);
 
-// AX=4B00h: runs the program and waits for it. The tail is cut at 126
-// characters. The result is the DOS error of the start (0: it ran).
+// AX=4B00h: runs the program and waits for it. The tail is cut at
+// LongestCommandTail characters. The result is the DOS error of the start (0: it ran).
 uint8_t DosExec(const char* path, const char* tail, uint8_t tailLength);
 
 // Handle-based file reading (AH=3Dh, 3Fh, 42h, 3Eh).

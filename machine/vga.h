@@ -22,6 +22,7 @@ struct TextCell {
 namespace VgaPort {
 inline constexpr uint16_t AttributeController = 0x3C0;  // index/data flip-flop
 inline constexpr uint16_t AttributeRead = 0x3C1;
+inline constexpr uint16_t MiscOutputWrite = 0x3C2;
 inline constexpr uint16_t SequencerIndex = 0x3C4;
 inline constexpr uint16_t SequencerData = 0x3C5;
 inline constexpr uint16_t DacMask = 0x3C6;
@@ -35,6 +36,50 @@ inline constexpr uint16_t CrtcIndex = 0x3D4;
 inline constexpr uint16_t CrtcData = 0x3D5;
 inline constexpr uint16_t InputStatus1 = 0x3DA;
 }  // namespace VgaPort
+
+// The indexes of the registers behind each index/data port pair (the
+// attribute controller's behind its flip-flop).
+namespace SequencerRegister {
+inline constexpr uint8_t Reset = 0x00;
+inline constexpr uint8_t ClockingMode = 0x01;
+inline constexpr uint8_t MapMask = 0x02;
+inline constexpr uint8_t CharacterMapSelect = 0x03;
+inline constexpr uint8_t MemoryMode = 0x04;
+}  // namespace SequencerRegister
+
+namespace GraphicsRegister {
+inline constexpr uint8_t SetReset = 0x00;
+inline constexpr uint8_t EnableSetReset = 0x01;
+inline constexpr uint8_t ColourCompare = 0x02;
+inline constexpr uint8_t DataRotate = 0x03;
+inline constexpr uint8_t ReadMapSelect = 0x04;
+inline constexpr uint8_t Mode = 0x05;
+inline constexpr uint8_t Miscellaneous = 0x06;
+inline constexpr uint8_t ColourDontCare = 0x07;
+inline constexpr uint8_t BitMask = 0x08;
+}  // namespace GraphicsRegister
+
+namespace CrtcRegister {
+inline constexpr uint8_t Overflow = 0x07;
+inline constexpr uint8_t MaximumScanLine = 0x09;
+inline constexpr uint8_t CursorStart = 0x0A;
+inline constexpr uint8_t CursorEnd = 0x0B;
+inline constexpr uint8_t StartAddressHigh = 0x0C;
+inline constexpr uint8_t StartAddressLow = 0x0D;
+inline constexpr uint8_t CursorLocationHigh = 0x0E;
+inline constexpr uint8_t CursorLocationLow = 0x0F;
+inline constexpr uint8_t VerticalRetraceEnd = 0x11;
+inline constexpr uint8_t Offset = 0x13;
+}  // namespace CrtcRegister
+
+namespace AttributeRegister {
+inline constexpr uint8_t Palette = 0x00;  // 00h-0Fh, one a colour
+inline constexpr uint8_t ModeControl = 0x10;
+inline constexpr uint8_t Overscan = 0x11;
+inline constexpr uint8_t ColourPlaneEnable = 0x12;
+inline constexpr uint8_t PelPanning = 0x13;
+inline constexpr uint8_t ColourSelect = 0x14;
+}  // namespace AttributeRegister
 
 // Input Status 1 bits.
 namespace InputStatus {

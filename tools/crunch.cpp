@@ -3,14 +3,20 @@
 //
 //   crunch encode ART.ans STREAM      (STREAM ending .cpp: the program's source)
 //   crunch decode STREAM OUT.ans|OUT.bin|OUT.png
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <exception>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "machine/host/capture/png_image.h"
+#include "machine/host/pc/one_line_text.h"
 #include "tools/crunch_ansi.h"
 #include "tools/crunch_decoder.h"
 #include "tools/crunch_encoder.h"
@@ -23,14 +29,62 @@ bool EndsWith(const std::string& text, const std::string& ending)
     return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
 }
 
-bool ReadFile(const std::string& path, std::string& contents)
+// A 16-bit length names at most this many stream bytes.
+constexpr size_t LongestStream = 0xFFFF;
+// ANSI art of one 80x50 screen: every cell with a colour change of its own
+// takes some 64 KiB; more than sixteen times that is no screen.
+constexpr size_t LongestArt = 1 << 20;
+
+const char Usage[] = "usage: crunch encode ART.ans STREAM|SOURCE.cpp\n"
+                     "       crunch decode STREAM OUT.ans|OUT.bin|OUT.png\n"
+                     "encode: ANSI art of the 80x50 screen into a crunched stream (SOURCE.cpp: the advert's\n"
+                     "        picture source); decode: a crunched stream into ANSI art, raw cells or a picture.\n";
+
+std::string Quoted(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    return "\"" + host::OneLineText(path) + "\"";
+}
+
+struct Limit {
+    size_t Most;
+    const char* Why;
+};
+constexpr Limit StreamLimit{LongestStream, "the most a crunched screen's 16-bit length names"};
+constexpr Limit ArtLimit{LongestArt, "far more than ANSI art of one screen takes"};
+
+// The whole file, but never more than the limit: a device such as /dev/zero,
+// or a file of gigabytes, is refused after one byte more.
+bool ReadFile(const std::string& path, Limit limit, std::string& contents, std::string& error)
+{
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
+        error = "cannot read " + Quoted(path) + " (" + std::strerror(errno) + ")";
         return false;
     }
-    contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    contents.assign(limit.Most + 1, '\0');
+    size_t length = 0;
+    while (length < contents.size()) {
+        const ssize_t count = read(file, contents.data() + length, contents.size() - length);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            error = "cannot read " + Quoted(path) + " (" + std::strerror(errno) + ")";
+            close(file);
+            return false;
+        }
+        if (count == 0) {
+            break;
+        }
+        length += static_cast<size_t>(count);
+    }
+    close(file);
+    contents.resize(length);
+    if (length > limit.Most) {
+        error = Quoted(path) + " is longer than " + std::to_string(limit.Most) + " bytes, " + limit.Why;
+        return false;
+    }
+    return true;
 }
 
 bool WriteFile(const std::string& path, const std::string& contents)
@@ -72,49 +126,67 @@ int Fail(const std::string& message)
 int Encode(const std::string& artPath, const std::string& outPath)
 {
     std::string art;
-    if (!ReadFile(artPath, art)) {
-        return Fail("cannot read " + artPath);
+    std::string error;
+    if (!ReadFile(artPath, ArtLimit, art, error)) {
+        return Fail(error);
     }
     const std::vector<uint8_t> stream = crunch::EncodeScreen(crunch::ParseAnsi(art));
     const std::string contents =
         EndsWith(outPath, ".cpp") ? ProgramSource(stream) : std::string(stream.begin(), stream.end());
     if (!WriteFile(outPath, contents)) {
-        return Fail("cannot write " + outPath);
+        return Fail("cannot write " + Quoted(outPath));
     }
     return 0;
 }
 
 int Decode(const std::string& streamPath, const std::string& outPath)
 {
+    if (!EndsWith(outPath, ".png") && !EndsWith(outPath, ".ans") && !EndsWith(outPath, ".bin")) {
+        return Fail("the output must end in .ans, .bin or .png: " + Quoted(outPath));
+    }
     std::string bytes;
-    if (!ReadFile(streamPath, bytes)) {
-        return Fail("cannot read " + streamPath);
+    std::string error;
+    if (!ReadFile(streamPath, StreamLimit, bytes, error)) {
+        return Fail(error);
     }
     const crunch::Screen screen = crunch::DecodeStream(
         std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    bool written = false;
     if (EndsWith(outPath, ".png")) {
-        return host::WritePng(crunch::RenderScreen(screen), outPath) ? 0 : Fail("cannot write " + outPath);
+        written = host::WritePng(crunch::RenderScreen(screen), outPath);
+    } else if (EndsWith(outPath, ".ans")) {
+        written = WriteFile(outPath, crunch::WriteAnsi(screen));
+    } else {
+        written = WriteFile(outPath, RawCells(screen));
     }
-    if (EndsWith(outPath, ".ans")) {
-        return WriteFile(outPath, crunch::WriteAnsi(screen)) ? 0 : Fail("cannot write " + outPath);
-    }
-    if (EndsWith(outPath, ".bin")) {
-        return WriteFile(outPath, RawCells(screen)) ? 0 : Fail("cannot write " + outPath);
-    }
-    return Fail("the output must end in .ans, .bin or .png: " + outPath);
+    return written ? 0 : Fail("cannot write " + Quoted(outPath));
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int Run(const std::vector<std::string>& args)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--help") {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
     if (args.size() == 3 && args[0] == "encode") {
         return Encode(args[1], args[2]);
     }
     if (args.size() == 3 && args[0] == "decode") {
         return Decode(args[1], args[2]);
     }
-    std::fprintf(stderr, "usage: crunch encode ART.ans STREAM|SOURCE.cpp\n       crunch decode STREAM OUT.ans|OUT.bin|OUT.png\n");
+    std::fputs("crunch: expected encode ART STREAM or decode STREAM OUT (crunch --help)\n", stderr);
     return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return Run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& failure) {
+        // Whatever the library could not do (memory), said in one line.
+        std::fprintf(stderr, "crunch: %s\n", failure.what());
+        return 1;
+    }
 }

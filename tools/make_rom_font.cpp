@@ -1,118 +1,44 @@
-// Converts a pixel-exact TrueType rendition of a PC ROM font into the C++
-// table of the emulated VGA's ROM: 256 glyphs of code page 437, one byte a
-// row, bit 7 the leftmost dot.
+// Converts pixel-exact TrueType renditions of PC ROM fonts into the C++
+// tables of the emulated VGA's ROM, one byte a row, bit 7 the leftmost dot.
 //
-//   make_rom_font FONT.ttf HEIGHT TABLE_NAME OUTPUT.cpp   write the table
-//   make_rom_font FONT.ttf HEIGHT --show                   print the glyphs as # and .
+//   make_rom_font FONT.ttf HEIGHT TABLE_NAME OUTPUT.cpp
+//       the 256 glyphs of code page 437
+//   make_rom_font --alternates FONT8.ttf FONT9.ttf HEIGHT TABLE_NAME OUTPUT.cpp
+//       the alternate table of the 9-dot text modes: the code and the HEIGHT
+//       rows of every glyph whose 9-dot design differs, ended by code 0
+//   make_rom_font FONT.ttf HEIGHT --show
+//       every glyph as # and ., as wide as the font draws it
 //
-// FreeType renders the outline in monochrome at HEIGHT pixels; the bitmaps
-// then match the ROM dot for dot. Each glyph sits `ascender - bitmap_top`
-// rows below the top of its cell.
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
+// A 9-dot rendition draws the ninth column as the VGA shows it. The alternate
+// table holds eight columns, like the VGA BIOS's: the ninth must be what the
+// attribute controller's line-graphics rule makes of them (a copy of the
+// eighth for C0h-DFh, blank elsewhere), or the tool refuses the font.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "machine/host/pc/cp437.h"
+#include "tools/rom_font_render.h"
 
 namespace {
 
-constexpr int CellWidth = 8;
+using romfont::Fail;
+using romfont::FontGlyphs;
 
-struct FontFile {
-    FT_Library Library = nullptr;
-    FT_Face Face = nullptr;
-    ~FontFile()
-    {
-        if (Face) {
-            FT_Done_Face(Face);
-        }
-        if (Library) {
-            FT_Done_FreeType(Library);
-        }
-    }
-};
+constexpr const char* Usage =
+    "usage: make_rom_font FONT.ttf HEIGHT TABLE_NAME OUTPUT.cpp | --alternates FONT8.ttf FONT9.ttf HEIGHT "
+    "TABLE_NAME OUTPUT.cpp | FONT.ttf HEIGHT --show";
 
-[[noreturn]] void Fail(const std::string& message)
+int ParseHeight(const char* text)
 {
-    std::cerr << "make_rom_font: " << message << "\n";
-    std::exit(1);
-}
-
-void OpenFont(FontFile& font, const char* path, int height)
-{
-    if (FT_Init_FreeType(&font.Library) != 0) {
-        Fail("FreeType does not start");
+    const int height = std::atoi(text);
+    if (height < 1 || height > 32) {
+        Fail(std::string("bad height ") + text);
     }
-    if (FT_New_Face(font.Library, path, 0, &font.Face) != 0) {
-        Fail(std::string("cannot open ") + path);
-    }
-    if (FT_Set_Pixel_Sizes(font.Face, 0, static_cast<FT_UInt>(height)) != 0) {
-        Fail("the font has no " + std::to_string(height) + "-pixel size");
-    }
-}
-
-// Draws one glyph's bitmap into its cell rows; a code point the font lacks
-// stays blank.
-void RenderGlyph(FT_Face face, char32_t codePoint, int height, uint8_t* rows)
-{
-    FT_UInt index = FT_Get_Char_Index(face, codePoint);
-    if (index == 0) {
-        return;
-    }
-    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO) != 0) {
-        Fail("glyph U+" + std::to_string(static_cast<uint32_t>(codePoint)) + " does not render");
-    }
-    const FT_GlyphSlot slot = face->glyph;
-    const FT_Bitmap& bitmap = slot->bitmap;
-    const int ascender = static_cast<int>(face->size->metrics.ascender >> 6);
-    const int top = ascender - slot->bitmap_top;
-    for (int y = 0; y < static_cast<int>(bitmap.rows); ++y) {
-        const int row = top + y;
-        if (row < 0 || row >= height) {
-            continue;
-        }
-        const uint8_t* source = bitmap.buffer + y * bitmap.pitch;
-        for (int x = 0; x < static_cast<int>(bitmap.width); ++x) {
-            const int column = slot->bitmap_left + x;
-            const bool set = (source[x / 8] >> (7 - x % 8)) & 1;
-            if (set && column >= 0 && column < CellWidth) {
-                rows[row] |= static_cast<uint8_t>(0x80 >> column);
-            }
-        }
-    }
-}
-
-std::vector<uint8_t> RenderFont(const char* path, int height)
-{
-    FontFile font;
-    OpenFont(font, path, height);
-    std::vector<uint8_t> table(256 * static_cast<size_t>(height), 0);
-    for (int character = 0; character < 256; ++character) {
-        RenderGlyph(font.Face, host::Cp437ToUnicode(static_cast<uint8_t>(character)), height,
-                    &table[static_cast<size_t>(character) * height]);
-    }
-    return table;
-}
-
-void ShowGlyphs(const std::vector<uint8_t>& table, int height)
-{
-    for (int character = 0; character < 256; ++character) {
-        std::printf("%02X %s\n", character, std::string(host::Cp437AsUtf8(static_cast<uint8_t>(character))).c_str());
-        for (int row = 0; row < height; ++row) {
-            const uint8_t bits = table[static_cast<size_t>(character) * height + row];
-            for (int column = 0; column < CellWidth; ++column) {
-                std::putchar((bits & (0x80 >> column)) ? '#' : '.');
-            }
-            std::putchar('\n');
-        }
-    }
+    return height;
 }
 
 std::string BaseName(const std::string& path)
@@ -121,12 +47,31 @@ std::string BaseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void WriteTable(const std::vector<uint8_t>& table, int height, const std::string& fontPath, const std::string& name,
-                const std::string& outputPath)
+std::string Hex(unsigned value)
 {
-    std::ofstream out(outputPath);
-    out << "// Generated by tools/make_rom_font from " << BaseName(fontPath) << " at " << height
-        << " pixels; do not edit.\n"
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X", value);
+    return text;
+}
+
+void ShowGlyphs(const FontGlyphs& glyphs)
+{
+    for (int character = 0; character < 256; ++character) {
+        std::printf("%s %s\n", Hex(character).c_str(),
+                    std::string(host::Cp437AsUtf8(static_cast<uint8_t>(character))).c_str());
+        for (int row = 0; row < glyphs.Height; ++row) {
+            for (int column = 0; column < glyphs.Width; ++column) {
+                std::putchar(glyphs.Dot(character, row, column) ? '#' : '.');
+            }
+            std::putchar('\n');
+        }
+    }
+}
+
+void WriteHeader(std::ofstream& out, const std::string& source)
+{
+    out << "// Generated by tools/make_rom_font from " << source
+        << "; do not edit.\n"
            "//\n"
            "// The glyphs come from the Ultimate Oldschool PC Font Pack by VileR\n"
            "// (https://int10h.org/oldschool-pc-fonts/), as shipped in Debian's fonts-pc\n"
@@ -135,43 +80,116 @@ void WriteTable(const std::vector<uint8_t>& table, int height, const std::string
            "// (https://creativecommons.org/licenses/by-sa/4.0/). Provided as is, without\n"
            "// warranties. Modified: converted from TrueType outlines to a bitmap table.\n"
            "// This table is shared under the same licence.\n"
-           "#include \"machine/host/pc/rom_font.h\"\n\n"
-           "const uint8_t "
-        << name << "[256 * " << height << "] = {\n";
-    char hex[8];
-    for (int character = 0; character < 256; ++character) {
-        out << "    ";
-        for (int row = 0; row < height; ++row) {
-            std::snprintf(hex, sizeof hex, "0x%02X,", table[static_cast<size_t>(character) * height + row]);
-            out << hex << (row + 1 < height ? " " : "");
-        }
-        std::snprintf(hex, sizeof hex, "%02X", character);
-        out << "  // " << hex << "\n";
+           "#include \"machine/host/pc/rom_font.h\"\n\n";
+}
+
+void WriteRows(std::ofstream& out, const FontGlyphs& glyphs, int character)
+{
+    for (int row = 0; row < glyphs.Height; ++row) {
+        out << "0x" << Hex(glyphs.RomByte(character, row)) << "," << (row + 1 < glyphs.Height ? " " : "");
     }
-    out << "};\n";
+}
+
+void Close(std::ofstream& out, const std::string& outputPath)
+{
+    out.close();
     if (!out) {
         Fail("cannot write " + outputPath);
     }
+}
+
+void WriteTable(const FontGlyphs& glyphs, const std::string& fontPath, const std::string& name,
+                const std::string& outputPath)
+{
+    if (glyphs.Width != 8) {
+        Fail(fontPath + " is not an 8-dot font");
+    }
+    std::ofstream out(outputPath);
+    WriteHeader(out, BaseName(fontPath) + " at " + std::to_string(glyphs.Height) + " pixels");
+    out << "const uint8_t " << name << "[256 * " << glyphs.Height << "] = {\n";
+    for (int character = 0; character < 256; ++character) {
+        out << "    ";
+        WriteRows(out, glyphs, character);
+        out << "  // " << Hex(character) << "\n";
+    }
+    out << "};\n";
+    Close(out, outputPath);
+}
+
+// The ninth column the attribute controller shows for the eight left ones.
+bool LineGraphicsNinthDot(const FontGlyphs& glyphs, int character, int row)
+{
+    return (character & 0xE0) == 0xC0 && glyphs.Dot(character, row, 7);
+}
+
+bool SameRomGlyph(const FontGlyphs& a, const FontGlyphs& b, int character)
+{
+    for (int row = 0; row < a.Height; ++row) {
+        if (a.RomByte(character, row) != b.RomByte(character, row)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The codes whose 9-dot glyph the 8-dot font does not hold.
+std::vector<int> AlternateCodes(const FontGlyphs& eightDot, const FontGlyphs& nineDot, const std::string& nineDotPath)
+{
+    if (eightDot.Width != 8 || nineDot.Width != 9) {
+        Fail("the alternates need an 8-dot and a 9-dot rendition of one font");
+    }
+    std::vector<int> codes;
+    for (int character = 0; character < 256; ++character) {
+        for (int row = 0; row < nineDot.Height; ++row) {
+            if (nineDot.Dot(character, row, 8) != LineGraphicsNinthDot(nineDot, character, row)) {
+                Fail(nineDotPath + ": the ninth column of " + Hex(character) +
+                     "h is not the line-graphics rule's, and the table cannot hold it");
+            }
+        }
+        if (!SameRomGlyph(eightDot, nineDot, character)) {
+            if (character == 0) {
+                Fail(nineDotPath + ": code 00h differs, and 0 ends the table");
+            }
+            codes.push_back(character);
+        }
+    }
+    return codes;
+}
+
+void WriteAlternates(const FontGlyphs& eightDot, const FontGlyphs& nineDot, const std::string& eightDotPath,
+                     const std::string& nineDotPath, const std::string& name, const std::string& outputPath)
+{
+    const std::vector<int> codes = AlternateCodes(eightDot, nineDot, nineDotPath);
+    std::ofstream out(outputPath);
+    WriteHeader(out, BaseName(nineDotPath) + " where it differs from " + BaseName(eightDotPath) + " at " +
+                         std::to_string(nineDot.Height) + " pixels");
+    out << "// Each entry: the code, then its rows (the eight left dots); code 0 ends the table.\n"
+        << "const uint8_t " << name << "[" << codes.size() << " * (1 + " << nineDot.Height << ") + 1] = {\n";
+    for (int character : codes) {
+        out << "    0x" << Hex(character) << ", ";
+        WriteRows(out, nineDot, character);
+        out << "  // " << Hex(character) << "\n";
+    }
+    out << "    0x00,\n};\n"
+        << "const size_t " << name << "Bytes = sizeof " << name << ";\n";
+    Close(out, outputPath);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 4 && argc != 5) {
-        Fail("usage: make_rom_font FONT.ttf HEIGHT TABLE_NAME OUTPUT.cpp | FONT.ttf HEIGHT --show");
-    }
-    const int height = std::atoi(argv[2]);
-    if (height < 1 || height > 32) {
-        Fail(std::string("bad height ") + argv[2]);
-    }
-    const std::vector<uint8_t> table = RenderFont(argv[1], height);
-    if (argc == 4 && std::string(argv[3]) == "--show") {
-        ShowGlyphs(table, height);
-    } else if (argc == 5) {
-        WriteTable(table, height, argv[1], argv[3], argv[4]);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 6 && args[0] == "--alternates") {
+        const int height = ParseHeight(args[3].c_str());
+        WriteAlternates(romfont::RenderFont(args[1], height), romfont::RenderFont(args[2], height), args[1], args[2],
+                        args[4], args[5]);
+    } else if (args.size() == 3 && args[2] == "--show") {
+        ShowGlyphs(romfont::RenderFont(args[0], ParseHeight(args[1].c_str())));
+    } else if (args.size() == 4) {
+        WriteTable(romfont::RenderFont(args[0], ParseHeight(args[1].c_str())), args[0], args[2], args[3]);
     } else {
-        Fail("usage: make_rom_font FONT.ttf HEIGHT TABLE_NAME OUTPUT.cpp | FONT.ttf HEIGHT --show");
+        Fail(Usage);
     }
     return 0;
 }

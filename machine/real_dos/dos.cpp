@@ -8,7 +8,6 @@ namespace {
 
 constexpr uint16_t CommandTailOffset = 0x80;
 constexpr uint16_t EnvironmentOffset = 0x2C;
-constexpr uint8_t MaximumTail = 126;
 constexpr uint8_t CarriageReturn = 13;
 
 Registers& CallDos(uint32_t eax)
@@ -100,7 +99,7 @@ struct FileControlBlock {
 
 struct CommandTail {
     uint8_t Length;
-    char Text[MaximumTail + 1];  // ends in a carriage return
+    char Text[LongestCommandTail + 1];  // ends in a carriage return
 };
 
 CommandTail ChildTail;
@@ -120,7 +119,7 @@ uint32_t ParseFileName(uint32_t at, FileControlBlock& block)
 
 void PrepareChild(const char* tail, uint8_t tailLength)
 {
-    uint8_t length = tailLength > MaximumTail ? MaximumTail : tailLength;
+    uint8_t length = tailLength > LongestCommandTail ? LongestCommandTail : tailLength;
     ChildTail.Length = length;
     for (uint8_t i = 0; i < length; ++i) {
         ChildTail.Text[i] = tail[i];
@@ -141,14 +140,14 @@ void PrepareChild(const char* tail, uint8_t tailLength)
 
 }  // namespace
 
-ShortString<127> DosCommandTail()
+ShortString<LongestCommandTail> DosCommandTail()
 {
-    ShortString<127> tail;
+    ShortString<LongestCommandTail> tail;
     tail.Clear();
     FarPointer at{ProgramSegmentPrefix, CommandTailOffset};
     uint8_t length = PeekByte(at);
-    if (length > MaximumTail) {
-        length = MaximumTail;
+    if (length > LongestCommandTail) {
+        length = LongestCommandTail;
     }
     for (uint8_t i = 0; i < length; ++i) {
         tail.Append(static_cast<char>(PeekByte(FarAdd(at, static_cast<uint16_t>(1 + i)))));

@@ -1,5 +1,9 @@
 // The crunch executable on real files, as the build and a person use it.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -119,5 +123,130 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"UnknownEnding", "decode '" + Art.string() + "' /nonexistent/x.gif", 1},
                     FailureCase{"UnwritableOutput", "encode '" + Art.string() + "' /nonexistent/folder/x", 1}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.Name; });
+
+struct Answer {
+    int ExitCode = -1;
+    std::string Out;
+    std::string Err;
+};
+
+// Runs crunch with these arguments, no shell between: a name may hold any byte.
+Answer RunCrunch(const std::filesystem::path& folder, const std::vector<std::string>& arguments)
+{
+    const std::string out = (folder / "crunch.out").string();
+    const std::string err = (folder / "crunch.err").string();
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<char*> argv{const_cast<char*>(CRUNCH_EXECUTABLE)};
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    Answer answer;
+    if (posix_spawn(&child, CRUNCH_EXECUTABLE, &files, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        answer.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&files);
+    answer.Out = ReadText(out);
+    answer.Err = ReadText(err);
+    return answer;
+}
+
+// Each test in a folder of its own process, removed after it.
+class CrunchRun : public testing::Test {
+protected:
+    void TearDown() override { std::filesystem::remove_all(Folder); }
+
+    Answer Run(const std::vector<std::string>& arguments) const { return RunCrunch(Folder, arguments); }
+    std::string In(const char* name) const { return (Folder / name).string(); }
+
+    const std::filesystem::path Folder = TestFolder();
+};
+
+// Inputs crunch cannot take: refused with exit code 1 and one line that
+// starts with the tool's name and says why.
+struct RefusedInput {
+    std::string Name;
+    std::vector<std::string> Arguments;  // "@" stands for the test's folder
+    std::string Words;
+};
+
+class CrunchRefusesInput : public CrunchRun, public testing::WithParamInterface<RefusedInput> {};
+
+TEST_P(CrunchRefusesInput, WithOneLineAndExitCode1)
+{
+    std::vector<std::string> arguments = GetParam().Arguments;
+    for (std::string& argument : arguments) {
+        if (argument[0] == '@') {
+            argument = Folder.string() + argument.substr(1);
+        }
+    }
+    const Answer answer = Run(arguments);
+    EXPECT_EQ(answer.ExitCode, 1);
+    EXPECT_EQ(answer.Err.substr(0, 8), "crunch: ") << answer.Err;
+    EXPECT_EQ(answer.Err.find('\n'), answer.Err.size() - 1) << answer.Err;
+    EXPECT_EQ(answer.Err.find('\x1b'), std::string::npos) << answer.Err;
+    EXPECT_NE(answer.Err.find(GetParam().Words), std::string::npos) << answer.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, CrunchRefusesInput,
+    testing::Values(
+        RefusedInput{"DecodeAFolder", {"decode", "@", "@/x.png"}, "(Is a directory)"},
+        RefusedInput{"EncodeAFolder", {"encode", "@", "@/x"}, "(Is a directory)"},
+        // Endless input: only a bounded read comes back at all.
+        RefusedInput{"DecodeEndlessInput", {"decode", "/dev/zero", "@/x.bin"}, "longer than 65535 bytes"},
+        RefusedInput{"EncodeEndlessInput", {"encode", "/dev/zero", "@/x"}, "longer than 1048576 bytes"},
+        RefusedInput{"HostileName", {"decode", "@/no\n\x1b[2Jsuch", "@/x.png"}, "no\\n\\x1b[2Jsuch"},
+        RefusedInput{"OutputIntoAFolder", {"encode", Art.string(), "@"}, "cannot write"}),
+    [](const testing::TestParamInfo<RefusedInput>& info) { return info.param.Name; });
+
+// A 16-bit length names at most 65535 bytes: a stream of that length decodes,
+// one byte more is refused. 0xFF is a character code, so every byte is one.
+TEST_F(CrunchRun, StreamOf65535BytesDecodesAndOneByteMoreIsRefused)
+{
+    std::ofstream(Folder / "longest") << std::string(65535, '\xff');
+    std::ofstream(Folder / "too-long") << std::string(65536, '\xff');
+    EXPECT_EQ(Run({"decode", In("longest"), In("x.bin")}).ExitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(Folder / "x.bin"));
+    const Answer longer = Run({"decode", In("too-long"), In("y.bin")});
+    EXPECT_EQ(longer.ExitCode, 1);
+    EXPECT_NE(longer.Err.find("longer than 65535 bytes"), std::string::npos) << longer.Err;
+    EXPECT_FALSE(std::filesystem::exists(Folder / "y.bin"));
+}
+
+TEST_F(CrunchRun, GigabyteStreamIsRefused)
+{
+    std::ofstream(Folder / "gigabyte").close();
+    std::filesystem::resize_file(Folder / "gigabyte", 1ull << 30);  // sparse: no disk is used
+    const Answer answer = Run({"decode", In("gigabyte"), In("x.png")});
+    EXPECT_EQ(answer.ExitCode, 1);
+    EXPECT_NE(answer.Err.find("longer than 65535 bytes"), std::string::npos) << answer.Err;
+}
+
+TEST_F(CrunchRun, HelpPrintsTheUsageOnStandardOutput)
+{
+    const Answer answer = Run({"--help"});
+    EXPECT_EQ(answer.ExitCode, 0);
+    EXPECT_EQ(answer.Out.substr(0, 28), "usage: crunch encode ART.ans");
+    EXPECT_NE(answer.Out.find("crunch decode STREAM"), std::string::npos);
+    EXPECT_EQ(answer.Err, "");
+}
+
+TEST_F(CrunchRun, WrongArgumentsGetOneLineNamingTheTool)
+{
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, {"pack", "a", "b"}, {"decode", "one"}, {"--help", "more"}}) {
+        const Answer answer = Run(arguments);
+        EXPECT_EQ(answer.ExitCode, 2);
+        EXPECT_EQ(answer.Err.substr(0, 8), "crunch: ") << answer.Err;
+        EXPECT_EQ(answer.Err.find('\n'), answer.Err.size() - 1) << answer.Err;
+    }
+}
 
 }  // namespace

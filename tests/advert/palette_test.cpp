@@ -10,6 +10,7 @@
 #include "machine/console.h"
 #include "tests/support/test_pc.h"
 #include "machine/vga.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -102,9 +103,7 @@ uint32_t Rgb(const DacColour& c)
 // Colours 1-4 fill bands of an 80x25 screen; every frame of the fade is a snapshot.
 TEST(FadeOutTest, EachComponentFallsByOneAStep)
 {
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "advert-fade-steps";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = test::MakeTestScratchFolder();
     std::string frames = "1";
     for (int frame = 2; frame <= 90; ++frame) {
         frames += "," + std::to_string(frame);

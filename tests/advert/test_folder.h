@@ -6,13 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include "tests/support/scratch_folder.h"
 
 inline std::filesystem::path TestFolder()
 {
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "-" + test->name();
-    std::replace(name.begin(), name.end(), '/', '-');
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / name;
-    std::filesystem::create_directories(folder);
-    return folder;
+    return test::MakeTestScratchFolder();
 }

@@ -98,6 +98,23 @@ const CheckCase Cases[] = {
     {"an empty file",
      [](const TestFolder& f) { f.Write("EMPTY", ""); Pkzip(f, "EM.ZIP", "EMPTY"); },
      "EM.ZIP", "EMPTY", ArchiveCheck::Holds},
+    {"an empty file in arj",
+     [](const TestFolder& f) { f.Write("EMPTY", ""); Arj(f, "EM.ARJ", "EMPTY"); },
+     "EM.ARJ", "EMPTY", ArchiveCheck::Holds},
+    {"the same name twice",
+     [](const TestFolder& f) {
+         f.Write("REPORT.TXT", Text);
+         InfoZip(f, "REPORT.ZIP", "REPORT.TXT");
+         std::string zip = f.Read("REPORT.ZIP");
+         size_t end = zip.rfind(std::string("PK\x05\x06", 4));
+         size_t directory = static_cast<uint8_t>(zip[end + 16]) | (static_cast<uint8_t>(zip[end + 17]) << 8);
+         std::string header = zip.substr(directory, end - directory);  // the one central header
+         std::string record = zip.substr(end);
+         record[8] = record[10] = 2;  // two entries on this disk, two in all
+         record[12] = static_cast<char>(header.size() * 2);  // the directory's size
+         f.Write("REPORT.ZIP", zip.substr(0, end) + header + record);
+     },
+     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::EntryTwice},
     {"a lower-case name in arj",
      [](const TestFolder& f) { f.Write("notes.txt", Text); Arj(f, "notes.ARJ", "notes.txt"); },
      "notes.ARJ", "notes.txt", ArchiveCheck::Holds},
@@ -117,21 +134,21 @@ const CheckCase Cases[] = {
      "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::ArchiveUnreadable},
     {"an empty archive file",
      [](const TestFolder& f) { f.Write("REPORT.TXT", Text); f.Write("REPORT.ZIP", ""); },
-     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::ArchiveUnreadable},
+     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::ArchiveDamaged},
     {"a zip cut short",
      [](const TestFolder& f) {
          f.Write("REPORT.TXT", Large);
          Pkzip(f, "REPORT.ZIP", "REPORT.TXT");
          Truncate(f, "REPORT.ZIP", 100);
      },
-     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::ArchiveUnreadable},
+     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::ArchiveDamaged},
     {"an arj cut short",
      [](const TestFolder& f) {
          f.Write("REPORT.TXT", Large);
          Arj(f, "REPORT.ARJ", "REPORT.TXT");
          Truncate(f, "REPORT.ARJ", 100);
      },
-     "REPORT.ARJ", "REPORT.TXT", ArchiveCheck::ArchiveUnreadable},
+     "REPORT.ARJ", "REPORT.TXT", ArchiveCheck::ArchiveDamaged},
     {"an arj entry whose packed size leads back to itself",
      [](const TestFolder& f) {
          f.Write("REPORT.DOC", Text);
@@ -139,13 +156,13 @@ const CheckCase Cases[] = {
          Arj(f, "REPORT.ARJ", "REPORT.DOC");
          LoopArjBack(f, "REPORT.ARJ");
      },
-     "REPORT.ARJ", "REPORT.TXT", ArchiveCheck::ArchiveUnreadable},
+     "REPORT.ARJ", "REPORT.TXT", ArchiveCheck::ArchiveDamaged},
     {"an end record whose comment does not reach the end",
      [](const TestFolder& f) {
          f.Write("REPORT.TXT", Text);
          f.Write("REPORT.ZIP", std::string("PK\x05\x06", 4) + std::string(16, '\0') + "\x05" + std::string(40, 'z'));
      },
-     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::ArchiveUnreadable},
+     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::ArchiveDamaged},
     {"another file only",
      [](const TestFolder& f) {
          f.Write("REPORT.TXT", Text);
@@ -181,19 +198,125 @@ const CheckCase Cases[] = {
          Pkzip(f, "REPORT.ZIP", "REPORT.TXT");
          f.Write("REPORT.TXT", "X" + Text.substr(1));
      },
-     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::EntryDiffers},
+     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::DataDiffers},
     {"grown after packing, in arj",
      [](const TestFolder& f) {
          f.Write("REPORT.TXT", Text);
          Arj(f, "REPORT.ARJ", "REPORT.TXT");
          f.Write("REPORT.TXT", Text + Text);
      },
-     "REPORT.ARJ", "REPORT.TXT", ArchiveCheck::EntryDiffers},
+     "REPORT.ARJ", "REPORT.TXT", ArchiveCheck::DataDiffers},
+    // DOS sizes are 32 bits; ARJ would store this one modulo 2^32.
+    {"a source of 4 GiB",
+     [](const TestFolder& f) {
+         f.Write("BIG.DAT", Text);
+         Arj(f, "BIG.ARJ", "BIG.DAT");
+         std::filesystem::resize_file(f / "BIG.DAT", 0x100000000ull + Text.size());  // sparse
+     },
+     "BIG.ARJ", "BIG.DAT", ArchiveCheck::CannotCompare},
     {"the source is gone", [](const TestFolder& f) { f.Write("OTHER", Text); Pkzip(f, "REPORT.ZIP", "OTHER"); },
      "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::SourceUnreadable},
 };
 
 class ArchiveCheckTest : public testing::TestWithParam<CheckCase> {};
+
+// Words in a pseudo-random order (short and long matches), a stretch
+// repeated 30000 bytes later (beyond ARJ's 26624-byte reach, inside
+// deflate's 32 KiB), and pseudo-random bytes that no method can shrink
+// (deflate's stored blocks).
+std::string MixedContents()
+{
+    const char* words[] = {"total ", "files ", "archive ", "every ", "one ", "\r\n", "ZiNK-Ra ", "B-NoxP "};
+    std::string text;
+    uint32_t state = 12345;
+    auto next = [&state] { return state = state * 1103515245u + 12345u; };
+    while (text.size() < 40000) {
+        text += words[(next() >> 16) % 8];
+    }
+    text += text.substr(10000, 5000);
+    for (int i = 0; i < 20000; ++i) {
+        text += static_cast<char>(next() >> 24);
+    }
+    return text;
+}
+
+struct MethodCase {
+    const char* What;
+    std::vector<std::string> Packer;  // followed by the archive and the file
+    const char* Archive;
+};
+
+const MethodCase Methods[] = {
+    {"zip stored", {"/usr/bin/zip", "-q", "-0"}, "MIXED.ZIP"},
+    {"zip fastest", {"/usr/bin/zip", "-q", "-1"}, "MIXED.ZIP"},
+    {"zip best", {"/usr/bin/zip", "-q", "-9"}, "MIXED.ZIP"},
+    {"our pkzip", {PKZIP_PATH}, "MIXED.ZIP"},
+    {"arj stored", {"/usr/bin/arj", "a", "-y", "-m0"}, "MIXED.ARJ"},
+    {"arj method 1", {"/usr/bin/arj", "a", "-y", "-m1"}, "MIXED.ARJ"},
+    {"arj method 2", {"/usr/bin/arj", "a", "-y", "-m2"}, "MIXED.ARJ"},
+    {"arj method 3", {"/usr/bin/arj", "a", "-y", "-m3"}, "MIXED.ARJ"},
+    {"arj method 4", {"/usr/bin/arj", "a", "-y", "-m4"}, "MIXED.ARJ"},
+};
+
+class MethodTest : public testing::TestWithParam<MethodCase> {};
+
+// Every method decodes back to the file; one byte changed in the file is
+// then found, wherever the method put it.
+TEST_P(MethodTest, GivesTheFileBackByteForByte)
+{
+    TestFolder folder;
+    const std::string contents = MixedContents();
+    folder.Write("MIXED.DAT", contents);
+    std::vector<std::string> packer = GetParam().Packer;
+    packer.insert(packer.end(), {GetParam().Archive, "MIXED.DAT"});
+    ::Run(folder, packer);
+    bnoxp_test::InFolder inside(folder.Path());
+    ArchiveName archive;
+    archive.Assign(GetParam().Archive);
+    FileName file;
+    file.Assign("MIXED.DAT");
+    EXPECT_EQ(CheckArchiveHolds(archive, file), ArchiveCheck::Holds) << GetParam().What;
+    for (size_t at : {size_t{0}, size_t{42000}, contents.size() - 1}) {
+        std::string changed = contents;
+        changed[at] = static_cast<char>(changed[at] ^ 0x20);
+        folder.Write("MIXED.DAT", changed);
+        EXPECT_EQ(CheckArchiveHolds(archive, file), ArchiveCheck::DataDiffers) << GetParam().What << " at " << at;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, MethodTest, testing::ValuesIn(Methods));
+
+// Bytes of the archive damaged one at a time, spread over the whole file:
+// the decoders end on every one (the sanitizers watch every read), and the
+// file is found whole only where the damage left its data as it was.
+TEST_P(MethodTest, EndsOnEveryDamagedByte)
+{
+    TestFolder folder;
+    const std::string contents = MixedContents().substr(0, 12000);
+    folder.Write("MIXED.DAT", contents);
+    std::vector<std::string> packer = GetParam().Packer;
+    packer.insert(packer.end(), {GetParam().Archive, "MIXED.DAT"});
+    ::Run(folder, packer);
+    const std::string whole = folder.Read(GetParam().Archive);
+    bnoxp_test::InFolder inside(folder.Path());
+    ArchiveName archive;
+    archive.Assign(GetParam().Archive);
+    FileName file;
+    file.Assign("MIXED.DAT");
+    for (size_t at = 0; at < whole.size(); at += 1 + whole.size() / 150) {
+        std::string damaged = whole;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
+        folder.Write(GetParam().Archive, damaged);
+        ArchiveCheck check = CheckArchiveHolds(archive, file);
+        if (check == ArchiveCheck::Holds) {
+            // Only a byte the unpacker does not read either: unzip / arj agree.
+            std::vector<std::string> test = whole[0] == '\x60' ? std::vector<std::string>{"/usr/bin/arj", "t", GetParam().Archive}
+                                                                 : std::vector<std::string>{"/usr/bin/unzip", "-tqq", GetParam().Archive};
+            EXPECT_EQ(bnoxp_test::RunProcess(test, {folder.Path(), {}}).ExitCode, 0)
+                << GetParam().What << " at " << at << " of " << whole.size();
+        }
+    }
+}
 
 TEST_P(ArchiveCheckTest, TellsWhetherTheArchiveHoldsTheFile)
 {

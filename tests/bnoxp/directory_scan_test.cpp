@@ -85,6 +85,8 @@ TEST(DirectoryScanTest, ListsOrdinaryFilesOnly)
         {"no ordinary file", {".HIDDEN", "SUBDIR/", "LINK->NOWHERE"}, {}, "No files in this directory!"},
         {"an empty folder", {}, {}, "No files in this directory!"},
         {"archives only", {"A.ZIP", "B.ARJ"}, {}, ""},
+        // An archiver would take them for switches; DOS lists them.
+        {"names beginning with a dash", {"-d", "-R.TXT", "A-B.TXT"}, {"A-B.TXT"}, ""},
     };
     for (const Case& c : cases) {
         TestFolder folder;

@@ -54,6 +54,26 @@ TEST(DosExecTest, PassesTheTailAsWordsAndCutsItAt126)
     EXPECT_EQ(Row(pc, 1) + Row(pc, 2), "[" + std::string(120, 'a') + "][bcdef]");
 }
 
+TEST(DosExecTest, EveryChildGetsTheOneTerminalAfresh)
+{
+    TestFolder folder;
+    std::string terminal = Script(folder, "terminal", "echo \"$(tty) $(stty size) $(stty -g | cksum)\"");
+    std::string spoiler = Script(folder, "spoiler", "stty raw -echo cols 20 rows 5; sleep 0.5");
+    std::string reader = Script(folder, "reader", "exec bash -c 'read -r -t 10 line; echo \"[$line]\"'");
+    // x comes while the spoiler runs, which never reads it; y once the reader waits.
+    host::TestPc pc({{"PC_KEYS", "10:x,11:Enter,150:y,151:Enter"}});
+    SwapVectors();
+    EXPECT_EQ(Exec(terminal, ""), DosError::None);
+    EXPECT_EQ(Exec(spoiler, ""), DosError::None);
+    EXPECT_EQ(Exec(terminal, ""), DosError::None);
+    EXPECT_EQ(Exec(reader, ""), DosError::None);
+    SwapVectors();
+    EXPECT_EQ(Row(pc, 0).find("/dev/pts/"), 0u) << Row(pc, 0);
+    EXPECT_NE(Row(pc, 0).find(" 25 80 "), std::string::npos) << Row(pc, 0);
+    EXPECT_EQ(Row(pc, 1), Row(pc, 0)) << "the same terminal, with its first modes and size";
+    EXPECT_EQ(Row(pc, 2), "[y]");
+}
+
 TEST(DosExecTest, RefusesWhatCannotStart)
 {
     TestFolder folder;

@@ -1,5 +1,6 @@
 // Find first/next and file reading over a real host folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,14 +48,14 @@ protected:
 TEST_F(DosFindTest, ReturnsOrdinaryFilesOnly)
 {
     InFolder inside(folder_.Path());
-    EXPECT_EQ(FindAll("*.*", FileAttribute::Archive), (std::vector<std::string>{"REPORT.TXT", "notes.zip"}));
+    EXPECT_EQ(FindAll("*.*", FileAttribute::Archive), (std::vector<std::string>{"-d", "REPORT.TXT", "notes.zip"}));
 }
 
 TEST_F(DosFindTest, ReturnsDotNamesWhenHiddenFilesAreAskedFor)
 {
     InFolder inside(folder_.Path());
     EXPECT_EQ(FindAll("*.*", FileAttribute::Archive | FileAttribute::Hidden),
-              (std::vector<std::string>{".HIDDEN", "REPORT.TXT", "notes.zip"}));
+              (std::vector<std::string>{"-d", ".HIDDEN", "REPORT.TXT", "notes.zip"}));
 }
 
 TEST_F(DosFindTest, FillsTheSearchRecord)
@@ -96,6 +97,21 @@ TEST_F(DosFindTest, KeepsTwoSearchesApart)
     EXPECT_EQ(DosFindNext(all), DosError::None);
 }
 
+// A DOS directory entry holds a 32-bit size: 2^32 - 1 bytes is the most.
+TEST_F(DosFindTest, LeavesOutFilesOfFourGibibytesOrMore)
+{
+    InFolder inside(folder_.Path());
+    folder_.Write("EDGE.DAT", "");
+    folder_.Write("HUGE.DAT", "");
+    std::filesystem::resize_file(folder_ / "EDGE.DAT", 0xFFFFFFFFull);  // sparse: no disk space used
+    std::filesystem::resize_file(folder_ / "HUGE.DAT", 0x100000000ull);
+    SearchRecord record{};
+    ASSERT_EQ(DosFindFirst("*.DAT", FileAttribute::Archive, record), DosError::None);
+    EXPECT_STREQ(record.Name, "EDGE.DAT");
+    EXPECT_EQ(record.Size, 0xFFFFFFFFu);
+    EXPECT_EQ(DosFindNext(record), DosError::NoMoreFiles);
+}
+
 TEST(DosFileTest, ReadsSeeksAndReportsErrors)
 {
     TestFolder folder;
@@ -107,6 +123,9 @@ TEST(DosFileTest, ReadsSeeksAndReportsErrors)
     EXPECT_EQ(DosOpenForReading("MISSING", handle), DosError::FileNotFound);
     EXPECT_EQ(DosOpenForReading("DATA.BIN/X", handle), DosError::PathNotFound);
     EXPECT_EQ(DosOpenForReading("SUBDIR", handle), DosError::AccessDenied);
+    ASSERT_EQ(mkfifo("PIPE.ZIP", 0600), 0);
+    EXPECT_EQ(DosOpenForReading("PIPE.ZIP", handle), DosError::AccessDenied);  // no writer: opening would wait for good
+    EXPECT_EQ(DosOpenForReading("/dev/null", handle), DosError::AccessDenied);
 
     ASSERT_EQ(DosOpenForReading("DATA.BIN", handle), DosError::None);
     EXPECT_GE(handle, 5);

@@ -32,12 +32,11 @@ TEST(DosNamesTest, ListsOnlyRegularFilesWhoseNamesFitEightDotThree)
         {"A+B", true, DosVisibility::NotListed},
         {"caf\xC3\xA9", true, DosVisibility::NotListed},   // UTF-8 bytes
         {"", true, DosVisibility::NotListed},
-        {"-d", true, DosVisibility::NotListed},            // an archiver would read a switch
-        {"-R.TXT", true, DosVisibility::NotListed},
-        {"A-B.TXT", true, DosVisibility::Listed},          // a dash elsewhere is harmless
+        {"-d", true, DosVisibility::Listed},               // DOS holds it; B-NOXP's scan skips it
+        {"-R.TXT", true, DosVisibility::Listed},
         {".HIDDEN", true, DosVisibility::ListedHidden},
         {".profile", true, DosVisibility::ListedHidden},
-        {".-d", true, DosVisibility::NotListed},
+        {".-d", true, DosVisibility::ListedHidden},
         {".", false, DosVisibility::NotListed},
         {"..", false, DosVisibility::NotListed},
         {".config.json", true, DosVisibility::NotListed},

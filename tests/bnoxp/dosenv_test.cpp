@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -53,10 +54,13 @@ TEST_F(DosEnvironmentTest, DelRemovesOnePlainNameAndRefusesTheRest)
         {{"/C", "del", ".."}, 1, "paths are refused"},
         {{"/C", "del", "SUB"}, 1, "not a file"},
         {{"/C", "del", "GONE.TXT"}, 1, "file not found"},
+        {{"/C", "del", "RO.TXT"}, 1, "del: RO.TXT: read-only, so not deleted"},  // even for root
         {{"/C", "del", "A.TXT", "B.TXT"}, 1, "exactly one file name"},
         {{"/C", "del"}, 1, "exactly one file name"},
     };
     folder_.Write("A.TXT", "a");
+    folder_.Write("RO.TXT", "read-only");
+    std::filesystem::permissions(folder_ / "RO.TXT", std::filesystem::perms::owner_read);
     std::filesystem::create_directory(folder_ / "SUB");
     folder_.Write("SUB/B.TXT", "b");
     for (const Case& c : cases) {
@@ -65,6 +69,7 @@ TEST_F(DosEnvironmentTest, DelRemovesOnePlainNameAndRefusesTheRest)
         EXPECT_NE(result.Output.find(c.Message), std::string::npos) << result.Output;
     }
     EXPECT_TRUE(folder_.Holds("A.TXT"));
+    EXPECT_TRUE(folder_.Holds("RO.TXT"));
     EXPECT_TRUE(folder_.Holds("SUB/B.TXT"));
 
     ProcessResult deleted = Command({"/c", "DEL", "A.TXT"});
@@ -116,6 +121,42 @@ TEST_F(DosEnvironmentTest, ExplainsAnUnknownCommandAndMissingSwitch)
     EXPECT_FALSE(folder_.Holds("A.ZIP"));
 }
 
+TEST_F(DosEnvironmentTest, ToolsAnswerHelpAndNameThemselvesInEveryErrorLine)
+{
+    ProcessResult pkzipHelp = Pkzip({"--help"});
+    EXPECT_EQ(pkzipHelp.ExitCode, 0);
+    EXPECT_EQ(pkzipHelp.Output.rfind("usage: pkzip ARCHIVE FILE...", 0), 0u) << pkzipHelp.Output;
+    ProcessResult commandHelp = Command({"--help"});
+    EXPECT_EQ(commandHelp.ExitCode, 0);
+    EXPECT_EQ(commandHelp.Output.rfind("usage: command /C LINE", 0), 0u) << commandHelp.Output;
+
+    struct Case {
+        bool ThroughCommand;
+        std::vector<std::string> Words;
+        const char* Tool;
+    };
+    const Case cases[] = {
+        {false, {"A.ZIP"}, "pkzip: "},
+        {false, {"-x", "A.ZIP", "B.TXT"}, "pkzip: "},
+        {false, {"A.ZIP", "MISSING.TXT"}, "pkzip: "},
+        {true, {"X"}, "command: "},
+        {true, {"/C", "nosuchprogram"}, "command: "},
+        {true, {"/C", "del", "MISSING.TXT"}, "command: "},
+        {true, {"/C", "del"}, "command: "},
+    };
+    for (const Case& c : cases) {
+        ProcessResult result = c.ThroughCommand ? Command(c.Words) : Pkzip(c.Words);
+        EXPECT_NE(result.ExitCode, 0) << c.Words[0];
+        ASSERT_FALSE(result.Output.empty()) << c.Words[0];
+        for (size_t line = 0; line < result.Output.size(); line = result.Output.find('\n', line) + 1) {
+            EXPECT_EQ(result.Output.compare(line, std::strlen(c.Tool), c.Tool), 0) << result.Output;
+            if (result.Output.find('\n', line) == std::string::npos) {
+                break;
+            }
+        }
+    }
+}
+
 TEST_F(DosEnvironmentTest, PkzipAddsAndReplacesEntries)
 {
     folder_.Write("REPORT.TXT", "first");
@@ -153,7 +194,7 @@ TEST_F(DosEnvironmentTest, PkzipFailuresLeaveTheArchiveAsItWas)
     };
     const Case cases[] = {
         {{"A.ZIP", "A.TXT", "MISSING.TXT"}, "MISSING.TXT: no such file"},
-        {{"A.ZIP", "SUB"}, "SUB: not a file"},
+        {{"A.ZIP", "SUB"}, "SUB: not a regular file"},
         {{"NOTZIP.ZIP", "A.TXT"}, "NOTZIP.ZIP: "},
         {{"EMPTY.ZIP", "A.TXT"}, "EMPTY.ZIP: not a zip archive"},
         {{"FOLDER.ZIP", "A.TXT"}, "FOLDER.ZIP: "},

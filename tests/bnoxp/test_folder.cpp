@@ -5,16 +5,13 @@
 #include <cstdlib>
 #include <iterator>
 #include <stdexcept>
+#include "tests/support/scratch_folder.h"
 
 namespace bnoxp_test {
 
 TestFolder::TestFolder()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bnoxp-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a temporary folder");
-    }
-    path_ = pattern;
+    path_ = test::MakeScratchFolder("bnoxp-test");
 }
 
 TestFolder::~TestFolder()

@@ -54,6 +54,8 @@ void AnsiScreen::Csi(std::string_view parameters, char final)
     if (final == 'H') {
         Row = std::max(numbers[0], 1) - 1;
         Column = numbers.size() > 1 ? std::max(numbers[1], 1) - 1 : 0;
+    } else if (final == 'C') {
+        Column = std::min(Column + std::max(numbers[0], 1), Screen.Columns - 1);
     } else if (final == 'J' && numbers[0] == 2) {
         for (TerminalCell& cell : Screen.Cells) {
             cell = TerminalCell{' ', Foreground, Background};
@@ -67,6 +69,13 @@ void AnsiScreen::Csi(std::string_view parameters, char final)
                 const auto rgb = static_cast<uint32_t>(numbers[i + 2] << 16 | numbers[i + 3] << 8 | numbers[i + 4]);
                 (numbers[i] == 38 ? Foreground : Background) = rgb;
                 i += 4;
+            } else if ((numbers[i] == 38 || numbers[i] == 48) && i + 2 < numbers.size() && numbers[i + 1] == 5) {
+                (numbers[i] == 38 ? Foreground : Background) = static_cast<uint32_t>(numbers[i + 2]);
+                i += 2;
+            } else if (numbers[i] / 10 == 3 || numbers[i] / 10 == 9) {
+                Foreground = static_cast<uint32_t>(numbers[i] % 10 + (numbers[i] >= 90 ? 8 : 0));
+            } else if (numbers[i] / 10 == 4 || numbers[i] / 10 == 10) {
+                Background = static_cast<uint32_t>(numbers[i] % 10 + (numbers[i] >= 100 ? 8 : 0));
             }
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 // A small terminal for tests: it understands the escape sequences the
-// terminal display writes (cursor position, clear, true colour, reset) and
+// terminal display writes (cursor position and forward, clear, reset, true
+// colour, and for 256 and 16 colours the palette index as the colour) and
 // keeps the cells they leave, so drawn output can be checked cell by cell.
 #include <cstdint>
 #include <string_view>

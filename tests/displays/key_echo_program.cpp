@@ -1,7 +1,8 @@
-// A small program for the display tests: a coloured title, then every key
-// it reads written back (extended keys as "<scan code in hex>", Enter as a
-// line end) until Esc, which ends with "Bye". The cursor is off so that the
-// picture stays still between keys.
+// A small program for the display tests: a coloured title (its shade
+// blocks in dark grey), then every key it reads written back (extended keys
+// as "<scan code in hex>", Enter as a line end) until Esc, which ends with
+// "Bye". The cursor is off so that the picture stays still between keys;
+// Tab turns it on, an underline on scanlines 13-14.
 #include "machine/console.h"
 #include "machine/pc.h"
 #include "machine/vga.h"
@@ -15,10 +16,10 @@ void WriteHexByte(uint8_t value)
     WriteText(text, 2);
 }
 
-void HideCursor()
+void SetCursorStart(uint8_t value)
 {
-    Out8(VgaPort::CrtcIndex, 0x0A);
-    Out8(VgaPort::CrtcData, 0x20);
+    Out8(VgaPort::CrtcIndex, CrtcRegister::CursorStart);
+    Out8(VgaPort::CrtcData, value);
 }
 
 }  // namespace
@@ -26,9 +27,11 @@ void HideCursor()
 void ProgramMain()
 {
     SetTextMode(VideoMode::Colour80x25);
-    HideCursor();
+    SetCursorStart(0x20);
     SetTextColour(14);
-    WriteText("Display check \x01 \xB0\xB1\xB2\xDB");
+    WriteText("Display check \x01 ");
+    SetTextColour(8);
+    WriteText("\xB0\xB1\xB2\xDB");
     WriteLineEnd();
     SetTextColour(10);
     WriteText("Keys: ");
@@ -43,6 +46,8 @@ void ProgramMain()
             WriteText(">");
         } else if (key == 13) {
             WriteLineEnd();
+        } else if (key == 9) {
+            SetCursorStart(0x0D);
         } else {
             const char character = static_cast<char>(key);
             WriteText(&character, 1);

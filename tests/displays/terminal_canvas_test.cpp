@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 #include "tests/displays/ansi_screen.h"
@@ -19,26 +20,48 @@ TerminalCanvas RandomCanvas(std::mt19937& random, int columns, int rows, const T
         if (base == nullptr || changes(random) == 0) {
             cell = TerminalCell{static_cast<uint8_t>(character(random)), colour(random) * 0x550000u + 0x22,
                                 colour(random) * 0x5500u};
+            if (colour(random) == 0) {
+                cell.Background = cell.Foreground;  // a cell of one colour
+            }
         }
     }
     return canvas;
 }
 
-// Whatever came before, the terminal ends up showing exactly the new canvas.
-TEST(TerminalCanvasUpdate, LeavesTheTerminalShowingTheNewCanvas)
+// The one colour a cell shows, if it shows one: a blank its background, a
+// full block its foreground, any character where both are the same.
+// The terminal must show such a cell in that colour, by any character.
+std::optional<uint32_t> SolidColour(const TerminalCell& cell)
+{
+    if (cell.Character == ' ' || cell.Foreground == cell.Background) return cell.Background;
+    if (cell.Character == 0xDB) return cell.Foreground;
+    return std::nullopt;
+}
+
+bool Shows(const TerminalCell& shown, const TerminalCell& wanted)
+{
+    return SolidColour(wanted) ? SolidColour(shown) == SolidColour(wanted) : shown == wanted;
+}
+
+class TerminalCanvasDepths : public testing::TestWithParam<ColourDepth> {};
+
+// Whatever came before, the terminal ends up showing the new canvas: every
+// cell in its colours, a cell of one colour in that colour.
+TEST_P(TerminalCanvasDepths, LeaveTheTerminalShowingTheNewCanvas)
 {
     std::mt19937 random(7);
     test::AnsiScreen screen(30, 12);
     TerminalCanvas shown;
     for (int step = 0; step < 40; ++step) {
         const bool sameSize = step % 10 != 0;
-        const TerminalCanvas next = RandomCanvas(random, 30, step % 20 < 10 ? 12 : 9, sameSize ? &shown : nullptr);
+        TerminalCanvas next = RandomCanvas(random, 30, step % 20 < 10 ? 12 : 9, sameSize ? &shown : nullptr);
+        ReduceColours(next, GetParam());
         std::string out;
-        AppendCanvasUpdate(shown, next, out);
+        AppendCanvasUpdate(shown, next, GetParam(), out);
         screen.Write(out);
         for (int row = 0; row < next.Rows; ++row) {
             for (int column = 0; column < next.Columns; ++column) {
-                ASSERT_EQ(screen.Cells().At(column, row), next.At(column, row))
+                ASSERT_TRUE(Shows(screen.Cells().At(column, row), next.At(column, row)))
                     << "step " << step << " at " << column << "," << row;
             }
         }
@@ -46,12 +69,15 @@ TEST(TerminalCanvasUpdate, LeavesTheTerminalShowingTheNewCanvas)
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Depths, TerminalCanvasDepths,
+                         testing::Values(ColourDepth::TrueColour, ColourDepth::Palette256, ColourDepth::Palette16));
+
 TEST(TerminalCanvasUpdate, WritesNothingForAnUnchangedCanvas)
 {
     std::mt19937 random(3);
     const TerminalCanvas canvas = RandomCanvas(random, 80, 25, nullptr);
     std::string out;
-    AppendCanvasUpdate(canvas, canvas, out);
+    AppendCanvasUpdate(canvas, canvas, ColourDepth::TrueColour, out);
     EXPECT_EQ(out, "");
 }
 
@@ -60,7 +86,7 @@ TEST(TerminalCanvasUpdate, ClearsFirstWhenTheSizeChanged)
     TerminalCanvas before(80, 25);
     TerminalCanvas after(80, 50);
     std::string out;
-    AppendCanvasUpdate(before, after, out);
+    AppendCanvasUpdate(before, after, ColourDepth::TrueColour, out);
     EXPECT_EQ(out.rfind("\x1b[0m\x1b[2J", 0), 0u);
 }
 
@@ -74,8 +100,67 @@ TEST(TerminalCanvasUpdate, SendsARunOfChangedCellsInOneGo)
         after.At(column, 3) = TerminalCell{'x', 0xFFFFFF, 0x0000AA};
     }
     std::string out;
-    AppendCanvasUpdate(before, after, out);
+    AppendCanvasUpdate(before, after, ColourDepth::TrueColour, out);
     EXPECT_EQ(out, "\x1b[4;11H\x1b[38;2;255;255;255;48;2;0;0;170mxxxx");
+}
+
+// Red is AA0000 (170;0;0), blue 0000AA; the screen before is all black blanks.
+TEST(TerminalCanvasUpdate, TakesTheShortestWayToEachCell)
+{
+    const TerminalCell red{' ', 0xAA0000, 0xAA0000};
+    const TerminalCell blue{'#', 0x0000AA, 0x0000AA};
+    const TerminalCell redOnBlue{'x', 0xAA0000, 0x0000AA};
+    const struct {
+        const char* Name;
+        std::vector<std::pair<int, TerminalCell>> Cells;  // changed cells of row 4, from column 1
+        const char* Expected;
+    } cases[] = {
+        // One colour: a blank, the background alone set where it differs; a
+        // full block stays one, in the foreground (red since column 2).
+        {"OneColourCells", {{1, red}, {2, redOnBlue}, {3, blue}, {4, red}, {5, TerminalCell{0xDB, 0xAA0000, 0xAA0000}}},
+         "\x1b[4;2H\x1b[48;2;170;0;0m \x1b[38;2;170;0;0;48;2;0;0;170mx \x1b[48;2;170;0;0m \u2588"},
+        // Column 3 unchanged (black) and the background red: a move forward, not a colour change.
+        {"StepsOverAGap", {{1, red}, {3, red}}, "\x1b[4;2H\x1b[48;2;170;0;0m \x1b[1C "},
+        {"StepsOverALongGap", {{1, red}, {12, red}}, "\x1b[4;2H\x1b[48;2;170;0;0m \x1b[10C "},
+        // Column 2 unchanged (black) and the background black: drawing it again is shorter than "\x1b[1C".
+        {"DrawsAShortGapAgain", {{1, TerminalCell{'y', 0xAA0000, 0}}, {3, TerminalCell{'z', 0xAA0000, 0}}},
+         "\x1b[4;2H\x1b[38;2;170;0;0;48;2;0;0;0my z"},
+    };
+    for (const auto& c : cases) {
+        TerminalCanvas before(80, 25);
+        TerminalCanvas after = before;
+        for (const auto& [column, cell] : c.Cells) {
+            after.At(column, 3) = cell;
+        }
+        std::string out;
+        AppendCanvasUpdate(before, after, ColourDepth::TrueColour, out);
+        EXPECT_EQ(out, c.Expected) << c.Name;
+    }
+}
+
+// Dark grey, DAC 15,15,15 = 55h: index 8 of 16 (bright black, "90"), the grey
+// ramp's 232 + (85 - 8 + 5) / 10 = 240 of 256 (88, nearer than the cube's 95);
+// blue AAh: the cube's 175, 16 + 3 = 19, and for 16 colours ANSI blue, 4.
+TEST(TerminalCanvasUpdate, ColourCodesForEachDepth)
+{
+    const struct {
+        ColourDepth Depth;
+        const char* Expected;
+    } cases[] = {
+        {ColourDepth::TrueColour, "\x1b[1;1H\x1b[38;2;85;85;85;48;2;0;0;170mx"},
+        {ColourDepth::Palette256, "\x1b[1;1H\x1b[38;5;240;48;5;19mx"},
+        {ColourDepth::Palette16, "\x1b[1;1H\x1b[90;44mx"},
+    };
+    for (const auto& c : cases) {
+        TerminalCanvas before(4, 1);
+        TerminalCanvas after = before;
+        after.At(0, 0) = TerminalCell{'x', 0x555555, 0x0000AA};
+        ReduceColours(before, c.Depth);
+        ReduceColours(after, c.Depth);
+        std::string out;
+        AppendCanvasUpdate(before, after, c.Depth, out);
+        EXPECT_EQ(out, c.Expected) << static_cast<int>(c.Depth);
+    }
 }
 
 }  // namespace

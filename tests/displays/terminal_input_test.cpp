@@ -58,6 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"LinuxConsoleF1", "\x1b[[A", {HostKey::Extended(ScanCode::F1)}},
         BytesCase{"DeleteKey", "\x1b[3~", {HostKey::Extended(ScanCode::Delete)}},
         BytesCase{"HomeBothWays", "\x1b[H\x1b[1~", {HostKey::Extended(ScanCode::Home), HostKey::Extended(ScanCode::Home)}},
+        // 2^32 + 15: a 32-bit count wraps to 15, F5.
+        BytesCase{"HugeTildeNumberIsNoKey", "\x1b[4294967311~", {}},
+        BytesCase{"TenThousandDigitsAreNoKeyAndTheNextByteIsOne", "\x1b[" + std::string(10000, '9') + "~a",
+                  {HostKey::Press(0x1E, 'a')}},
+        BytesCase{"LeadingZerosCountAsNothing", "\x1b[00000000015~", {HostKey::Extended(ScanCode::F1 + 4)}},
         BytesCase{"FocusReportIsNoKey", "\x1b[I", {}},
         BytesCase{"EscThenLetter", "\x1bx", {HostKey::Press(ScanCode::Esc, 0x1B), HostKey::Press(0x2D, 'x')}},
         BytesCase{"TwoEscsThenSequence", "\x1b\x1b[A", {HostKey::Press(ScanCode::Esc, 0x1B), Up}},

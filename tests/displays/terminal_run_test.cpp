@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "tests/displays/child_process.h"
 #include "tests/displays/headless_reference.h"
 #include "tests/displays/tmux_pane.h"
+#include "tests/support/scratch_folder.h"
 
 namespace host {
 namespace {
@@ -25,17 +28,35 @@ std::vector<std::string> Trimmed(std::vector<std::string> rows)
     return rows;
 }
 
+constexpr const char* ModesOfStty = "stty -a | grep -ow -e -*icanon -e -*echo -e -*isig | tr '\\n' ' '";
+
 // Runs the program in a pane; when it ends, the shell reports its exit
-// code and the terminal's modes.
-std::string PaneCommand()
+// code and the terminal's modes. Its standard error goes to `errors`, so that
+// a crash report does not scroll the screen away.
+std::string PaneCommand(const std::string& errors = "", const char* program = KEY_ECHO_PROGRAM)
 {
-    return std::string("PC_DISPLAY=terminal ") + KEY_ECHO_PROGRAM +
-           "; echo EXIT=$?; stty -a | grep -ow -e -*icanon -e -*echo -e -*isig | tr '\\n' ' '; sleep 600";
+    return std::string("PC_DISPLAY=terminal ") + program + (errors.empty() ? "" : " 2>" + errors) +
+           "; echo EXIT=$?; " + ModesOfStty + "; sleep 600";
+}
+
+// The modes of the pane's terminal as seen from outside, while the program runs or is stopped.
+std::string ModesOf(const test::TmuxPane& pane)
+{
+    const std::string line = "stty -F " + pane.Format("#{pane_tty}") + " -a | grep -ow -e -*icanon -e -*echo -e -*isig | tr '\\n' ' '";
+    std::string modes;
+    if (FILE* pipe = popen(line.c_str(), "r")) {
+        char buffer[256];
+        for (size_t count; (count = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+            modes.append(buffer, count);
+        }
+        pclose(pipe);
+    }
+    return modes;
 }
 
 TEST(TerminalRun, ShowsTheTextScreenCellForCellAndKeysReachTheProgram)
 {
-    const auto folder = std::filesystem::path(testing::TempDir()) / "terminal-reference";
+    const auto folder = ::test::MakeTestScratchFolder();
     const test::Reference reference = test::HeadlessReference(KEY_ECHO_PROGRAM, "1:h,2:i,3:Up,4:Enter,5:!", folder);
     test::TmuxPane pane(80, 25, PaneCommand());
     ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys:"); }, 10s)) << "nothing drawn";
@@ -48,23 +69,40 @@ TEST(TerminalRun, ShowsTheTextScreenCellForCellAndKeysReachTheProgram)
 
 struct EndCase {
     const char* Name;
-    std::vector<std::string> Keys;  // none: SIGTERM to the program
+    std::vector<std::string> Keys;  // none: the signal to the program
+    int Signal;
     int ExitCode;
     const char* LastWords;
 };
 
-class TerminalEnd : public testing::TestWithParam<EndCase> {};
+// A crash's usual course: AddressSanitizer's report and exit code 1 where it
+// watches, else death by the signal.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int SegmentationFaultExit = 1;
+#else
+constexpr int SegmentationFaultExit = 128 + SIGSEGV;
+#endif
+
+// A run in a pane whose standard error goes to a folder of its own.
+class PaneRun : public testing::Test {
+protected:
+    void TearDown() override { std::filesystem::remove_all(Folder); }
+
+    const std::filesystem::path Folder = ::test::MakeTestScratchFolder();
+};
+
+class TerminalEnd : public PaneRun, public testing::WithParamInterface<EndCase> {};
 
 TEST_P(TerminalEnd, LeavesTheTerminalAsItWasWithTheLastScreenOnIt)
 {
     const EndCase& end = GetParam();
-    test::TmuxPane pane(80, 30, PaneCommand());  // room below the screen for the shell
+    test::TmuxPane pane(80, 30, PaneCommand((Folder / "errors").string()));  // room below the screen for the shell
     ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys:"); }, 10s)) << "nothing drawn";
     EXPECT_EQ(pane.Format("#{cursor_flag}#{wrap_flag}"), "00");  // hidden, no wrap while it runs
     pane.SendKeys({"o", "k"});
     ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys: ok"); }, 5s));
     if (end.Keys.empty()) {
-        kill(pane.ChildProcessId(), SIGTERM);
+        kill(pane.ChildProcessId(), end.Signal);
     } else {
         pane.SendKeys(end.Keys);
     }
@@ -80,21 +118,190 @@ TEST_P(TerminalEnd, LeavesTheTerminalAsItWasWithTheLastScreenOnIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, TerminalEnd,
-                         testing::Values(EndCase{"Esc", {"Escape"}, 0, "Bye"},
-                                         EndCase{"CtrlCIsCtrlBreak", {"C-c"}, 255, "^C"},
-                                         EndCase{"Signal", {}, 128 + SIGTERM, "Keys: ok"}),
+                         testing::Values(EndCase{"Esc", {"Escape"}, 0, 0, "Bye"},
+                                         EndCase{"CtrlCIsCtrlBreak", {"C-c"}, 0, 255, "^C"},
+                                         EndCase{"Sigterm", {}, SIGTERM, 128 + SIGTERM, "Keys: ok"},
+                                         EndCase{"Sigusr1", {}, SIGUSR1, 128 + SIGUSR1, "Keys: ok"},
+                                         EndCase{"Sigusr2", {}, SIGUSR2, 128 + SIGUSR2, "Keys: ok"},
+                                         EndCase{"Sigalrm", {}, SIGALRM, 128 + SIGALRM, "Keys: ok"},
+                                         EndCase{"Sigpipe", {}, SIGPIPE, 128 + SIGPIPE, "Keys: ok"},
+                                         EndCase{"Sigxcpu", {}, SIGXCPU, 128 + SIGXCPU, "Keys: ok"},
+                                         EndCase{"Sigabrt", {}, SIGABRT, 128 + SIGABRT, "Keys: ok"},
+                                         EndCase{"Sigsegv", {}, SIGSEGV, SegmentationFaultExit, "Keys: ok"},
+                                         EndCase{"RealTimeSignal", {}, SIGRTMIN + 3, 128 + SIGRTMIN + 3, "Keys: ok"}),
                          [](const testing::TestParamInfo<EndCase>& info) { return info.param.Name; });
 
-TEST(TerminalRun, TooSmallATerminalGetsAOneLineHintUntilItIsEnlarged)
+// A real fault of the program's code, not a signal from outside: the terminal
+// is put back, then the crash runs its usual course.
+TEST_F(PaneRun, CrashOfTheProgramLeavesTheTerminalAsItWas)
+{
+    test::TmuxPane pane(80, 30, PaneCommand((Folder / "errors").string(), CRASH_PROGRAM));
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("About to crash"); }, 10s)) << "nothing drawn";
+    pane.SendKeys({"x"});
+    const std::string exit = "EXIT=" + std::to_string(SegmentationFaultExit);
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows(exit); }, 10s)) << pane.Rows()[26];
+    EXPECT_EQ(pane.Rows()[0], "About to crash");
+    EXPECT_TRUE(test::WaitUntil([&] { return pane.Shows("isig icanon echo"); }, 5s)) << pane.Rows()[27];
+    EXPECT_EQ(pane.Format("#{cursor_flag}#{wrap_flag}"), "11");
+}
+
+// A signal ignored when the program starts (nohup, trap '') stays ignored.
+TEST(TerminalRun, SignalIgnoredAtTheStartStaysIgnored)
+{
+    test::TmuxPane pane(80, 30, "trap '' USR1; " + PaneCommand());
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys:"); }, 10s)) << "nothing drawn";
+    kill(pane.ChildProcessId(), SIGUSR1);
+    pane.SendKeys({"o", "k"});
+    EXPECT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys: ok"); }, 5s)) << pane.Rows()[1];
+    EXPECT_FALSE(pane.Shows("EXIT="));
+}
+
+// SIGTSTP from outside (Ctrl-Z is a key here): the terminal is given back
+// before the process stops, taken again on SIGCONT, and the screen drawn anew.
+TEST(TerminalRun, StoppedFromOutsideGivesTheTerminalBackAndTakesItAgainOnContinue)
+{
+    test::TmuxPane pane(80, 30, PaneCommand());
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys:"); }, 10s)) << "nothing drawn";
+    pane.SendKeys({"o", "k"});
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys: ok"); }, 5s));
+    const int program = pane.ChildProcessId();
+    EXPECT_EQ(ModesOf(pane), "-isig -icanon -echo ");
+    kill(program, SIGTSTP);
+    EXPECT_TRUE(test::WaitUntil([&] { return ModesOf(pane) == "isig icanon echo "; }, 5s)) << ModesOf(pane);
+    EXPECT_TRUE(test::WaitUntil([&] { return pane.Format("#{cursor_flag}#{wrap_flag}") == "11"; }, 5s));
+    pane.Reset();  // what shows from here on, the program drew after it went on
+    ASSERT_FALSE(pane.Shows("Keys: ok"));
+    kill(program, SIGCONT);
+    EXPECT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys: ok"); }, 5s)) << pane.Rows()[1];
+    EXPECT_EQ(ModesOf(pane), "-isig -icanon -echo ");
+    EXPECT_EQ(pane.Format("#{cursor_flag}#{wrap_flag}"), "00");
+    pane.SendKeys({"!", "Escape"});
+    EXPECT_TRUE(test::WaitUntil([&] { return pane.Shows("EXIT=0"); }, 10s)) << pane.Rows()[1];
+    EXPECT_EQ(pane.Rows()[1], "Keys: ok!");
+    EXPECT_EQ(pane.Rows()[2], "Bye");
+    EXPECT_TRUE(test::WaitUntil([&] { return pane.Shows("isig icanon echo"); }, 5s));
+}
+
+// The same as a person meets it: a shell with job control stops the run and
+// prompts; `fg` brings the screen back, keys working.
+TEST(TerminalRun, StoppedUnderAShellComesBackWithFg)
+{
+    test::TmuxPane pane(80, 30, "bash --norc --noprofile -i");
+    pane.SendKeys({std::string("PC_DISPLAY=terminal ") + KEY_ECHO_PROGRAM, "Enter"});
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys:"); }, 10s)) << "nothing drawn";
+    pane.SendKeys({"o", "k"});
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys: ok"); }, 5s));
+    kill(pane.ChildProcessId(), SIGTSTP);
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("Stopped"); }, 5s));
+    EXPECT_EQ(pane.Format("#{cursor_flag}#{wrap_flag}"), "11");
+    pane.SendKeys({"fg", "Enter"});
+    EXPECT_TRUE(test::WaitUntil([&] { return !pane.Shows("Stopped") && pane.Shows("Keys: ok"); }, 5s));
+    EXPECT_EQ(ModesOf(pane), "-isig -icanon -echo ");
+    pane.SendKeys({"!", "Escape"});
+    EXPECT_TRUE(test::WaitUntil([&] { return pane.Shows("Bye"); }, 5s));
+    EXPECT_EQ(pane.Rows()[1], "Keys: ok!");
+}
+
+// Fewer than 80 columns: no row of the screen would fit whole.
+TEST(TerminalRun, TooNarrowATerminalGetsAOneLineHintUntilItIsEnlarged)
 {
     test::TmuxPane pane(60, 20, PaneCommand());
-    EXPECT_TRUE(test::WaitUntil([&] { return pane.Shows("Terminal too small: 80x25 needed, 60x20 here"); }, 10s))
+    EXPECT_TRUE(test::WaitUntil([&] { return pane.Shows("Terminal too small: 80x10 needed, 60x20 here"); }, 10s))
         << pane.Rows()[0];
     pane.Resize(80, 25);
     EXPECT_TRUE(test::WaitUntil([&] { return pane.Rows()[0] == "Display check \u263A \u2591\u2592\u2593\u2588"; }, 5s))
         << pane.Rows()[0];
     EXPECT_FALSE(pane.Shows("too small"));
 }
+
+struct ShortCase {
+    const char* Name;
+    int Columns;
+    size_t MarkColumn;  // 0-based: the screen's last, or the one after it
+};
+
+class ShortTerminal : public testing::TestWithParam<ShortCase> {};
+
+// 24 rows for the 25 of the screen, the cursor on row 25: rows 2-25 show, an
+// arrow up says a row is hidden above; at the end it goes, and the prompt
+// follows the last row.
+TEST_P(ShortTerminal, ShowsTheRowsThatHoldTheCursorWithAMark)
+{
+    const ShortCase& terminal = GetParam();
+    // No line end after the exit code: the pane must not scroll for it.
+    test::TmuxPane pane(terminal.Columns, 24,
+                        std::string("PC_DISPLAY=terminal ") + KEY_ECHO_PROGRAM + "; printf EXIT=$?; sleep 600");
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys:"); }, 10s)) << pane.Rows()[0];
+    EXPECT_FALSE(pane.Shows("\u2191")) << "nothing is hidden above yet";
+    EXPECT_TRUE(pane.Shows("\u2193")) << "row 25 is hidden below";
+    pane.SendKeys({"a"});
+    pane.SendKeys(std::vector<std::string>(23, "Enter"));  // from row 2 down to row 25
+    pane.SendKeys({"z"});
+    const std::string marked = "Keys: a" + std::string(terminal.MarkColumn - 7, ' ') + "\u2191";
+    std::vector<std::string> rows;
+    EXPECT_TRUE(test::WaitUntil([&] { return (rows = pane.Rows()).size() == 24 && rows[0] == marked && rows[23] == "z"; }, 10s))
+        << "row 1: \"" << rows[0] << "\", row 24: \"" << (rows.size() > 23 ? rows[23] : "") << "\"";
+    EXPECT_EQ(pane.Format("#{cursor_flag}"), "0");
+    pane.SendKeys({"Escape"});  // a line end scrolls the screen, "Bye" on row 25
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("EXIT=0"); }, 10s)) << pane.Rows()[0];
+    rows = pane.Rows();
+    ASSERT_EQ(rows.size(), 24u);
+    EXPECT_EQ(rows[21], "z");
+    EXPECT_EQ(rows[22], "Bye");
+    EXPECT_EQ(rows[23], "EXIT=0");
+    EXPECT_FALSE(pane.Shows("\u2191") || pane.Shows("\u2193")) << "the marks went with the program";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ShortTerminal,
+                         testing::Values(ShortCase{"Exactly80Columns", 80, 79}, ShortCase{"Wider", 100, 80}),
+                         [](const testing::TestParamInfo<ShortCase>& info) { return info.param.Name; });
+
+// The terminal's own cursor stands where the VGA's does, and shows as it does.
+TEST(TerminalRun, TheTerminalsCursorIsTheVgasCursor)
+{
+    test::TmuxPane pane(80, 25, PaneCommand());
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys:"); }, 10s)) << pane.Rows()[0];
+    pane.SendKeys({"o", "k"});
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys: ok"); }, 5s));
+    EXPECT_EQ(pane.Format("#{cursor_flag}"), "0") << "the program turned it off";
+    pane.SendKeys({"Tab"});
+    // Row 2 (y 1), after the 8 characters of "Keys: ok" (x 8).
+    EXPECT_TRUE(test::WaitUntil([&] { return pane.Format("#{cursor_flag} #{cursor_x},#{cursor_y}") == "1 8,1"; }, 5s))
+        << pane.Format("#{cursor_flag} #{cursor_x},#{cursor_y}");
+    pane.SendKeys({"!", "Enter"});
+    EXPECT_TRUE(test::WaitUntil([&] { return pane.Format("#{cursor_flag} #{cursor_x},#{cursor_y}") == "1 0,2"; }, 5s))
+        << pane.Format("#{cursor_flag} #{cursor_x},#{cursor_y}");
+}
+
+struct ColourCase {
+    const char* Name;
+    const char* Environment;
+    const char* DarkGrey;  // what tmux keeps of the shade blocks' colour 8 (DAC 15,15,15 = 55h)
+};
+
+class TerminalColours : public testing::TestWithParam<ColourCase> {};
+
+// 256 colours: the grey ramp's 8 + 10 * 8 = 88 (index 232 + 8) lies nearer
+// to 55h than the cube's 95 (index 59); 16 colours: bright black, not black.
+TEST_P(TerminalColours, DarkGreyStaysVisible)
+{
+    test::TmuxPane pane(80, 25, std::string("env -u COLORTERM ") + GetParam().Environment + " PC_DISPLAY=terminal " +
+                                    KEY_ECHO_PROGRAM + "; sleep 600");
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys:"); }, 10s)) << pane.Rows()[0];
+    const std::string shades = pane.Run("capture-pane -p -e -S 0 -E 0");
+    const size_t at = shades.find("\u2591");
+    ASSERT_NE(at, std::string::npos) << shades;
+    const size_t colour = shades.rfind("\x1b[", at);
+    ASSERT_NE(colour, std::string::npos) << shades;
+    EXPECT_NE(shades.substr(colour, at - colour).find(GetParam().DarkGrey), std::string::npos)
+        << shades.substr(colour, at - colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, TerminalColours,
+                         testing::Values(ColourCase{"Xterm16", "TERM=xterm", "90"},
+                                         ColourCase{"Xterm256", "TERM=xterm-256color", "38;5;240"},
+                                         ColourCase{"TrueColour", "TERM=xterm COLORTERM=truecolor", "38;2;85;85;85"}),
+                         [](const testing::TestParamInfo<ColourCase>& info) { return info.param.Name; });
 
 // PC_DISPLAY unset and no display server: the terminal where standard output
 // is one, else headless (the run ends at the key wait, the screen on stdout).
@@ -106,7 +313,7 @@ TEST(DefaultDisplay, IsTheTerminalWithoutADisplayServer)
 
 TEST(DefaultDisplay, IsNoneWhenStandardOutputIsNoTerminal)
 {
-    const auto output = std::filesystem::path(testing::TempDir()) / "default-display.txt";
+    const auto output = ::test::MakeTestScratchFolder() / "default-display.txt";
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     test::ChildProcess run(KEY_ECHO_PROGRAM, {}, output);

@@ -20,7 +20,7 @@ protected:
     void SetUpMode(int cellHeight)
     {
         vga = cellHeight == 16 ? testing::TextModeState() : testing::Text80x50State();
-        vga.Crtc[0x0A] = 0x20;
+        vga.Crtc[CrtcRegister::CursorStart] = 0x20;
     }
     void Put(int column, int row, uint8_t character, uint8_t attribute)
     {

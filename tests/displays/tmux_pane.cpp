@@ -74,6 +74,11 @@ void TmuxPane::Resize(int columns, int rows) const
     Run("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
 }
 
+void TmuxPane::Reset() const
+{
+    Run("send-keys -R");
+}
+
 std::string TmuxPane::Format(const std::string& format) const
 {
     std::string value = Run("display -p " + Quoted(format));

@@ -19,13 +19,16 @@ public:
     // tmux key names: "h", "Up", "Escape", "C-c".
     void SendKeys(const std::vector<std::string>& keys) const;
     void Resize(int columns, int rows) const;
+    // Clears the pane as a terminal reset does: what shows after it was drawn anew.
+    void Reset() const;
     // A tmux format of the pane, e.g. "#{cursor_flag}".
     std::string Format(const std::string& format) const;
     // The process the pane's shell started (its first child), 0 if none.
     int ChildProcessId() const;
+    // Any tmux command on the pane's server, e.g. "capture-pane -p -e".
+    std::string Run(const std::string& arguments) const;
 
 private:
-    std::string Run(const std::string& arguments) const;
     std::string Socket;
 };
 

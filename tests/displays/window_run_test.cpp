@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <numeric>
 
 #include "tests/displays/child_process.h"
 #include "tests/displays/headless_reference.h"
 #include "tests/displays/x_server.h"
+#include "tests/support/scratch_folder.h"
 
 namespace host {
 namespace {
@@ -23,10 +26,7 @@ protected:
         if (!server.Connected()) {
             GTEST_SKIP() << "no X server (run under xvfb-run)";
         }
-        folder = std::filesystem::path(testing::TempDir()) /
-                 ("window-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = ::test::MakeTestScratchFolder();
     }
 
     // Starts the program in a window and waits until its first screen shows.
@@ -79,6 +79,21 @@ TEST_F(WindowRun, IsTheDefaultWhereADisplayServerAnswers)
     Start(nullptr);
     server.Type({"Escape"});
     EXPECT_EQ(program->Wait(10s), 0);
+}
+
+// The window goes at the end; what the program said stays on standard
+// output: its rows of 80 cells down to the cursor's, after "Bye".
+TEST_F(WindowRun, LeavesTheFinalTextScreenOnStandardOutput)
+{
+    Start();
+    server.Type({"o", "k", "Escape"});
+    ASSERT_EQ(program->Wait(10s), 0);
+    std::ifstream output(folder / "stdout.txt");
+    std::stringstream text;
+    text << output.rdbuf();
+    const std::string title = "Display check \u263A \u2591\u2592\u2593\u2588";  // 20 cells
+    EXPECT_EQ(text.str(), title + std::string(60, ' ') + "\nKeys: ok" + std::string(72, ' ') + "\nBye" +
+                              std::string(77, ' ') + "\n");
 }
 
 TEST_F(WindowRun, ClosingTheWindowIsCtrlBreak)

@@ -1,24 +1,37 @@
 // B-NOXP.EXE in DOSBox with DOSBox's own COMMAND.COM and del, and our DOS
 // PKZIP.COM writing real (stored) ZIP archives: switches, exit codes, the
-// archive check before each delete, and the vectors left behind.
+// archive check before each delete (also on deflated and ARJ archives made
+// on the host), and the vectors left behind.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "tests/bnoxp/damaged_archive.h"
 #include "tests/dosbox/dosbox_run.h"
 
 namespace dostest {
 namespace {
 
+// An archive of REPORT.TXT made on the host before the run, with no
+// archiver on the DOS path, so the check reads this archive.
+enum class Prepared : uint8_t {
+    None,
+    Stale,       // REPORT.ZIP holding another REPORT.TXT
+    Deflated,    // REPORT.ZIP by zip -9, whole
+    Forged,      // REPORT.ZIP by zip -9 of other bytes, with the file's CRC-32
+    ArjMethod1,  // REPORT.ARJ by arj -m1, whole
+};
+
 struct BnoxpCase {
     const char* Name;
     const char* Arguments;
     std::vector<std::string> Files;
-    bool StaleArchive;  // REPORT.ZIP there before, holding another REPORT.TXT
+    Prepared Before;
     bool ArchiverOnPath;
     int ExitCode;
     std::vector<std::string> Archives;     // written and whole (unzip -t)
@@ -29,24 +42,33 @@ struct BnoxpCase {
 const std::vector<std::string> TwoFiles{"REPORT.TXT", "NOTES.DOC"};
 
 const BnoxpCase Cases[] = {
-    {"PacksEveryFileAndKeepsThem", "", TwoFiles, false, true, 0, {"REPORT.ZIP", "NOTES.ZIP"}, TwoFiles,
+    {"PacksEveryFileAndKeepsThem", "", TwoFiles, Prepared::None, true, 0, {"REPORT.ZIP", "NOTES.ZIP"}, TwoFiles,
      {"Made on special request of ZiNK-Ra", "Total files:2"}},
-    {"DashDDeletesWhatTheArchivesHold", "-d", TwoFiles, false, true, 0, {"REPORT.ZIP", "NOTES.ZIP"}, {},
+    {"DashDDeletesWhatTheArchivesHold", "-d", TwoFiles, Prepared::None, true, 0, {"REPORT.ZIP", "NOTES.ZIP"}, {},
      {"Total files:2"}},
-    {"DashDKeepsFilesWithoutAnArchive", "-d", TwoFiles, false, false, 0, {}, TwoFiles,
+    {"DashDKeepsFilesWithoutAnArchive", "-d", TwoFiles, Prepared::None, false, 0, {}, TwoFiles,
      {"Illegal command: pkzip", "kept", "Total files:2"}},
-    {"QuestionMarkShowsHelpWithCodeOne", "?", TwoFiles, false, true, 1, {}, TwoFiles,
+    {"QuestionMarkShowsHelpWithCodeOne", "?", TwoFiles, Prepared::None, true, 1, {}, TwoFiles,
      {"B-NoxP Help Utility", "Usage -----> B-NoxP <Parametres>"}},
-    {"HelpAfterDashDPacksNothing", "-d ?", TwoFiles, false, true, 1, {}, TwoFiles,
+    {"HelpAfterDashDPacksNothing", "-d ?", TwoFiles, Prepared::None, true, 1, {}, TwoFiles,
      {"-d", "B-NoxP Help Utility"}},
-    {"DashDKeepsAFileItsOldArchiveDoesNotHold", "-d", {"REPORT.TXT"}, true, false, 0, {"REPORT.ZIP"}, {"REPORT.TXT"},
+    {"DashDKeepsAFileItsOldArchiveDoesNotHold", "-d", {"REPORT.TXT"}, Prepared::Stale, false, 0, {"REPORT.ZIP"}, {"REPORT.TXT"},
      {"REPORT.TXT kept"}},
-    {"DashArjAsksForArj", "-arj -d", {"REPORT.TXT"}, false, true, 0, {}, {"REPORT.TXT"},
+    {"DashArjAsksForArj", "-arj -d", {"REPORT.TXT"}, Prepared::None, true, 0, {}, {"REPORT.TXT"},
      {"Illegal command: arj", "REPORT.TXT kept", "Total files:1"}},
-    {"OtherParametersAreIgnored", "-D /? -d-arj", {"REPORT.TXT"}, false, true, 0, {"REPORT.ZIP"}, {"REPORT.TXT"},
+    {"OtherParametersAreIgnored", "-D /? -d-arj", {"REPORT.TXT"}, Prepared::None, true, 0, {"REPORT.ZIP"}, {"REPORT.TXT"},
      {"Total files:1"}},
-    {"EmptyFolderSaysSo", "", {}, false, true, 0, {}, {}, {"No files in this directory!", "Total files:0"}},
-    {"ArchivesAreNotPackedAgain", "-d", {"OLD.ZIP", "OLD.ARJ"}, false, true, 0, {}, {"OLD.ZIP", "OLD.ARJ"},
+    {"DashDDeletesWhatADeflatedArchiveGivesBack", "-d", {"REPORT.TXT"}, Prepared::Deflated, false, 0, {"REPORT.ZIP"},
+     {}, {"Total files:1"}},
+    {"DashDKeepsAFileItsForgedArchiveDoesNotGiveBack", "-d", {"REPORT.TXT"}, Prepared::Forged, false, 0, {},
+     {"REPORT.TXT"}, {"REPORT.TXT kept: the data in REPORT.ZIP does not match the file", "Total files:1"}},
+    {"DashArjDeletesWhatAnArjArchiveGivesBack", "-arj -d", {"REPORT.TXT"}, Prepared::ArjMethod1, false, 0, {}, {},
+     {"Total files:1"}},
+    // pkzip would take the name for a switch.
+    {"NamesBeginningWithADashAreNotPacked", "-d", {"-D.TXT"}, Prepared::None, true, 0, {}, {"-D.TXT"},
+     {"Total files:0"}},
+    {"EmptyFolderSaysSo", "", {}, Prepared::None, true, 0, {}, {}, {"No files in this directory!", "Total files:0"}},
+    {"ArchivesAreNotPackedAgain", "-d", {"OLD.ZIP", "OLD.ARJ"}, Prepared::None, true, 0, {}, {"OLD.ZIP", "OLD.ARJ"},
      {"Total files:0"}},
 };
 
@@ -56,6 +78,47 @@ void PrintTo(const BnoxpCase& run, std::ostream* out)
 }
 
 class DosboxBnoxpTest : public testing::TestWithParam<BnoxpCase> {};
+
+// Long enough for deflate's dynamic codes and ARJ's back-references.
+std::string MakeLongReport()
+{
+    std::string text;
+    for (int i = 0; i < 150; ++i) {
+        text += "line " + std::to_string(i * 7919 % 1000) + " of the quarterly report\r\n";
+    }
+    return text;
+}
+
+const std::string LongReport = MakeLongReport();
+
+void Pack(const DosDrive& drive, const std::string& contents, const std::string& command)
+{
+    std::filesystem::create_directories(drive.Root() / "OLD");
+    std::ofstream(drive.Root() / "OLD/REPORT.TXT", std::ios::binary) << contents;
+    std::string line = "cd '" + (drive.Root() / "OLD").string() + "' && " + command + " >/dev/null";
+    ASSERT_EQ(std::system(line.c_str()), 0) << line;
+}
+
+void PrepareArchive(const DosDrive& drive, Prepared before)
+{
+    switch (before) {
+    case Prepared::None:
+        return;
+    case Prepared::Stale:
+        return Pack(drive, "an older report\r\n", "zip -q ../WORK/REPORT.ZIP REPORT.TXT");
+    case Prepared::Deflated:
+        return Pack(drive, LongReport, "zip -q -9 ../WORK/REPORT.ZIP REPORT.TXT");
+    case Prepared::ArjMethod1:
+        return Pack(drive, LongReport, "arj a -y -m1 ../WORK/REPORT.ARJ REPORT.TXT");
+    case Prepared::Forged: {
+        Pack(drive, std::string(LongReport.size(), 'o'), "zip -q -9 ../WORK/REPORT.ZIP REPORT.TXT");
+        std::string bytes = FileContents(drive.Root() / "WORK/REPORT.ZIP");
+        bnoxp_test::ForgeCrc(bytes, LongReport);
+        std::ofstream(drive.Root() / "WORK/REPORT.ZIP", std::ios::binary) << bytes;
+        return;
+    }
+    }
+}
 
 std::string Work(const std::string& name)
 {
@@ -84,14 +147,10 @@ TEST_P(DosboxBnoxpTest, Runs)
         drive.AddProgram("PKZIP.COM", "TOOLS");
     }
     std::filesystem::create_directories(drive.Root() / "WORK");
-    if (run.StaleArchive) {
-        drive.WriteFile("OLD/REPORT.TXT", "an older report\r\n");
-        std::string zip = "cd '" + (drive.Root() / "OLD").string() + "' && zip -q ../WORK/REPORT.ZIP REPORT.TXT";
-        ASSERT_EQ(std::system(zip.c_str()), 0);
-    }
     for (const std::string& file : run.Files) {
-        drive.WriteFile(Work(file), "contents of " + file + "\r\n");
+        drive.WriteFile(Work(file), run.Before == Prepared::None ? "contents of " + file + "\r\n" : LongReport);
     }
+    PrepareArchive(drive, run.Before);
     ASSERT_TRUE(drive.Run({"set COMSPEC=Z:\\COMMAND.COM", "path C:\\TOOLS;Z:\\", "cd \\WORK",
                            std::string("C:\\BNOXPDMP.EXE ") + run.Arguments}));
     EXPECT_EQ(drive.ExitCode(), run.ExitCode);
@@ -102,6 +161,11 @@ TEST_P(DosboxBnoxpTest, Runs)
     }
     std::set<std::string> expected(run.Kept.begin(), run.Kept.end());
     expected.insert(run.Archives.begin(), run.Archives.end());
+    if (run.Before == Prepared::ArjMethod1) {
+        expected.insert("REPORT.ARJ");
+    } else if (run.Before != Prepared::None) {
+        expected.insert("REPORT.ZIP");
+    }
     expected.insert("EXIT.VGA");
     std::set<std::string> found;
     for (const auto& entry : std::filesystem::directory_iterator(drive.Root() / "WORK")) {

@@ -2,11 +2,14 @@
 // emulated PC: the picture drawn from DOSBox's VGA state (video memory, font,
 // registers, DAC) equals the host's exit snapshot dot for dot.
 //
-// The two ROM fonts are not the same: DOSBox carries its VGA BIOS's glyphs,
-// the host a free font from fonts-pc, and they differ in a few glyphs (2, S,
-// ;, some symbols and Greek letters). Where the dump's font plane holds
-// DOSBox's ROM glyph for a code, the host's ROM glyph takes its place, so the
-// pictures are compared on everything the programs and the machines do.
+// The two ROM fonts are not the same everywhere: DOSBox carries its VGA
+// BIOS's glyphs, the host free fonts from fonts-pc. DOSBox's 8x16 font holds
+// the 9-dot designs (M, T, W, 0, ...) itself and it has no alternates, so in
+// the 16-line text mode both show the same glyphs except DOSBox's Greek
+// letters E0h-EEh, which are not the IBM design; its 8x8 font differs in a few
+// glyphs (2, S, ;, some symbols and Greek letters). Where the dump's font
+// plane holds one of those DOSBox ROM glyphs, the host's glyph as its mode set
+// loads it takes its place; every other glyph is compared as it is.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,9 +18,13 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "machine/host/capture/png_image.h"
 #include "machine/host/pc/rom_font.h"
+#include "machine/host/pc/text_geometry.h"
+#include "machine/vga.h"
+#include "tests/support/test_pc.h"
 #include "tests/dosbox/dosbox_run.h"
 #include "tests/dosbox/tools/vga_dump_reader.h"
 
@@ -66,32 +73,52 @@ void PrintTo(const StopPoint& stop, std::ostream* out)
 // halves in a row, and 8x16 from 1700h.
 constexpr size_t DosboxRomFont8x8 = 0x0100;
 constexpr size_t DosboxRomFont8x16 = 0x1700;
-constexpr uint8_t CrtcMaximumScanLine = 0x09;
-constexpr uint8_t AttributeModeControl = 0x10;
 constexpr uint32_t GlyphSlotBytes = 32;
+constexpr size_t FirstGreekLetter = 0xE0;
+constexpr size_t LastGreekLetter = 0xEE;
+
+// The glyphs the host's video BIOS puts into plane 2 for a text mode of
+// 16-line (mode 3) or 8-line (mode 3 and the 8x8 font) characters.
+std::vector<uint8_t> HostTextModeGlyphs(size_t height)
+{
+    host::TestPc pc;
+    BiosSetVideoMode(VideoMode::Colour80x25);
+    if (height == 8) {
+        BiosLoad8x8Font();
+    }
+    std::vector<uint8_t> glyphs(256 * height);
+    for (size_t code = 0; code < 256; ++code) {
+        for (size_t row = 0; row < height; ++row) {
+            glyphs[code * height + row] = pc.PlaneByte(2, static_cast<uint16_t>(code * GlyphSlotBytes + row));
+        }
+    }
+    return glyphs;
+}
 
 void UseHostRomGlyphs(VgaDumpFile& dump)
 {
     host::VgaState& vga = dump.Vga;
-    if ((vga.Attribute[AttributeModeControl] & 1) != 0) {
+    if (host::IsGraphicsMode(vga)) {
         return;
     }
-    const size_t height = (vga.Crtc[CrtcMaximumScanLine] & 0x1F) + 1;
+    const size_t height = (vga.Crtc[CrtcRegister::MaximumScanLine] & 0x1F) + 1;
+    size_t first = 0;
+    size_t last = 255;
     const uint8_t* dosbox = nullptr;
-    const uint8_t* hostRom = nullptr;
     if (height == 8) {
         dosbox = &dump.VideoRom[DosboxRomFont8x8];
-        hostRom = RomFont8x8;
     } else if (height == 16) {
         dosbox = &dump.VideoRom[DosboxRomFont8x16];
-        hostRom = RomFont8x16;
+        first = FirstGreekLetter;
+        last = LastGreekLetter;
     } else {
         return;
     }
-    for (size_t code = 0; code < 256; ++code) {
+    const std::vector<uint8_t> hostGlyphs = HostTextModeGlyphs(height);
+    for (size_t code = first; code <= last; ++code) {
         uint8_t* glyph = &vga.Planes[2][code * GlyphSlotBytes];
         if (std::equal(glyph, glyph + height, dosbox + code * height)) {
-            std::copy_n(hostRom + code * height, height, glyph);
+            std::copy_n(&hostGlyphs[code * height], height, glyph);
         }
     }
 }
@@ -126,6 +153,26 @@ TEST_P(DosboxPictureTest, DosboxShowsWhatTheHostShows)
 
 INSTANTIATE_TEST_SUITE_P(StopPoints, DosboxPictureTest, testing::ValuesIn(StopPoints),
                          [](const testing::TestParamInfo<StopPoint>& info) { return info.param.Name; });
+
+// All 256 glyphs of the 16-line text mode, not only those on the screen: the
+// 9-dot designs DOSBox's 8x16 font holds are the host's alternates.
+TEST(DosboxTextFont, EqualsTheHostsNineDotGlyphsOutsideTheGreekLetters)
+{
+    DosDrive drive;
+    drive.AddProgram("ADVSTOP.COM");
+    ASSERT_TRUE(drive.Run({"ADVSTOP.COM title"}));
+    auto dump = drive.Dump();
+    ASSERT_TRUE(dump);
+    ASSERT_EQ((dump->Vga.Crtc[CrtcRegister::MaximumScanLine] & 0x1F) + 1, 16);
+    const std::vector<uint8_t> hostGlyphs = HostTextModeGlyphs(16);
+    for (size_t code = 0; code < 256; ++code) {
+        if (code >= FirstGreekLetter && code <= LastGreekLetter) {
+            continue;
+        }
+        const uint8_t* glyph = &dump->Vga.Planes[2][code * GlyphSlotBytes];
+        EXPECT_TRUE(std::equal(glyph, glyph + 16, &hostGlyphs[code * 16])) << "code " << std::hex << code;
+    }
+}
 
 }  // namespace
 }  // namespace dostest

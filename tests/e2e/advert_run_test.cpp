@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "advert/scroller.h"
 #include "machine/host/pc/cp437.h"
 #include "machine/host/pc/rom_font.h"
 #include "tests/e2e/program_process.h"
@@ -76,6 +75,15 @@ int PictureFrame(const ProgramRun& run, int lastFrame)
     return -1;
 }
 
+// The scroll text as the design gives it: 233 characters, one blank first and
+// nine last.
+constexpr char DesignScrollText[] =
+    " CaLL : +999 55/501-234  for  - NORVIK -   EverY FridaY & SaturdaY from 22h  \\ SYSoP  :    .oO TorNeX Oo."
+    "       - NORVIK -    AfTer a HarD disK CraSh we Have Even MorE FiLes oNLiNe, NiCer ANSi, BeTTer PPEs.   "
+    "So CaLL So0n!!!         ";
+constexpr int DesignScrollTextLength = sizeof DesignScrollText - 1;
+static_assert(DesignScrollTextLength == 233);
+
 // What scroller step `step` (from 1) leaves in the band: dot column 79 - k
 // holds pixel column (t - 1) mod 8 of character (t - 1) div 8, t = step - k.
 std::vector<std::vector<int>> ExpectedBand(int step)
@@ -86,7 +94,7 @@ std::vector<std::vector<int>> ExpectedBand(int step)
         if (t < 1) {
             continue;
         }
-        const auto character = static_cast<uint8_t>(ScrollText.Text[((t - 1) / 8) % ScrollTextLength]);
+        const auto character = static_cast<uint8_t>(DesignScrollText[((t - 1) / 8) % DesignScrollTextLength]);
         const int pixel = (t - 1) % 8;
         for (int row = 0; row < BandRows; ++row) {
             if ((RomFont8x8[character * 8 + row] >> (7 - pixel)) & 1) {
@@ -125,6 +133,27 @@ TEST(AdvertScrollerRun, BandFrameByFrame)
         EXPECT_EQ(std::count(row.begin(), row.end() - 1, Lit), 0);
     }
     EXPECT_GT(litInColumn80, 0);
+}
+
+// Every character of the text in turn, and after the last the first again:
+// each stays 80 steps in the band, so every eighth step shows them all.
+TEST(AdvertScrollerRun, WholeTextScrollsInOrderAndStartsOver)
+{
+    constexpr int LastFrame = 233 * 8 + 200;
+    std::string frames = FrameRange(0, 12);
+    for (int frame = 16; frame <= LastFrame; frame += 8) {
+        frames += "," + std::to_string(frame);
+    }
+    const ProgramRun run =
+        RunAdvert("whole-text", {{"PC_KEYS", std::to_string(LastFrame + 8) + ":a,5000:b"}, {"PC_SNAPSHOTS", frames}});
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+    const int picture = PictureFrame(run, 12);
+    ASSERT_GE(picture, 0);
+    for (int frame = 16; frame <= LastFrame; frame += 8) {
+        const auto band = Band(run, frame);
+        ASSERT_FALSE(band.empty()) << "frame " << frame;
+        EXPECT_EQ(band, ExpectedBand(frame - picture)) << "step " << frame - picture;
+    }
 }
 
 TEST(AdvertScrollerRun, KeyInMidCharacterWaitsForItsEighthStep)
@@ -227,6 +256,68 @@ TEST(AdvertTitleRun, EachRowFadesInUnderItsBand)
     for (const TitleRow& title : TitleRows) {
         EXPECT_EQ(RowColour(after, title.Row, 16), Rgb(63, 63, 63)) << title.Row;
     }
+}
+
+// The title lines as the design gives them, in UTF-8 (φ is code 0xED).
+struct TitleText {
+    int Row;
+    const char* Text;
+};
+constexpr TitleText TitleTexts[] = {
+    {3, "                                 N O r V I k "},
+    {7, "                            Tha LeGenD ConTinues..."},
+    {10, "                 φ   CaLL +999 55 501 234  /  055 501 234   φ "},
+    {12, "     φ  EvEry FriDay & SaTuRdaY and every NonWorkinG Day except SunDay  φ"},
+};
+
+// Blanks to 80 characters; φ is two bytes and one character.
+std::string PaddedRow(const std::string& text)
+{
+    const auto phis = static_cast<size_t>(std::count(text.begin(), text.end(), '\xCF'));
+    return text + std::string(80 - (text.size() - phis), ' ');
+}
+
+// The held title: each line at the start of its row, the credit line on row
+// 15, every other row blank, the cursor blinking on the "/" of row 10,
+// column 44, and nothing else changing.
+TEST(AdvertTitleRun, TitleLinesAndTheCursorOnTheTelephoneNumbersSlash)
+{
+    const ProgramRun run = RunAdvert("title-text", {{"PC_KEYS", "40:a,600:b"}, {"PC_SNAPSHOTS", FrameRange(400, 440)}});
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+    const auto rows = run.TextRows(400);
+    ASSERT_EQ(rows.size(), 25u);
+    for (int row = 1; row <= 25; ++row) {
+        const auto title = std::find_if(std::begin(TitleTexts), std::end(TitleTexts),
+                                        [row](const TitleText& t) { return t.Row == row; });
+        const std::string& shown = rows[static_cast<size_t>(row - 1)];
+        if (title != std::end(TitleTexts)) {
+            EXPECT_EQ(shown, PaddedRow(title->Text)) << "row " << row;
+        } else if (row == 15) {
+            EXPECT_NE(shown, std::string(80, ' ')) << "the credit line";
+        } else {
+            EXPECT_EQ(shown, std::string(80, ' ')) << "row " << row;
+        }
+    }
+    EXPECT_EQ(rows[9].substr(43 + 1, 1), "/") << "column 44 of row 10, one two-byte φ before it";
+
+    // Cells are 9 dots by 16 lines: column 44, row 10 is x 387-395, y 144-159.
+    const auto first = run.Frame(400);
+    ASSERT_TRUE(first);
+    bool blinked = false;
+    for (int frame = 401; frame <= 440; ++frame) {
+        const auto picture = run.Frame(frame);
+        ASSERT_TRUE(picture) << "frame " << frame;
+        for (int y = 0; y < 400; ++y) {
+            for (int x = 0; x < 720; ++x) {
+                if (picture->At(x, y) != first->At(x, y)) {
+                    blinked = true;
+                    ASSERT_TRUE(x >= 387 && x <= 395 && y >= 144 && y <= 159)
+                        << "frame " << frame << " changed at " << x << "," << y;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(blinked) << "no cursor blinks";
 }
 
 TEST(AdvertWholeRun, EndsIn80x25Cleared)

@@ -1,9 +1,11 @@
 // Whole runs of b-noxp in temporary folders, headless, with the real command
 // interpreter and archivers; the archives are checked by unzip -t and arj t.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -150,6 +152,41 @@ TEST_F(BnoxpRunTest, LeavesWhatDosWouldNotListAlone)
     EXPECT_EQ(Unpacked("TARGET.ZIP", "TARGET.TXT"), "target");
 }
 
+// Ordinary Linux names that DOS cannot hold are not listed, and the run says so.
+TEST_F(BnoxpRunTest, SaysHowManyNamesItLeftOut)
+{
+    work_.Write("My Long Document.txt", "long");
+    work_.Write("report-2026.txt", "dashed");
+    work_.Write("REPORT.TXT", "report");
+    work_.Write("HUGE.DAT", "");
+    std::filesystem::resize_file(work_ / "HUGE.DAT", 0x100000000ull);  // sparse
+    ProcessResult result = Run({});
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_TRUE(Shows(result, "Total files:1")) << result.Output;
+    EXPECT_TRUE(Shows(result, "pc: 2 names DOS cannot hold were not listed; 1 file of 4 GiB or more was not listed\n"))
+        << result.Output;
+    EXPECT_FALSE(work_.Holds("HU.ZIP"));
+}
+
+// As DOS's del refuses a read-only file: packed, but not deleted.
+TEST_F(BnoxpRunTest, KeepsAReadOnlyFile)
+{
+    work_.Write("RO.TXT", "read-only");
+    std::filesystem::permissions(work_ / "RO.TXT", std::filesystem::perms::owner_read);
+    ProcessResult result = Run({"-d"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_TRUE(Shows(result, "del: RO.TXT: read-only, so not deleted")) << result.Output;
+    EXPECT_TRUE(work_.Holds("RO.TXT"));
+    EXPECT_EQ(Unpacked("RO.ZIP", "RO.TXT"), "read-only");
+}
+
+TEST_F(BnoxpRunTest, SaysNothingWhenEveryNameFits)
+{
+    work_.Write("REPORT.TXT", "report");
+    ProcessResult result = Run({});
+    EXPECT_FALSE(Shows(result, "not listed")) << result.Output;
+}
+
 struct FaultyArchiver {
     const char* What;
     const char* Name;    // nullptr: no archiver on PATH at all
@@ -182,21 +219,30 @@ INSTANTIATE_TEST_SUITE_P(
         FaultyArchiver{"packs another file", "PKZIP", "exec /usr/bin/zip -q \"$1\" .UNLISTED",
                        "REPORT.TXT kept: not found in REPORT.ZIP"},
         FaultyArchiver{"packs an older copy", "pkzip", "here=$(pwd); d=$(mktemp -d); echo old > \"$d/$2\"; cd \"$d\" && exec /usr/bin/zip -q \"$here/$1\" \"$2\"",
-                       "REPORT.TXT kept: another size or CRC-32 in REPORT.ZIP"}),
+                       "REPORT.TXT kept: the data in REPORT.ZIP does not match the file"}),
     [](const testing::TestParamInfo<FaultyArchiver>& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(BnoxpRunTest, KeepsTheFileWhenItsArchiveCannotBeWritten)
 {
-    work_.Write("REPORT.TXT", "report");
-    work_.Write("OTHER.TXT", "other");
-    std::filesystem::create_directory(work_ / "REPORT.ZIP");  // in the way of the archive
-    ProcessResult result = Run({"-d"});
-    EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_TRUE(Shows(result, "pkzip: REPORT.ZIP")) << result.Output;  // the archiver's own words
-    EXPECT_TRUE(Shows(result, "REPORT.TXT kept: cannot read the archive REPORT.ZIP")) << result.Output;
-    EXPECT_TRUE(work_.Holds("REPORT.TXT"));
-    EXPECT_FALSE(work_.Holds("OTHER.TXT"));
-    EXPECT_EQ(Check({"/usr/bin/unzip", "-t", "OTHER.ZIP"}), 0);
+    // Something else in the way of the archive; a FIFO would block whoever opens it for good.
+    const std::pair<const char*, std::function<void(const std::filesystem::path&)>> obstacles[] = {
+        {"a folder", [](const std::filesystem::path& path) { std::filesystem::create_directory(path); }},
+        {"a FIFO", [](const std::filesystem::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+    };
+    for (const auto& [what, make] : obstacles) {
+        work_.Write("REPORT.TXT", "report");
+        work_.Write("OTHER.TXT", "other");
+        make(work_ / "REPORT.ZIP");
+        ProcessResult result = Run({"-d"});
+        EXPECT_EQ(result.ExitCode, 0) << what;
+        EXPECT_TRUE(Shows(result, "pkzip: REPORT.ZIP")) << what << ": " << result.Output;  // the archiver's own words
+        EXPECT_TRUE(Shows(result, "REPORT.TXT kept: cannot read the archive REPORT.ZIP")) << what << ": " << result.Output;
+        EXPECT_TRUE(work_.Holds("REPORT.TXT")) << what;
+        EXPECT_FALSE(work_.Holds("OTHER.TXT")) << what;
+        EXPECT_EQ(Check({"/usr/bin/unzip", "-t", "OTHER.ZIP"}), 0) << what;
+        std::filesystem::remove(work_ / "REPORT.ZIP");
+        std::filesystem::remove(work_ / "OTHER.ZIP");
+    }
 }
 
 TEST_F(BnoxpRunTest, WithoutComspecNothingHappens)

@@ -3,17 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <set>
 
-#include "intro/frame_buffer.h"
-#include "intro/renderer.h"
-#include "intro/star_field.h"
-#include "intro/vga_routines.h"
 #include "intro_frames.h"
 #include "tests/e2e/program_process.h"
-#include "tests/support/test_pc.h"
-#include "machine/pc.h"
-#include "machine/vga.h"
-#include "tests/intro/surface_probe.h"
 
 namespace {
 
@@ -37,151 +31,257 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-// A headless PC of the test's own, where the intro's renderer draws the balls
-// each snapshot should show.
-class IntroRunTest : public testing::Test {
-protected:
-    host::TestPc Pc;
+using intro_model::FramePicture;
+using intro_model::RgbRow;
+using intro_model::SnapshotRow;
 
-    void SetUp() override { AllocBackBuffer(); }
-    void TearDown() override { FreeBackBuffer(); }
-
-    // The colour the DAC of the test's PC gives `index`, as a snapshot holds it.
-    uint32_t DacRgb(uint8_t index) const
-    {
-        DacColour colour = Pc.Dac(index);
-        return static_cast<uint32_t>(host::DacTo8Bit(colour.Red)) << 16 | host::DacTo8Bit(colour.Green) << 8 |
-               host::DacTo8Bit(colour.Blue);
-    }
-
-    std::vector<uint8_t> Drawn(const FrameGeometry& geometry)
-    {
-        FillFrame(BackBuffer, 0);
-        DrawBanner(geometry.Banner.Columns, geometry.Banner.Rows, BannerXOrigin, BannerYOrigin, BackBuffer);
-        DrawLogo(geometry.Logo.Columns, geometry.Logo.Rows, geometry.LogoX, LogoYOrigin, BackBuffer);
-        return ReadSurface(BackBuffer);
-    }
-
-    // For each frame first..last: the index of the geometry whose balls it
-    // shows whole, -1 for none (a torn frame, or not a frame of the intro).
-    std::vector<int> GeometriesShown(const ProgramRun& run, int first, int last,
-                                     const std::vector<FrameGeometry>& geometries)
-    {
-        std::vector<std::vector<uint8_t>> layers;
-        for (const FrameGeometry& geometry : geometries) {
-            layers.push_back(Drawn(geometry));
-        }
-        std::vector<int> shown;
-        for (int frame = first; frame <= last; ++frame) {
-            std::optional<host::Picture> picture = run.Frame(frame);
-            int match = -1;
-            if (picture && picture->Width == 640) {
-                std::vector<uint8_t> balls = BallLayer(*picture);
-                auto found = std::find(layers.begin(), layers.end(), balls);
-                match = found == layers.end() ? -1 : static_cast<int>(found - layers.begin());
-            }
-            shown.push_back(match);
-        }
-        return shown;
-    }
+// What one snapshot of mode 13h shows: frame `Frame` whole, or torn where the
+// copy to the screen met the beam. The beam draws each line at one moment and
+// the copy runs up through the addresses, so the address up to which the next
+// frame shows never falls from one line to the next.
+struct Shown {
+    bool Found = false;
+    int Frame = 0;
+    bool Whole = false;
 };
 
-// Consecutive repeats and frames of no geometry taken out.
-std::vector<int> Collapsed(const std::vector<int>& shown)
+// One line of a snapshot against the same line of two frames.
+struct LineMatch {
+    bool Fits = true;  // every dot from one frame or the other
+    bool AllNow = true;
+    bool AllNext = true;
+    long Least = -1;        // the copy had passed the last dot only the next frame has
+    long Most = 1'000'000;  // and not yet the first dot only this frame has
+};
+
+LineMatch MatchLine(const host::Picture& snapshot, const intro_model::IndexPicture& now,
+                    const intro_model::IndexPicture& next, int y)
 {
-    std::vector<int> collapsed;
-    for (int index : shown) {
-        if (index >= 0 && (collapsed.empty() || collapsed.back() != index)) {
-            collapsed.push_back(index);
+    const auto row = SnapshotRow(snapshot, y);
+    const auto nowRow = RgbRow(now, y);
+    const auto nextRow = RgbRow(next, y);
+    LineMatch match;
+    for (int x = 0; x < 320; ++x) {
+        const auto i = static_cast<size_t>(x);
+        const long address = y * 320L + x;
+        const bool isNow = row[i] == nowRow[i];
+        const bool isNext = row[i] == nextRow[i];
+        match.Fits = match.Fits && (isNow || isNext);
+        match.AllNow = match.AllNow && isNow;
+        match.AllNext = match.AllNext && isNext;
+        if (isNext && !isNow) {
+            match.Least = address + 1;
+        }
+        if (isNow && !isNext) {
+            match.Most = std::min(match.Most, address);
         }
     }
-    return collapsed;
+    return match;
 }
 
-TEST_F(IntroRunTest, SlowMachineShowsEveryOpeningAndClosingFrameInOrder)
+// The frame among `first` ... `last` that `snapshot` shows.
+Shown Classify(const host::Picture& snapshot, int first, int last, int swingFrames)
 {
-    // On a 386SX an unpaced frame outlasts a refresh, so each shows whole at
-    // least once; the key comes during the swing.
-    ProgramRun run = RunIntro("slow", {{"PC_SPEED", "386sx"}, {"PC_KEYS", "45:Space"},
-                                     {"PC_SNAPSHOTS", FrameRange(0, 110) + ",exit"}});
-    ASSERT_EQ(run.ExitCode, 0) << run.Output;
-
-    std::vector<FrameGeometry> geometries = OpeningGeometries();
-    const int fullSpread = static_cast<int>(geometries.size()) - 1;
-    std::vector<int> seen = Collapsed(GeometriesShown(run, 0, 110, geometries));
-    std::vector<int> expected;
-    for (int i = 0; i <= fullSpread; ++i) {
-        expected.push_back(i);
-    }
-    for (int i = fullSpread - 1; i >= 0; --i) {
-        expected.push_back(i);
-    }
-    // The swing passes through full spread too; between the two halves only
-    // that geometry may show.
-    EXPECT_EQ(seen, expected);
-    EXPECT_EQ(run.Frame(110), std::nullopt) << "the run should have ended by frame 110";
-}
-
-TEST_F(IntroRunTest, FirstFrameShowsBothBallsOverTheFirstStars)
-{
-    ProgramRun run = RunIntro("first", {{"PC_SPEED", "386sx"}, {"PC_KEYS", "40:Space"},
-                                      {"PC_SNAPSHOTS", FrameRange(0, 12)}});
-    ASSERT_EQ(run.ExitCode, 0) << run.Output;
-    std::vector<int> shown = GeometriesShown(run, 0, 12, OpeningGeometries());
-    auto first = std::find(shown.begin(), shown.end(), 0);
-    ASSERT_NE(first, shown.end()) << "no frame shows the opening's first geometry whole";
-    host::Picture picture = *run.Frame(static_cast<int>(first - shown.begin()));
-
-    // The picture the first frame should be: the stars where InitStars put
-    // them, in the mode's default greys, the two balls over them.
-    SetVideoMode(IntroMode::Graphics);
-    RandomState = 0;
-    InitStars();
-    std::vector<uint8_t> expected(64000, 0);
-    for (const Star& star : Stars) {
-        expected[star.Y * 320 + star.X] = star.Colour;
-    }
-    std::vector<uint8_t> balls = Drawn(OpeningGeometries()[0]);
-    for (size_t i = 0; i < balls.size(); ++i) {
-        if (balls[i] != 0) {
-            expected[i] = balls[i];
+    for (int frame = first; frame <= last; ++frame) {
+        const auto now = FramePicture(frame, swingFrames);
+        const auto next = FramePicture(frame + 1, swingFrames);
+        long copied = -1;  // the least copy address that fits the lines so far
+        bool fits = true;
+        bool whole = true;
+        bool wholeNext = true;
+        for (int y = 0; y < 200 && fits; ++y) {
+            const LineMatch line = MatchLine(snapshot, now, next, y);
+            copied = std::max(copied, line.Least);
+            fits = line.Fits && copied <= line.Most;
+            whole = whole && line.AllNow;
+            wholeNext = wholeNext && line.AllNext;
+        }
+        if (whole || (fits && !wholeNext)) {
+            return {true, frame, whole};
         }
     }
-    SetIntroPalette();
+    return {};
+}
+
+bool IsGraphics(const std::optional<host::Picture>& picture)
+{
+    return picture && picture->Width == 640;
+}
+
+// The run's mode 13h snapshots from the cleared screen (frame -1) on; the
+// snapshot of the mode switch itself is torn with the text screen before it.
+std::vector<host::Picture> GraphicsSnapshots(const ProgramRun& run, int lastSnapshot)
+{
+    int snapshot = 0;
+    while (snapshot < 10 && !(IsGraphics(run.Frame(snapshot)) && Classify(*run.Frame(snapshot), -1, -1, 1).Whole)) {
+        ++snapshot;
+    }
+    std::vector<host::Picture> snapshots;
+    for (; snapshot <= lastSnapshot && IsGraphics(run.Frame(snapshot)); ++snapshot) {
+        snapshots.push_back(*run.Frame(snapshot));
+    }
+    return snapshots;
+}
+
+// Every snapshot in turn as one of the run's frames, whole or torn.
+struct Followed {
+    int Unmatched = -1;  // the first snapshot that shows no frame of the run
+    int Last = -1;       // the frame the last snapshot shows
+    std::set<int> Whole;
+};
+
+Followed Follow(const std::vector<host::Picture>& snapshots, int swingFrames)
+{
+    const int frames = intro_model::OpeningFrames + swingFrames + intro_model::ClosingFrames;
+    Followed followed;
+    for (size_t i = 0; i < snapshots.size(); ++i) {
+        const Shown shown = Classify(snapshots[i], followed.Last, frames - 1, swingFrames);
+        if (!shown.Found) {
+            followed.Unmatched = static_cast<int>(i);
+            return followed;
+        }
+        followed.Last = shown.Frame;
+        if (shown.Whole) {
+            followed.Whole.insert(shown.Frame);
+        }
+    }
+    return followed;
+}
+
+// On a 386SX an unpaced frame outlasts a refresh, so every frame shows whole;
+// no snapshot may show anything but the run's frames, in order.
+void ExpectEveryFrameInOrder(const std::vector<host::Picture>& snapshots, int swingFrames)
+{
+    const int frames = intro_model::OpeningFrames + swingFrames + intro_model::ClosingFrames;
+    const Followed followed = Follow(snapshots, swingFrames);
+    ASSERT_EQ(followed.Unmatched, -1) << "snapshot " << followed.Unmatched << " after frame " << followed.Last;
+    EXPECT_EQ(followed.Last, frames - 1) << "the last picture should be the closing's single balls";
+    for (int f = 0; f < frames; ++f) {
+        EXPECT_TRUE(followed.Whole.contains(f)) << "frame " << f << " never shows whole";
+    }
+}
+
+// A key waiting from the start ends the swing after its first frame (s = 14),
+// so the run is 8 + 10 opening frames, one swing frame and 10 + 8 closing
+// frames: 37.
+TEST(IntroRun, SlowMachineShowsEveryFrameOfThePhaseTableInOrder)
+{
+    const ProgramRun run = RunIntro(
+        "slow", {{"PC_SPEED", "386sx"}, {"PC_KEYS", "0:Space"}, {"PC_SNAPSHOTS", FrameRange(0, 120) + ",exit"}});
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+    const std::vector<host::Picture> snapshots = GraphicsSnapshots(run, 120);
+    ASSERT_FALSE(snapshots.empty());
+    ASSERT_FALSE(IsGraphics(run.Frame(120))) << "the run should have left mode 13h";
+    static_assert(intro_model::OpeningFrames + 1 + intro_model::ClosingFrames == 37);
+    ExpectEveryFrameInOrder(snapshots, 1);
+}
+
+// A key in the middle of a sweep: the closing starts from the fully spread,
+// unmirrored logo at origin 100 wherever the swing was. How many swing
+// frames ran follows from the last picture, the closing's single balls.
+TEST(IntroRun, KeyInMidSweepStartsTheClosingFromFullSpread)
+{
+    const ProgramRun run = RunIntro(
+        "mid-sweep", {{"PC_SPEED", "386sx"}, {"PC_KEYS", "70:Space"}, {"PC_SNAPSHOTS", FrameRange(0, 200) + ",exit"}});
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+    const std::vector<host::Picture> snapshots = GraphicsSnapshots(run, 200);
+    ASSERT_FALSE(snapshots.empty());
+    ASSERT_FALSE(IsGraphics(run.Frame(200))) << "the run should have left mode 13h";
+    int swingFrames = 0;
+    for (int s = 1; s <= 100 && swingFrames == 0; ++s) {
+        const int last = intro_model::OpeningFrames + s + intro_model::ClosingFrames - 1;
+        if (Classify(snapshots.back(), last, last, s).Whole) {
+            swingFrames = s;
+        }
+    }
+    ASSERT_GT(swingFrames, intro_model::SweepFrames) << "the key should come in the second sweep or later";
+    ASSERT_NE(swingFrames % intro_model::SweepFrames, 0) << "the key should end a sweep early";
+    ExpectEveryFrameInOrder(snapshots, swingFrames);
+}
+
+// The stars this test expects begin and end as the design says they do.
+TEST(IntroRun, ExpectedStarsAreTheDesignsStars)
+{
+    const auto& stars = intro_model::Stars();
+    ASSERT_EQ(stars.size(), 150u);
+    const auto fields = [](const intro_model::Star& star) {
+        return std::vector<int>{star.X, star.Y, star.Colour, star.Speed};
+    };
+    EXPECT_EQ(fields(stars[0]), (std::vector<int>{0, 6, 27, 3}));
+    EXPECT_EQ(fields(stars[1]), (std::vector<int>{87, 134, 19, 2}));
+    EXPECT_EQ(fields(stars[2]), (std::vector<int>{119, 85, 16, 5}));
+    EXPECT_EQ(fields(stars[149]), (std::vector<int>{134, 100, 19, 8}));
+    EXPECT_EQ(std::count_if(stars.begin(), stars.end(), [](const auto& star) { return star.Colour == 16; }), 11);
+}
+
+// Frame 0 and the last: the banner one ball at x 41-48, y 61-68, the logo one
+// at x 101-108, y 41-48, whatever the stars.
+TEST(IntroRun, OpeningAndClosingStartAndEndAsSingleBalls)
+{
+    for (int frame : {0, 36}) {
+        const auto picture = FramePicture(frame, 1);
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                const uint8_t colour = picture[static_cast<size_t>(y * 320 + x)];
+                const bool inBanner = x >= 41 && x <= 48 && y >= 61 && y <= 68;
+                const bool inLogo = x >= 101 && x <= 108 && y >= 41 && y <= 48;
+                const bool ball = (colour >= 1 && colour <= 4) || (colour >= 6 && colour <= 9);
+                if (ball) {
+                    ASSERT_TRUE(inBanner || inLogo) << "frame " << frame << " ball pixel at " << x << "," << y;
+                }
+            }
+        }
+        EXPECT_EQ(picture[63 * 320 + 43], 4) << "the banner ball's highlight, column 3 row 3";
+        EXPECT_EQ(picture[43 * 320 + 103], 9) << "the logo ball's highlight";
+    }
+    // Fully spread (frame 17: spacing (7, 9)) the banner spans x 76-237, y 70-113.
+    const auto spread = FramePicture(17, 1);
+    int left = 320, right = -1, top = 200, bottom = -1;
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 320; ++x) {
-            uint8_t index = expected[y * 320 + x];
-            ASSERT_EQ(picture.At(2 * x, 2 * y), DacRgb(index)) << x << "," << y << " colour " << int(index);
+            const uint8_t colour = spread[static_cast<size_t>(y * 320 + x)];
+            if (colour >= 1 && colour <= 4) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
         }
     }
+    EXPECT_EQ(std::vector<int>({left, right, top, bottom}), std::vector<int>({76, 237, 70, 113}));
 }
 
-TEST_F(IntroRunTest, SwingTurnsTheLogoOneStepEveryRefreshUntilTheKey)
+// The swing is paced: from its first frame on, every refresh shows the next
+// frame whole, stars moved one step, the logo one step further round, sweep
+// after sweep, until the key.
+TEST(IntroRun, SwingShowsOneFrameEveryRefreshUntilTheKey)
 {
     constexpr int KeyFrame = 60;
-    ProgramRun run = RunIntro("swing", {{"PC_KEYS", std::to_string(KeyFrame) + ":Space"},
-                                      {"PC_SNAPSHOTS", FrameRange(0, KeyFrame + 20) + ",exit"}});
-    ASSERT_EQ(run.ExitCode, 0) << run.Output;
-    std::vector<FrameGeometry> swing = SwingGeometries();
-    std::vector<int> shown = GeometriesShown(run, 0, KeyFrame + 20, swing);
-
-    // The first mirrored frame (s = 14), then one step a frame, sweep after sweep.
-    auto mirrored = std::find(shown.begin(), shown.end(), 0);
-    ASSERT_NE(mirrored, shown.end()) << "no frame shows the mirrored logo of s = 14";
-    int firstSwingFrame = static_cast<int>(mirrored - shown.begin());
-    EXPECT_LT(firstSwingFrame, 10) << "the unpaced opening should take a few refreshes";
-    // Frame N is drawn before the retrace at which N's key arrives.
-    for (int frame = firstSwingFrame; frame < KeyFrame; ++frame) {
-        EXPECT_EQ(shown[frame], (frame - firstSwingFrame) % SwingSteps) << "frame " << frame;
+    constexpr int NoEndYet = 1000;
+    const ProgramRun run = RunIntro(
+        "swing", {{"PC_KEYS", std::to_string(KeyFrame) + ":Space"}, {"PC_SNAPSHOTS", FrameRange(0, KeyFrame)}});
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+    int firstSwing = -1;
+    for (int snapshot = 0; snapshot < 10 && firstSwing < 0; ++snapshot) {
+        const auto picture = run.Frame(snapshot);
+        ASSERT_TRUE(picture) << "snapshot " << snapshot;
+        if (!IsGraphics(picture)) {
+            continue;
+        }
+        const Shown shown = Classify(*picture, intro_model::OpeningFrames, intro_model::OpeningFrames, NoEndYet);
+        if (shown.Whole) {
+            firstSwing = snapshot;
+        }
     }
-    // After the key the swing is over: only full spread, where the closing starts, may show.
-    const int fullSpread = SwingSteps - 1;
-    for (int frame = KeyFrame + 1; frame <= KeyFrame + 20; ++frame) {
-        EXPECT_TRUE(shown[frame] == -1 || shown[frame] == fullSpread) << "frame " << frame;
+    ASSERT_GE(firstSwing, 0) << "no snapshot shows the swing's first frame (s = 14)";
+    for (int snapshot = firstSwing; snapshot < KeyFrame; ++snapshot) {
+        const int frame = intro_model::OpeningFrames + snapshot - firstSwing;
+        const Shown shown = Classify(*run.Frame(snapshot), frame, frame, NoEndYet);
+        EXPECT_TRUE(shown.Whole) << "snapshot " << snapshot << " should be frame " << frame;
     }
 }
 
-TEST_F(IntroRunTest, KeyEndsTheRunWithTheCreditLineAndExitCodeZero)
+TEST(IntroRun, KeyEndsTheRunWithTheCreditLineAndExitCodeZero)
 {
     ProgramRun run = RunIntro("credit", {{"PC_KEYS", "30:Space"}, {"PC_SNAPSHOTS", "exit"}});
     EXPECT_EQ(run.ExitCode, 0);
@@ -194,7 +294,7 @@ TEST_F(IntroRunTest, KeyEndsTheRunWithTheCreditLineAndExitCodeZero)
     }
 }
 
-TEST_F(IntroRunTest, CtrlBreakActsAfterTheCreditLine)
+TEST(IntroRun, CtrlBreakActsAfterTheCreditLine)
 {
     ProgramRun run = RunIntro("break", {{"PC_KEYS", "30:Ctrl-Break"}});
     EXPECT_EQ(run.ExitCode, 255);
@@ -204,7 +304,7 @@ TEST_F(IntroRunTest, CtrlBreakActsAfterTheCreditLine)
     EXPECT_EQ(lines[1].substr(0, 3), "^C ");
 }
 
-TEST_F(IntroRunTest, TooLittleMemoryIsRuntimeError203InGraphicsMode)
+TEST(IntroRun, TooLittleMemoryIsRuntimeError203InGraphicsMode)
 {
     ProgramRun run = RunIntro("memory", {{"PC_MEMORY", "64"}, {"PC_SNAPSHOTS", "exit"}});
     EXPECT_EQ(run.ExitCode, 203);

@@ -18,6 +18,7 @@
 
 #include "machine/host/pc/picture.h"
 #include "machine/host/capture/png_image.h"
+#include "tests/support/scratch_folder.h"
 
 struct ProgramRun {
     int ExitCode = -1;
@@ -72,9 +73,7 @@ inline std::string ReadWhole(const std::filesystem::path& path)
 inline ProgramRun RunProgram(const char* executable, const std::string& name, const ProgramSettings& settings)
 {
     ProgramRun run;
-    run.Folder = std::filesystem::path(testing::TempDir()) / name;
-    std::filesystem::remove_all(run.Folder);
-    std::filesystem::create_directories(run.Folder);
+    run.Folder = test::MakeScratchFolder(name);
     const std::filesystem::path output = run.Folder / "stdout.txt";
     const std::filesystem::path errors = run.Folder / "stderr.txt";
     const pid_t child = fork();

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "machine/host/capture/png_image.h"
+#include "tests/support/scratch_folder.h"
 
 namespace host {
 namespace {
@@ -12,10 +13,7 @@ class PngImageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Folder = std::filesystem::temp_directory_path() /
-                 ("png_image_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(Folder);
+        Folder = test::MakeTestScratchFolder();
     }
     void TearDown() override { std::filesystem::remove_all(Folder); }
     std::filesystem::path Folder;

@@ -35,7 +35,7 @@ std::string CellDots(const Picture& picture, int column, int line, uint32_t fore
 TEST(ScanlineRendererTest, SizesThePictureForTheMode)
 {
     VgaState eightDotCells = TextModeState();
-    eightDotCells.Sequencer[1] = 0x01;
+    eightDotCells.Sequencer[SequencerRegister::ClockingMode] = 0x01;
     const struct {
         const char* Name;
         VgaState Vga;
@@ -81,7 +81,7 @@ TEST(ScanlineRendererTest, NinthDotCopiesTheEighthOnlyForLineGraphicsCharacters)
     for (const auto& c : cases) {
         VgaState vga = TextModeState();
         if (!c.LineGraphics) {
-            vga.Attribute[0x10] &= ~0x04;
+            vga.Attribute[AttributeRegister::ModeControl] &= ~0x04;
         }
         vga.Planes[2][c.Character * 32 + 7] = c.GlyphRow;
         PutCell(vga, 5, c.Character, 0x07);
@@ -95,7 +95,7 @@ TEST(ScanlineRendererTest, NinthDotCopiesTheEighthOnlyForLineGraphicsCharacters)
 TEST(ScanlineRendererTest, EightDotCellsSitEightDotsApart)
 {
     VgaState vga = TextModeState();
-    vga.Sequencer[1] = 0x01;
+    vga.Sequencer[SequencerRegister::ClockingMode] = 0x01;
     vga.Planes[2][0xDB * 32] = 0xFF;
     PutCell(vga, 1, 0xDB, 0x07);
     const Picture picture = RenderFrame(vga);
@@ -123,7 +123,7 @@ TEST(ScanlineRendererTest, BlinkingCharactersShowAsBackgroundInTheOffHalfOfThe32
     for (const auto& c : cases) {
         VgaState vga = TextModeState();
         if (!c.BlinkEnabled) {
-            vga.Attribute[0x10] &= ~0x08;
+            vga.Attribute[AttributeRegister::ModeControl] &= ~0x08;
         }
         PutCell(vga, 0, 0xDB, c.Attribute);  // full block: every dot is glyph
         PutCell(vga, 1, ' ', c.Attribute);
@@ -149,8 +149,8 @@ TEST(ScanlineRendererTest, CursorCoversItsLinesInTheCellForegroundAndBlinksEvery
     };
     for (const auto& c : cases) {
         VgaState vga = TextModeState();
-        vga.Crtc[0x0A] = c.Start;
-        vga.Crtc[0x0B] = c.End;
+        vga.Crtc[CrtcRegister::CursorStart] = c.Start;
+        vga.Crtc[CrtcRegister::CursorEnd] = c.End;
         PutCell(vga, 80 + 2, ' ', 0x1E);  // yellow on blue, at cell 82
         PutCell(vga, 80 + 3, ' ', 0x1E);
         const Picture picture = RenderFrame(vga, c.Frame, 82);
@@ -166,8 +166,8 @@ TEST(ScanlineRendererTest, CursorCoversItsLinesInTheCellForegroundAndBlinksEvery
 TEST(ScanlineRendererTest, StartAddressAndRowPitchPlaceTheCells)
 {
     VgaState vga = TextModeState();
-    vga.Crtc[0x0C] = 0x01;  // start at cell 100h
-    vga.Crtc[0x0D] = 0x00;
+    vga.Crtc[CrtcRegister::StartAddressHigh] = 0x01;  // start at cell 100h
+    vga.Crtc[CrtcRegister::StartAddressLow] = 0x00;
     PutCell(vga, 0x100 + 80 * 2 + 4, 0xDB, 0x0F);
     const Picture picture = RenderFrame(vga);
     EXPECT_EQ(picture.At(4 * 9, 2 * 16 + 8), White);
@@ -187,11 +187,20 @@ TEST(ScanlineRendererTest, TextColoursGoThroughPaletteRegistersDacMaskAndDac)
         {"palette register changed", [](VgaState& vga) { vga.Attribute[9] = 0x04; }, 9, 0xAA0000},
         {"DAC entry changed", [](VgaState& vga) { vga.Dac[0x39] = {63, 0, 63}; }, 9, 0xFF00FF},
         {"DAC mask", [](VgaState& vga) { vga.DacMask = 0x0F; }, 15, 0xAAAAFF},  // 3Fh & 0Fh = DAC 0Fh
-        {"colour select bits 6-7", [](VgaState& vga) { vga.Attribute[0x14] = 0x04; vga.Dac[0x41] = {1, 2, 3}; }, 1,
-         0x04080C},
+        {"colour select bits 6-7",
+         [](VgaState& vga) {
+             vga.Attribute[AttributeRegister::ColourSelect] = 0x04;
+             vga.Dac[0x41] = {1, 2, 3};
+         },
+         1, 0x04080C},
         {"colour select bits 4-5 with mode control bit 7",
-         [](VgaState& vga) { vga.Attribute[0x10] |= 0x80; vga.Attribute[0x14] = 0x01; }, 1, 0x0055AA},  // DAC 11h
-        {"colour plane enable", [](VgaState& vga) { vga.Attribute[0x12] = 0x03; }, 14, 0x00AA00},  // colour 14 & 3 = 2
+         [](VgaState& vga) {
+             vga.Attribute[AttributeRegister::ModeControl] |= 0x80;
+             vga.Attribute[AttributeRegister::ColourSelect] = 0x01;
+         },
+         1, 0x0055AA},  // DAC 11h
+        {"colour plane enable", [](VgaState& vga) { vga.Attribute[AttributeRegister::ColourPlaneEnable] = 0x03; }, 14,
+         0x00AA00},  // colour 14 & 3 = 2
     };
     for (const auto& c : cases) {
         VgaState vga = TextModeState();
@@ -285,7 +294,7 @@ TEST(ScanlineRendererTest, ModeChangeMidFrameKeepsToThePictureWidth)
     Picture picture;
     renderer.BeginFrame(vga, picture);
     renderer.RenderLine(vga, 0, 0, 0xFFFF, picture);
-    vga.Sequencer[1] = 0x01;  // 8-dot cells in a 720-dot picture
+    vga.Sequencer[SequencerRegister::ClockingMode] = 0x01;  // 8-dot cells in a 720-dot picture
     renderer.RenderLine(vga, 1, 0, 0xFFFF, picture);
     EXPECT_EQ(picture.At(719, 0), White);  // the 9th dot of a full block
     EXPECT_EQ(picture.At(639, 1), White);
@@ -322,7 +331,7 @@ TEST(ScanlineRendererTest, RedrawnPictureShowsEveryChangeAFreshOneShows)
         {"the blink phase again", [](VgaState&) {}, 40, 0},
         {"a DAC entry", [](VgaState& vga) { vga.Dac[1] = {63, 0, 0}; }, 40, 81},
         {"a palette register", [](VgaState& vga) { vga.Attribute[14] = 0x04; }, 40, 81},
-        {"the cell width", [](VgaState& vga) { vga.Sequencer[1] = 0x01; }, 40, 81},
+        {"the cell width", [](VgaState& vga) { vga.Sequencer[SequencerRegister::ClockingMode] = 0x01; }, 40, 81},
     };
     VgaState vga = TextModeState();
     PutCell(vga, 0, 'A', 0x1E);

@@ -4,12 +4,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -35,11 +39,7 @@ protected:
 
     void SetUp() override
     {
-        Folder = fs::temp_directory_path() /
-                 ("machine-runtime-" + std::to_string(getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Folder);
-        fs::create_directories(Folder);
+        Folder = test::MakeTestScratchFolder();
     }
     void TearDown() override { fs::remove_all(Folder); }
 
@@ -75,17 +75,19 @@ TEST_F(SampleProgram, HeadlessRunWritesTheFinalScreenToStandardOutput)
     EXPECT_EQ(run.Err, "");
     std::string first = std::string("Sample program") + std::string(66, ' ') + "\n";
     std::string second = std::string("hiBye") + std::string(75, ' ') + "\n";
-    ASSERT_EQ(run.Out.size(), 25u * 81u);
+    // Down to the cursor's row, after "Bye": two rows of 80 cells and a line feed.
+    ASSERT_EQ(run.Out.size(), 2u * 81u);
     EXPECT_EQ(run.Out.substr(0, 81), first);
     EXPECT_EQ(run.Out.substr(81, 81), second);
 }
 
 TEST_F(SampleProgram, CtrlBreakEndsWithCaretCAndCode255)
 {
-    Finished run = Start({{"PC_KEYS", "0:x,3:Ctrl-Break,4:y"}});
+    Finished run = Start({{"PC_KEYS", "0:x,3:Ctrl-Break,4:y"}, {"PC_SNAPSHOTS", "exit"}, {"PC_OUT", Folder.string()}});
     EXPECT_EQ(run.ExitCode, 255);
+    ASSERT_EQ(run.Out.size(), 2u * 81u) << "the cursor at the start of row 3 adds no row";
     EXPECT_EQ(run.Out.substr(81, 5), "x^C  ");
-    EXPECT_EQ(run.Out.substr(162, 3), "   ") << "the line end came after ^C";
+    EXPECT_EQ(ReadWhole(Folder / "frame-exit.txt").substr(162, 3), "   ") << "the line end came after ^C";
 }
 
 struct EndCase {
@@ -138,5 +140,93 @@ TEST_F(SampleProgram, TwoRunsGiveIdenticalSnapshots)
     }
     EXPECT_EQ(ReadWhole(Folder / "one" / "frame-000004.txt").substr(81, 3), "ab ");
 }
+
+// A run asked to keep files where none can be made: refused before the
+// program starts, rather than running and keeping nothing.
+struct UnwritableOut {
+    const char* Name;
+    const char* Keeps;  // the setting that asks for files
+    const char* KeepsValue;
+    const char* Out;     // under the test's folder, or absolute
+    const char* Reason;  // its start: the system's words follow for /proc
+};
+
+class UnwritableOutFolder : public SampleProgram, public testing::WithParamInterface<UnwritableOut> {};
+
+TEST_P(UnwritableOutFolder, IsRefusedWithOneLineBeforeTheProgramStarts)
+{
+    std::ofstream(Folder / "a-file") << "not a folder";
+    const fs::path out = GetParam().Out[0] == '/' ? fs::path(GetParam().Out) : Folder / GetParam().Out;
+    Finished run = Start({{GetParam().Keeps, GetParam().KeepsValue}, {"PC_OUT", out.string()}, {"PC_KEYS", "0:Esc"}});
+    EXPECT_EQ(run.ExitCode, 2);
+    const std::string line = "pc: PC_OUT: cannot write in \"" + out.string() + "\" (" + GetParam().Reason;
+    EXPECT_EQ(run.Err.substr(0, line.size()), line);
+    EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << run.Err;
+    EXPECT_EQ(run.Out, "") << "no screen: the program never ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, UnwritableOutFolder,
+    testing::Values(UnwritableOut{"Missing", "PC_SNAPSHOTS", "0", "missing", "no such folder"},
+                    UnwritableOut{"MissingAtExitOnly", "PC_SNAPSHOTS", "exit", "missing/deeper", "no such folder"},
+                    UnwritableOut{"AFile", "PC_SNAPSHOTS", "0", "a-file", "not a folder"},
+                    UnwritableOut{"Proc", "PC_SNAPSHOTS", "0,exit", "/proc", "no file can be made in it: "},
+                    UnwritableOut{"ProcForARecording", "PC_RECORD", "run.gif", "/proc", "no file can be made in it: "}),
+    [](const testing::TestParamInfo<UnwritableOut>& info) { return info.param.Name; });
+
+TEST_F(SampleProgram, UnwritableOutFolderWithControlBytesIsShownEscaped)
+{
+    const std::string out = (Folder / "no\n\x1b[2Jsuch").string();
+    Finished run = Start({{"PC_SNAPSHOTS", "0"}, {"PC_OUT", out}, {"PC_KEYS", "0:Esc"}});
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_EQ(run.Err, "pc: PC_OUT: cannot write in \"" + Folder.string() + "/no\\n\\x1b[2Jsuch\" (no such folder)\n");
+}
+
+TEST_F(SampleProgram, OutFolderThatTakesFilesKeepsNoProbeBehind)
+{
+    ASSERT_EQ(Start({{"PC_SNAPSHOTS", "exit"}, {"PC_OUT", Folder.string()}, {"PC_KEYS", "0:Esc"}}).ExitCode, 0);
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(Folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"frame-exit.png", "frame-exit.txt", "stderr", "stdout"}));
+}
+
+// A file that fails while the run goes on (the disk full: /dev/full answers
+// every write with ENOSPC) is named on standard error, the other files are
+// still written, and the run ends with code 5 instead of the program's 0.
+struct LostFile {
+    const char* Name;
+    const char* Full;  // the file that lands on /dev/full
+    std::map<std::string, std::string> Settings;
+    std::vector<const char*> Kept;
+};
+
+class FileLostDuringTheRun : public SampleProgram, public testing::WithParamInterface<LostFile> {};
+
+TEST_P(FileLostDuringTheRun, EndsTheRunWithCode5)
+{
+    fs::create_symlink("/dev/full", Folder / GetParam().Full);
+    std::map<std::string, std::string> settings = GetParam().Settings;
+    settings["PC_OUT"] = Folder.string();
+    settings["PC_KEYS"] = "0:a,5:Esc";
+    Finished run = Start(settings);
+    EXPECT_EQ(run.ExitCode, 5);
+    const std::string variable = GetParam().Settings.contains("PC_RECORD") ? "PC_RECORD" : "PC_OUT";
+    EXPECT_EQ(run.Err, "pc: " + variable + ": cannot write \"" + (Folder / GetParam().Full).string() + "\"\n");
+    for (const char* kept : GetParam().Kept) {
+        EXPECT_FALSE(ReadWhole(Folder / kept).empty()) << kept;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FileLostDuringTheRun,
+    testing::Values(LostFile{"Snapshot", "frame-000003.png", {{"PC_SNAPSHOTS", "0,3,exit"}},
+                             {"frame-000000.png", "frame-exit.png", "frame-exit.txt"}},
+                    LostFile{"ExitSnapshotText", "frame-exit.txt", {{"PC_SNAPSHOTS", "exit"}}, {"frame-exit.png"}},
+                    LostFile{"Recording", "run.gif", {{"PC_RECORD", "run.gif"}, {"PC_SNAPSHOTS", "0"}},
+                             {"frame-000000.png"}}),
+    [](const testing::TestParamInfo<LostFile>& info) { return info.param.Name; });
 
 }  // namespace

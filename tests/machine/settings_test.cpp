@@ -1,7 +1,10 @@
 // The PC_* settings: what each accepts and how a bad value is refused.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "machine/host/pc/settings.h"
@@ -44,6 +47,15 @@ INSTANTIATE_TEST_SUITE_P(
                     BadValue{"PC_STOP_AFTER", "0"}, BadValue{"PC_STOP_AFTER", "10s"},
                     BadValue{"PC_SPEED", "8086"}, BadValue{"PC_MEMORY", "63"}, BadValue{"PC_MEMORY", "641"},
                     BadValue{"PC_MEMORY", "99999999999999999999"}));
+
+// A value that would end the line or command the terminal (clear the screen)
+// is shown escaped.
+TEST(BadSetting, HoldingALineEndOrEscBytesIsShownEscapedOnOneLine)
+{
+    std::string error;
+    EXPECT_FALSE(Read({{"PC_KEYS", "1:a\n\x1b[2J\x1b]0;title\a"}}, error));
+    EXPECT_EQ(error, "PC_KEYS: bad value \"1:a\\n\\x1b[2J\\x1b]0;title\\x07\" (expected FRAME:KEY items separated by commas)");
+}
 
 TEST(Settings, DefaultsWithNothingSet)
 {
@@ -107,6 +119,49 @@ TEST(Settings, SpeedPresetsOrderTheirCosts)
     ASSERT_TRUE(slow && fast);
     EXPECT_GT(slow->Costs.VideoAccess, fast->Costs.VideoAccess);
     EXPECT_GT(slow->Costs.RamAccess, fast->Costs.RamAccess);
+}
+
+// The values a setting lists, as in "window, terminal or none".
+std::vector<std::string> ListedValues(std::string values)
+{
+    for (size_t at; (at = values.find(" or ")) != std::string::npos;) {
+        values.replace(at, 4, ", ");
+    }
+    std::vector<std::string> listed;
+    std::istringstream items(values);
+    for (std::string item; std::getline(items, item, ',');) {
+        listed.push_back(item.substr(item.find_first_not_of(' ')));
+    }
+    return listed;
+}
+
+TEST(Settings, EveryListedValueOfAChoiceIsAccepted)
+{
+    for (const char* name : {"PC_DISPLAY", "PC_SPEED"}) {
+        for (const host::SettingDescription& setting : host::SettingDescriptions()) {
+            if (setting.Name != std::string(name)) {
+                continue;
+            }
+            for (const std::string& value : ListedValues(setting.Values)) {
+                std::string error;
+                EXPECT_TRUE(Read({{name, value}}, error)) << error;
+            }
+        }
+    }
+}
+
+// README.md shows the settings as the machine describes them: a row for
+// each, in the order it reads them.
+TEST(Settings, ReadmeTableIsTheSettingsTable)
+{
+    std::string table = "| variable | values | meaning |\n|---|---|---|\n";
+    for (const host::SettingDescription& setting : host::SettingDescriptions()) {
+        table += std::string("| `") + setting.Name + "` | " + setting.Values + " | " + setting.Meaning + " |\n";
+    }
+    std::ifstream file(README_PATH);
+    ASSERT_TRUE(file) << README_PATH;
+    const std::string readme((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(readme.find(table), std::string::npos) << "README.md should hold this table:\n" << table;
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 
 #include "machine/host/capture/png_image.h"
 #include "machine/host/capture/snapshot_writer.h"
+#include "machine/host/pc/text_cursor.h"
 #include "machine/host/pc/text_snapshot.h"
 #include "tests/machine/vga_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace host {
 namespace {
@@ -58,7 +60,7 @@ TEST(TextSnapshotTest, FollowsTheStartAddress)
 {
     VgaState vga = TextModeState();
     PutText(vga, 160, "third");
-    vga.Crtc[0x0D] = 160;
+    vga.Crtc[CrtcRegister::StartAddressLow] = 160;
     EXPECT_EQ(TextScreenRows(vga).front().substr(0, 5), "third");
 }
 
@@ -73,14 +75,90 @@ TEST(TextSnapshotTest, TextEndsEachRowWithALineFeedAndGraphicsHasNone)
     EXPECT_EQ(TextScreenText(Mode13State()), "");
 }
 
+void PlaceCursor(VgaState& vga, int cell)
+{
+    vga.Crtc[CrtcRegister::CursorLocationHigh] = static_cast<uint8_t>(cell >> 8);
+    vga.Crtc[CrtcRegister::CursorLocationLow] = static_cast<uint8_t>(cell);
+}
+
+// What a terminal keeps of a final screen: down to the last row written, or
+// to the cursor's row once something stands before the cursor on it.
+TEST(TextSnapshotTest, RowsInUseEndAtTheLastRowWrittenOrTheCursorsRow)
+{
+    const struct {
+        const char* Name;
+        int TextCell;    // -1: none
+        int CursorCell;  // from the start address
+        int Rows;
+    } cases[] = {
+        {"BlankWithTheCursorHome", -1, 0, 0},
+        {"TextBelowTheCursor", 80 * 3 + 5, 0, 4},
+        {"CursorAtTheStartOfARowBelowTheText", 80 * 1, 80 * 5, 2},
+        {"CursorPastTheStartOfARowBelowTheText", 80 * 1, 80 * 5 + 2, 6},
+        {"CursorOnTheLastCell", -1, 80 * 25 - 1, 25},
+        {"CursorOffTheScreen", 80 * 2, 80 * 25 + 3, 3},
+    };
+    for (const auto& c : cases) {
+        VgaState vga = TextModeState();
+        for (int cell = 0; cell < 80 * 26; ++cell) {
+            PutCell(vga, cell, ' ', 0x07);
+        }
+        if (c.TextCell >= 0) {
+            PutText(vga, c.TextCell, "x");
+        }
+        PlaceCursor(vga, c.CursorCell);
+        EXPECT_EQ(TextRowsInUse(vga), c.Rows) << c.Name;
+        EXPECT_EQ(UsedTextScreenText(vga).size(), static_cast<size_t>(c.Rows) * 81u) << c.Name;
+    }
+    EXPECT_EQ(TextRowsInUse(Mode13State()), 0);
+}
+
+TEST(TextSnapshotTest, RowsInUseFollowTheStartAddress)
+{
+    VgaState vga = TextModeState();
+    PutText(vga, 160 + 80 * 2, "third row shown");
+    vga.Crtc[CrtcRegister::StartAddressLow] = 160;
+    PlaceCursor(vga, 160);
+    EXPECT_EQ(TextRowsInUse(vga), 3);
+    EXPECT_EQ(UsedTextScreenText(vga).substr(2 * 81, 15), "third row shown");
+    EXPECT_EQ(UsedTextScreenText(vga, true), "\n\nthird row shown\n") << "trimmed for a terminal";
+}
+
+// CRTC 0Ah bit 5 turns the cursor off; so does a start scanline after the
+// end one or below the cell (16 scanlines in 80x25).
+TEST(TextCursorTest, PlacedFromTheStartAddressAndShownAsTheCrtcSays)
+{
+    const struct {
+        const char* Name;
+        uint8_t Start;
+        uint8_t End;
+        bool Shown;
+    } cases[] = {
+        {"Underline", 0x0D, 0x0E, true}, {"Block", 0x00, 0x0F, true},  {"Disabled", 0x2D, 0x0E, false},
+        {"StartAfterEnd", 0x0E, 0x0D, false}, {"StartBelowTheCell", 0x10, 0x1F, false},
+    };
+    for (const auto& c : cases) {
+        VgaState vga = TextModeState();
+        vga.Crtc[CrtcRegister::StartAddressHigh] = 0x01;  // the screen starts at cell 256
+        vga.Crtc[CrtcRegister::StartAddressLow] = 0x00;
+        PlaceCursor(vga, 256 + 80 * 24 + 79);
+        vga.Crtc[CrtcRegister::CursorStart] = c.Start;
+        vga.Crtc[CrtcRegister::CursorEnd] = c.End;
+        const TextCursor cursor = TextCursorOf(vga);
+        EXPECT_EQ(cursor.Column, 79) << c.Name;
+        EXPECT_EQ(cursor.Row, 24) << c.Name;
+        EXPECT_EQ(cursor.Shown, c.Shown) << c.Name;
+    }
+    VgaState vga = TextModeState();
+    PlaceCursor(vga, 80 * 25);
+    EXPECT_EQ(TextCursorOf(vga).Row, -1) << "below the last row";
+}
+
 class SnapshotWriterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Folder = std::filesystem::temp_directory_path() /
-                 (std::string("snapshot_writer_test_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(Folder);
-        std::filesystem::create_directories(Folder);
+        Folder = test::MakeTestScratchFolder();
     }
     void TearDown() override { std::filesystem::remove_all(Folder); }
 

@@ -43,7 +43,7 @@ inline VgaState TextModeState()
 inline VgaState Text80x50State()
 {
     VgaState vga = TextModeState();
-    vga.Crtc[0x09] = 0x47;
+    vga.Crtc[CrtcRegister::MaximumScanLine] = 0x47;
     for (int character = 0; character < 256; ++character) {
         for (int row = 0; row < 32; ++row) {
             vga.Planes[2][character * 32 + row] = row < 8 ? RomFont8x8[character * 8 + row] : 0;

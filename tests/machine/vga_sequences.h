@@ -32,21 +32,21 @@ inline void SetRegister(uint16_t indexPort, uint8_t index, uint8_t value)
 // Plane 2 at A000h: glyph c at c x 32.
 inline void OpenFontPlane()
 {
-    SetRegister(VgaPort::SequencerIndex, 2, 0x04);
-    SetRegister(VgaPort::SequencerIndex, 4, 0x07);
-    SetRegister(VgaPort::GraphicsIndex, 4, 0x02);
-    SetRegister(VgaPort::GraphicsIndex, 5, 0x00);
-    SetRegister(VgaPort::GraphicsIndex, 6, 0x00);
+    SetRegister(VgaPort::SequencerIndex, SequencerRegister::MapMask, 0x04);
+    SetRegister(VgaPort::SequencerIndex, SequencerRegister::MemoryMode, 0x07);
+    SetRegister(VgaPort::GraphicsIndex, GraphicsRegister::ReadMapSelect, 0x02);
+    SetRegister(VgaPort::GraphicsIndex, GraphicsRegister::Mode, 0x00);
+    SetRegister(VgaPort::GraphicsIndex, GraphicsRegister::Miscellaneous, 0x00);
 }
 
 // Back to text memory at B800h.
 inline void CloseFontPlane()
 {
-    SetRegister(VgaPort::SequencerIndex, 2, 0x03);
-    SetRegister(VgaPort::SequencerIndex, 4, 0x03);
-    SetRegister(VgaPort::GraphicsIndex, 4, 0x00);
-    SetRegister(VgaPort::GraphicsIndex, 5, 0x10);
-    SetRegister(VgaPort::GraphicsIndex, 6, 0x0E);
+    SetRegister(VgaPort::SequencerIndex, SequencerRegister::MapMask, 0x03);
+    SetRegister(VgaPort::SequencerIndex, SequencerRegister::MemoryMode, 0x03);
+    SetRegister(VgaPort::GraphicsIndex, GraphicsRegister::ReadMapSelect, 0x00);
+    SetRegister(VgaPort::GraphicsIndex, GraphicsRegister::Mode, 0x10);
+    SetRegister(VgaPort::GraphicsIndex, GraphicsRegister::Miscellaneous, 0x0E);
 }
 
 }  // namespace machine_test

@@ -1,6 +1,8 @@
 // The video BIOS: mode sets, the 8x8 font, font pointers, cursor and teletype.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "machine/host/pc/rom_font.h"
 #include "tests/support/test_pc.h"
 #include "machine/pc.h"
@@ -41,8 +43,8 @@ TEST(SetMode, ClearsTheScreenAndHomesTheCursor)
     BiosGetCursorPosition(row, column);
     EXPECT_EQ(row, 0);
     EXPECT_EQ(column, 0);
-    EXPECT_EQ(pc.Vga().Crtc[0x0E], 0);
-    EXPECT_EQ(pc.Vga().Crtc[0x0F], 0);
+    EXPECT_EQ(pc.Vga().Crtc[CrtcRegister::CursorLocationHigh], 0);
+    EXPECT_EQ(pc.Vga().Crtc[CrtcRegister::CursorLocationLow], 0);
 }
 
 struct ModeFigures {
@@ -68,7 +70,7 @@ TEST_P(ModeSet, LeavesTheBiosDataAreaRegistersAndFontVectorAsAVgaBios)
     EXPECT_EQ(BiosGetVideoMode(), figures.Mode);
     EXPECT_EQ(BiosScreenColumns(), figures.Columns);
     EXPECT_EQ(BiosScreenRows(), figures.Rows);
-    EXPECT_EQ(pc.Vga().Crtc[0x09], figures.MaximumScanLine);
+    EXPECT_EQ(pc.Vga().Crtc[CrtcRegister::MaximumScanLine], figures.MaximumScanLine);
     FarPointer font = BiosGetFontPointer(FontPointer8x8::Int43);
     EXPECT_EQ(font.Segment, figures.Int43Font.Segment);
     EXPECT_EQ(font.Offset, figures.Int43Font.Offset);
@@ -93,6 +95,69 @@ TEST(FontPointer, GivesTheRom8x8GlyphsAfterThe8x8FontLoad)
     }
 }
 
+constexpr uint8_t Alternates9x16 = 0x07;
+constexpr uint16_t AlternateEntryBytes = 1 + 16;
+
+std::vector<uint8_t> AlternateCodes()
+{
+    const FarPointer table = BiosGetFontPointer(Alternates9x16);
+    std::vector<uint8_t> codes;
+    for (uint16_t offset = 0; PeekByte(FarAdd(table, offset)) != 0 && codes.size() < 256;
+         offset = static_cast<uint16_t>(offset + AlternateEntryBytes)) {
+        codes.push_back(PeekByte(FarAdd(table, offset)));
+    }
+    return codes;
+}
+
+TEST(FontPointer, The9x16AlternatesAreEntriesOfACodeAnd16RowsEndedByCode0)
+{
+    host::TestPc pc;
+    // The codes in which Px_IBM_VGA9 differs from Px_IBM_VGA8 at 16 pixels.
+    const std::vector<uint8_t> expected = {0x1D, 0x30, 0x4D, 0x54, 0x56, 0x57, 0x58, 0x59, 0x5A, 0x6D, 0x76,
+                                           0x77, 0x78, 0x91, 0x9B, 0x9D, 0x9E, 0xAB, 0xAC, 0xE8, 0xED};
+    EXPECT_EQ(AlternateCodes(), expected);
+}
+
+struct FontLoadCase {
+    const char* Name;
+    uint8_t Mode;
+    bool With8x8Font;
+};
+
+class FontLoad : public testing::TestWithParam<FontLoadCase> {};
+
+// What plane 2 holds for the alternates' codes: their 9-dot rows after the
+// mode set of a 9-dot text mode, the ROM's 8x8 glyphs after AX=1112h.
+TEST_P(FontLoad, TheNineDotModesGetTheAlternatesAndThe8x8FontNone)
+{
+    host::TestPc pc;
+    const FontLoadCase& load = GetParam();
+    BiosSetVideoMode(load.Mode);
+    if (load.With8x8Font) {
+        BiosLoad8x8Font();
+    }
+    const std::vector<uint8_t> codes = AlternateCodes();
+    ASSERT_FALSE(codes.empty());
+    const FarPointer table = BiosGetFontPointer(Alternates9x16);
+    const FarPointer font8x8 = BiosGetFontPointer(FontPointer8x8::RomLowHalf);
+    const int rows = load.With8x8Font ? 8 : 16;
+    for (size_t entry = 0; entry < codes.size(); ++entry) {
+        const uint8_t code = codes[entry];
+        const FarPointer glyph = load.With8x8Font ? FarAdd(font8x8, static_cast<uint16_t>(code * 8))
+                                                  : FarAdd(table, static_cast<uint16_t>(entry * AlternateEntryBytes + 1));
+        for (int row = 0; row < rows; ++row) {
+            EXPECT_EQ(pc.PlaneByte(2, static_cast<uint16_t>(code * 32 + row)), PeekByte(FarAdd(glyph, row)))
+                << "code " << std::hex << int{code} << " row " << std::dec << row;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FontLoad,
+                         testing::Values(FontLoadCase{"Mode3", VideoMode::Colour80x25, false},
+                                         FontLoadCase{"Mode7", VideoMode::Monochrome80x25, false},
+                                         FontLoadCase{"Mode3With8x8Font", VideoMode::Colour80x25, true}),
+                         [](const testing::TestParamInfo<FontLoadCase>& info) { return info.param.Name; });
+
 TEST(Load8x8Font, PutsTheGlyphsIntoPlane2AndTheCursorIntoTheSmallerCell)
 {
     host::TestPc pc;
@@ -100,8 +165,8 @@ TEST(Load8x8Font, PutsTheGlyphsIntoPlane2AndTheCursorIntoTheSmallerCell)
     for (int row = 0; row < 8; ++row) {
         EXPECT_EQ(pc.PlaneByte(2, static_cast<uint16_t>(0xDB * 32 + row)), RomFont8x8[0xDB * 8 + row]);
     }
-    EXPECT_EQ(pc.Vga().Crtc[0x0A], 6);
-    EXPECT_EQ(pc.Vga().Crtc[0x0B], 7);
+    EXPECT_EQ(pc.Vga().Crtc[CrtcRegister::CursorStart], 6);
+    EXPECT_EQ(pc.Vga().Crtc[CrtcRegister::CursorEnd], 7);
 }
 
 TEST(Teletype, WrapsAtTheRightEdgeAndScrollsAtTheBottom)

@@ -10,6 +10,7 @@
 
 #include "machine/host/capture/png_image.h"
 #include "tests/e2e/program_process.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/web/browser_page.h"
 
 namespace {
@@ -19,12 +20,6 @@ constexpr int Seconds = 30;  // for anything a page does; frames come 70 a secon
 
 class WebPage : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/web-page-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        Folder = pattern;
-    }
     void TearDown() override { std::filesystem::remove_all(Folder); }
 
     // The host's headless run with these keys, its snapshot of `frame` ("exit": the final screen).
@@ -34,9 +29,11 @@ protected:
         if (frame != "exit") {
             settings.emplace_back("PC_STOP_AFTER", std::to_string(std::stoi(frame) + 1));
         }
-        // An absolute name: the run's folder is inside this test's own.
-        const ProgramRun run = RunProgram(executable, (Folder / ("host-" + frame)).string(), settings);
-        return host::ReadPng(run.Snapshot(frame == "exit" ? frame : ProgramRun::Number(std::stoi(frame)), ".png"));
+        const ProgramRun run = RunProgram(executable, "web-host-" + frame, settings);
+        std::optional<host::Picture> snapshot =
+            host::ReadPng(run.Snapshot(frame == "exit" ? frame : ProgramRun::Number(std::stoi(frame)), ".png"));
+        std::filesystem::remove_all(run.Folder);
+        return snapshot;
     }
 
     std::optional<host::Picture> Canvas(const std::string& name)
@@ -46,7 +43,7 @@ protected:
         return host::ReadPng(png);
     }
 
-    std::filesystem::path Folder;
+    const std::filesystem::path Folder = test::MakeTestScratchFolder();
     BrowserPage Page{WEB_SITE};
 };
 

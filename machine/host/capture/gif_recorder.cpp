@@ -1,6 +1,9 @@
 #include "machine/host/capture/gif_recorder.h"
 
 #include <algorithm>
+#include <cstdio>
+
+#include "machine/host/pc/one_line_text.h"
 
 namespace host {
 namespace {
@@ -18,6 +21,7 @@ std::unique_ptr<GifRecorder> GifRecorder::Open(const std::string& path, std::str
     if (!recorder->Writer.Open(path, Width, Height, error)) {
         return nullptr;
     }
+    recorder->Path = path;
     return recorder;
 }
 
@@ -26,10 +30,14 @@ void GifRecorder::FrameDone(const Frame& frame)
     Record(frame.Dots, frame.Time);
 }
 
-void GifRecorder::ProgramEnded(const Frame& last)
+bool GifRecorder::ProgramEnded(const Frame& last)
 {
     Record(last.Dots, last.Time);
-    Finish(last.Time + TicksPerFrame);
+    if (!Finish(last.Time + TicksPerFrame)) {
+        std::fprintf(stderr, "pc: PC_RECORD: cannot write \"%s\"\n", OneLineText(Path).c_str());
+        return false;
+    }
+    return true;
 }
 
 // Nearest dot, so a 640-dot picture's every eighth dot shows twice.

@@ -17,7 +17,7 @@ namespace host {
 class GifRecorder final : public Display {
 public:
     static constexpr int Width = 720;
-    static constexpr int Height = 400;
+    static constexpr int Height = DisplayedLines;
     static constexpr int ShortestDelayCentiseconds = 2;
 
     // Null, with the reason in `error`, when the file cannot be made.
@@ -25,7 +25,7 @@ public:
 
     void FrameDone(const Frame& frame) override;
     void PollInput(std::vector<HostKey>&) override {}
-    void ProgramEnded(const Frame& last) override;
+    bool ProgramEnded(const Frame& last) override;
 
     // The picture that shows from machine time `time` on.
     void Record(const Picture& picture, Ticks time);
@@ -36,6 +36,7 @@ private:
     void FitToScreen(const Picture& picture, std::vector<uint32_t>& screen) const;
 
     GifWriter Writer;
+    std::string Path;
     std::vector<uint32_t> Incoming;
     std::vector<uint32_t> Pending;  // shown from PendingSince, not written yet
     uint64_t PendingSince = 0;      // centiseconds of machine time

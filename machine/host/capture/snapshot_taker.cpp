@@ -6,16 +6,17 @@ namespace host {
 
 void SnapshotTaker::FrameDone(const Frame& frame)
 {
-    if (Frames.contains(frame.Number)) {
-        WriteFrameSnapshot(Folder, frame.Number, frame.Dots, frame.Vga);
+    if (Frames.contains(frame.Number) && !WriteFrameSnapshot(Folder, frame.Number, frame.Dots, frame.Vga)) {
+        Lost = true;
     }
 }
 
-void SnapshotTaker::ProgramEnded(const Frame& last)
+bool SnapshotTaker::ProgramEnded(const Frame& last)
 {
-    if (AtExit) {
-        WriteExitSnapshot(Folder, last.Dots, last.Vga);
+    if (AtExit && !WriteExitSnapshot(Folder, last.Dots, last.Vga)) {
+        Lost = true;
     }
+    return !Lost;
 }
 
 }  // namespace host

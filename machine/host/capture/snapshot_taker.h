@@ -22,12 +22,13 @@ public:
     bool WantsFrame(uint64_t frame) const override { return Frames.contains(frame); }
     void FrameDone(const Frame& frame) override;
     void PollInput(std::vector<HostKey>&) override {}
-    void ProgramEnded(const Frame& last) override;
+    bool ProgramEnded(const Frame& last) override;
 
 private:
     std::filesystem::path Folder;
     std::set<uint64_t> Frames;
     bool AtExit;
+    bool Lost = false;  // a snapshot could not be written; the run goes on
 };
 
 }  // namespace host

@@ -1,9 +1,14 @@
 #include "machine/host/capture/snapshot_writer.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <system_error>
+#include <unistd.h>
 
 #include "machine/host/capture/png_image.h"
+#include "machine/host/pc/one_line_text.h"
 #include "machine/host/pc/text_geometry.h"
 #include "machine/host/pc/text_snapshot.h"
 
@@ -12,7 +17,7 @@ namespace {
 
 bool ReportUnwritable(const std::filesystem::path& path)
 {
-    std::fprintf(stderr, "PC_OUT: cannot write %s\n", path.c_str());
+    std::fprintf(stderr, "pc: PC_OUT: cannot write \"%s\"\n", OneLineText(path.string()).c_str());
     return false;
 }
 
@@ -34,6 +39,28 @@ bool WriteSnapshot(const std::filesystem::path& folder, const std::string& baseN
 }
 
 }  // namespace
+
+bool FolderTakesFiles(const std::filesystem::path& folder, std::string& reason)
+{
+    std::error_code ignored;
+    if (!std::filesystem::exists(folder, ignored)) {
+        reason = "no such folder";
+        return false;
+    }
+    if (!std::filesystem::is_directory(folder, ignored)) {
+        reason = "not a folder";
+        return false;
+    }
+    std::string probe = (folder / ".pc-out-probe-XXXXXX").string();
+    const int file = mkstemp(probe.data());
+    if (file < 0) {
+        reason = std::string("no file can be made in it: ") + std::strerror(errno);
+        return false;
+    }
+    close(file);
+    unlink(probe.c_str());
+    return true;
+}
 
 std::string SnapshotBaseName(uint64_t frameNumber)
 {

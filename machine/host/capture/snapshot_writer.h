@@ -12,6 +12,11 @@
 
 namespace host {
 
+// Whether files can be made in `folder`, found out by making one and removing
+// it again: a missing folder, a file, a read-only or virtual file system
+// (/proc) all fail, whoever runs. Otherwise `reason` says why, in a few words.
+bool FolderTakesFiles(const std::filesystem::path& folder, std::string& reason);
+
 // "frame-000042" for frame 42; frames past 999999 get more digits.
 std::string SnapshotBaseName(uint64_t frameNumber);
 inline constexpr const char* ExitSnapshotBaseName = "frame-exit";

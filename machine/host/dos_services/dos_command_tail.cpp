@@ -12,7 +12,6 @@ namespace host {
 
 std::string CommandTailOf(const std::vector<std::string>& arguments)
 {
-    constexpr size_t LongestTail = 126;
     std::string tail;
     for (const std::string& argument : arguments) {
         if (!tail.empty()) {
@@ -20,7 +19,7 @@ std::string CommandTailOf(const std::vector<std::string>& arguments)
         }
         tail += argument;
     }
-    return tail.substr(0, LongestTail);
+    return tail.substr(0, LongestCommandTail);
 }
 
 }  // namespace host
@@ -43,9 +42,9 @@ std::vector<std::string> ProgramArguments()
 
 }  // namespace
 
-ShortString<127> DosCommandTail()
+ShortString<LongestCommandTail> DosCommandTail()
 {
-    ShortString<127> tail;
+    ShortString<LongestCommandTail> tail;
     tail.Assign(host::CommandTailOf(ProgramArguments()).c_str());
     return tail;
 }

@@ -1,13 +1,11 @@
-// INT 21h AX=4B00h: runs a program and waits for it. The child runs in a
-// pseudo-terminal of the text screen's size; what it writes goes onto the
+// INT 21h AX=4B00h: runs a program and waits for it. The child runs in the
+// run's pseudo-terminal, of the text screen's size; what it writes goes onto the
 // emulated screen through the BIOS teletype, as DOS writes a child's output,
 // and the keys typed meanwhile go to it. Machine time passes with the wall
 // clock while it runs, so the beam, the scripted keys and the display go on.
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <stdlib.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -22,6 +20,7 @@
 #include <vector>
 
 #include "machine/dos.h"
+#include "machine/host/dos_services/dos_child_terminal.h"
 #include "machine/host/dos_services/dos_services.h"
 #include "machine/host/pc/child_waits.h"
 #include "machine/keyboard.h"
@@ -53,7 +52,6 @@ std::vector<std::string> TailWords(std::string_view tail)
 
 namespace {
 
-constexpr uint8_t LongestTail = 126;
 constexpr int PollMilliseconds = 10;
 constexpr uint8_t TabWidth = 8;
 
@@ -116,7 +114,6 @@ public:
         if (!exited) {
             waitpid(pid_, nullptr, 0);
         }
-        close(terminal_);
     }
 
 private:
@@ -192,29 +189,6 @@ private:
     bool dataSeen_ = false;
 };
 
-// A new pseudo-terminal of the text screen's size; keys not yet read stay
-// unseen, as type-ahead does on DOS: no echo. Returns the master side.
-int OpenTerminal(std::string& slaveName)
-{
-    int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    char name[128];
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name) != 0) {
-        if (master >= 0) {
-            close(master);
-        }
-        return -1;
-    }
-    slaveName = name;
-    winsize size{BiosScreenRows(), BiosScreenColumns(), 0, 0};
-    ioctl(master, TIOCSWINSZ, &size);
-    termios settings{};
-    if (tcgetattr(master, &settings) == 0) {
-        settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        tcsetattr(master, TCSANOW, &settings);
-    }
-    return master;
-}
-
 // posix_spawn (a vfork, cheap beside the emulated PC's memory) in a session
 // of its own, so that the terminal it opens first becomes its controlling
 // terminal and Ctrl-C there interrupts it. Returns errno of the start.
@@ -262,7 +236,7 @@ uint8_t DosExec(const char* path, const char* tail, uint8_t tailLength)
     if (error != DosError::None) {
         return error;
     }
-    std::string tailText(tail, tailLength < LongestTail ? tailLength : LongestTail);
+    std::string tailText(tail, tailLength < LongestCommandTail ? tailLength : LongestCommandTail);
     std::vector<std::string> words = host::TailWords(tailText);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path));
@@ -271,16 +245,14 @@ uint8_t DosExec(const char* path, const char* tail, uint8_t tailLength)
     }
     argv.push_back(nullptr);
 
-    std::string slaveName;
-    int terminal = OpenTerminal(slaveName);
-    if (terminal < 0) {
+    host::ChildTerminal& terminal = host::TheChildTerminal();
+    if (!terminal.PrepareForChild()) {
         return DosError::InsufficientMemory;
     }
     pid_t pid = 0;
-    if (int failure = Spawn(path, argv.data(), slaveName, pid); failure != 0) {
-        close(terminal);
+    if (int failure = Spawn(path, argv.data(), terminal.SlaveName(), pid); failure != 0) {
         return host::DosErrorOfErrno(failure);
     }
-    Child(pid, terminal).RunToEnd();
+    Child(pid, terminal.Master()).RunToEnd();
     return DosError::None;
 }

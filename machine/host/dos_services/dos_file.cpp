@@ -28,16 +28,25 @@ uint16_t FreeHandle()
 
 }  // namespace
 
+// Only regular files are opened, and the type is looked at first: opening a
+// FIFO would wait for a writer for good, and a device may act on being opened.
+// Non-blocking and looked at again, as the name may change in between.
 uint8_t DosOpenForReading(const char* name, uint16_t& handle)
 {
-    int descriptor = open(name, O_RDONLY | O_CLOEXEC);
+    struct stat status{};
+    if (stat(name, &status) != 0) {
+        return host::DosErrorOfErrno(errno);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return DosError::AccessDenied;  // DOS opens no directory as a file
+    }
+    int descriptor = open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (descriptor < 0) {
         return host::DosErrorOfErrno(errno);
     }
-    struct stat status{};
     if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         close(descriptor);
-        return DosError::AccessDenied;  // DOS opens no directory as a file
+        return DosError::AccessDenied;
     }
     handle = FreeHandle();
     OpenFiles[handle] = descriptor;

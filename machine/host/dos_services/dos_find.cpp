@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ struct Listing {
 std::map<uint32_t, Listing> Listings;
 uint32_t LastListing = 0;
 
+// Names are kept rather than counted, so a folder listed twice counts once.
+std::set<std::string> NamesDosCannotHold;
+std::set<std::string> FilesTooLarge;
+constexpr off_t LargestDosSize = 0xFFFFFFFF;
+
 // DOS dates count from 1980; seconds are kept in two-second steps.
 void SetDosTime(time_t modified, FoundFile& file)
 {
@@ -53,7 +59,17 @@ bool Describe(const char* name, uint8_t attributes, FoundFile& file)
     if (lstat(name, &status) != 0) {
         return false;
     }
-    host::DosVisibility visibility = host::VisibilityOf(name, S_ISREG(status.st_mode));
+    bool regular = S_ISREG(status.st_mode);
+    host::DosVisibility visibility = host::VisibilityOf(name, regular);
+    bool dotName = name[0] == '.';  // hidden even where DOS could hold it
+    if (regular && visibility == host::DosVisibility::NotListed && !dotName) {
+        NamesDosCannotHold.insert(name);
+        return false;
+    }
+    if (regular && status.st_size > LargestDosSize && visibility != host::DosVisibility::NotListed) {
+        FilesTooLarge.insert(name);
+        return false;
+    }
     if (visibility == host::DosVisibility::NotListed ||
         (visibility == host::DosVisibility::ListedHidden && (attributes & FileAttribute::Hidden) == 0)) {
         return false;
@@ -66,7 +82,7 @@ bool Describe(const char* name, uint8_t attributes, FoundFile& file)
     if ((status.st_mode & S_IWUSR) == 0) {
         file.Attribute |= FileAttribute::ReadOnly;
     }
-    file.Size = status.st_size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(status.st_size);
+    file.Size = static_cast<uint32_t>(status.st_size);
     SetDosTime(status.st_mtime, file);
     return true;
 }
@@ -121,6 +137,23 @@ uint8_t ReturnNext(uint32_t number, SearchRecord& record)
 }
 
 }  // namespace
+
+namespace host {
+
+std::string LeftOutOfListings()
+{
+    std::string line;
+    auto add = [&line](size_t count, const char* one, const char* many) {
+        if (count != 0) {
+            line += (line.empty() ? "" : "; ") + std::to_string(count) + (count == 1 ? one : many);
+        }
+    };
+    add(NamesDosCannotHold.size(), " name DOS cannot hold was not listed", " names DOS cannot hold were not listed");
+    add(FilesTooLarge.size(), " file of 4 GiB or more was not listed", " files of 4 GiB or more were not listed");
+    return line;
+}
+
+}  // namespace host
 
 uint8_t DosFindFirst(const char* pattern, uint8_t attributes, SearchRecord& record)
 {

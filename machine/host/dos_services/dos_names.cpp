@@ -73,12 +73,12 @@ bool FitsDosName(std::string_view name)
 
 DosVisibility VisibilityOf(std::string_view name, bool isRegularFile)
 {
-    if (!isRegularFile || name.starts_with('-')) {
+    if (!isRegularFile) {
         return DosVisibility::NotListed;
     }
     if (name.starts_with('.')) {
         std::string_view rest = name.substr(1);
-        return (FitsDosName(rest) && !rest.starts_with('-')) ? DosVisibility::ListedHidden : DosVisibility::NotListed;
+        return FitsDosName(rest) ? DosVisibility::ListedHidden : DosVisibility::NotListed;
     }
     return FitsDosName(name) ? DosVisibility::Listed : DosVisibility::NotListed;
 }

@@ -12,7 +12,7 @@ namespace host {
 // The DOS error code (machine/dos.h) for a host errno value.
 uint8_t DosErrorOfErrno(int error);
 
-// The arguments joined with blanks and cut at 126 characters, as DOS keeps
+// The arguments joined with blanks and cut at LongestCommandTail characters, as DOS keeps
 // the tail at PSP:80h.
 std::string CommandTailOf(const std::vector<std::string>& arguments);
 
@@ -28,9 +28,14 @@ enum class DosVisibility : uint8_t {
     NotListed,
 };
 // Regular files only: `isRegularFile` comes from lstat, so links are never
-// regular. Names beginning with "-" are never listed: an archiver would take
-// them for switches.
+// regular.
 DosVisibility VisibilityOf(std::string_view name, bool isRegularFile);
+
+// What find first/next left out of the run's listings, as one line for the
+// end of the run ("2 names DOS cannot hold were not listed"); empty when
+// nothing was. Files of 4 GiB or more are left out too: a DOS directory entry
+// holds a 32-bit size.
+std::string LeftOutOfListings();
 
 // DOS wildcard matching ("*" and "?") of an 8.3 pattern against a name,
 // letter case ignored, as the 11-character FCB forms of both compare.

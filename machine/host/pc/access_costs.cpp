@@ -22,15 +22,6 @@ constexpr SpeedPreset SpeedPresets[] = {
 
 }  // namespace
 
-std::string SpeedNames()
-{
-    std::string names;
-    for (const SpeedPreset& preset : SpeedPresets) {
-        names += (names.empty() ? "" : ", ") + std::string(preset.Name);
-    }
-    return names;
-}
-
 std::optional<AccessCosts> AccessCostsNamed(std::string_view name)
 {
     for (const SpeedPreset& preset : SpeedPresets) {

@@ -1,7 +1,6 @@
 #pragma once
 // What each kind of machine access costs in virtual time, by PC_SPEED preset.
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "machine/host/pc/virtual_time.h"
@@ -20,7 +19,5 @@ struct AccessCosts {
 std::optional<AccessCosts> AccessCostsNamed(std::string_view name);
 
 inline constexpr std::string_view DefaultSpeed = "486";
-// The preset names, separated by commas, for messages.
-std::string SpeedNames();
 
 }  // namespace host

@@ -14,6 +14,7 @@ AddressSpace::AddressSpace(VgaMemory& video) : Video(video)
     VideoRom[2] = 0x40;
     std::copy(std::begin(RomFont8x8), std::end(RomFont8x8), VideoRom.begin() + Font8x8Offset);
     std::copy(std::begin(RomFont8x16), std::end(RomFont8x16), VideoRom.begin() + Font8x16Offset);
+    std::copy_n(RomFont9x16Alternates, RomFont9x16AlternatesBytes, VideoRom.begin() + Font9x16AlternatesOffset);
 }
 
 uint8_t AddressSpace::ReadAbove640K(uint32_t linear) const

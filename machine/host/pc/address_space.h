@@ -2,7 +2,8 @@
 // The 1 MiB real-mode address space:
 //   00000h-9FFFFh  RAM (interrupt vectors at 0000h, BIOS data at 0400h)
 //   A0000h-BFFFFh  video memory, decoded by the VGA (see vga_memory.h)
-//   C0000h-C7FFFh  video BIOS ROM: the 8x8 font at C000:0100h, the 8x16 at C000:1700h
+//   C0000h-C7FFFh  video BIOS ROM: the 8x8 font at C000:0100h, the 8x16 at C000:1700h,
+//                  its 9-dot alternates at C000:2700h
 //   F0000h-FFFFFh  system BIOS ROM: the interrupt handler stubs
 // Anything else reads FFh; writes outside RAM vanish.
 #include <array>
@@ -18,6 +19,7 @@ inline constexpr uint32_t VideoRomBase = 0xC0000;
 inline constexpr uint16_t VideoRomSegment = 0xC000;
 inline constexpr uint16_t Font8x8Offset = 0x0100;
 inline constexpr uint16_t Font8x16Offset = 0x1700;
+inline constexpr uint16_t Font9x16AlternatesOffset = Font8x16Offset + 256 * 16;
 inline constexpr uint32_t BiosRomBase = 0xF0000;
 inline constexpr uint16_t BiosRomSegment = 0xF000;
 

@@ -15,11 +15,11 @@ void Beam::Catch(Ticks now)
         // Frame 0's wish waits for the first event: the listener is complete by then.
         Started = true;
         FrameWanted = Listener.WantsFrame(0);
-        PendingLine = FrameWanted ? 0 : DisplayedLinesPerFrame;
+        PendingLine = FrameWanted ? 0 : DisplayedLines;
         Schedule();
     }
     while (NextEventAt <= now) {
-        if (PendingLine < DisplayedLinesPerFrame) {
+        if (PendingLine < DisplayedLines) {
             DrawPendingLine();
         } else {
             StartRetrace();
@@ -46,12 +46,12 @@ void Beam::StartRetrace()
     Listener.RetraceStarted(Completed);
     FrameStart += TicksPerFrame;
     FrameWanted = Listener.WantsFrame(Completed);
-    PendingLine = FrameWanted ? 0 : DisplayedLinesPerFrame;
+    PendingLine = FrameWanted ? 0 : DisplayedLines;
 }
 
 void Beam::Schedule()
 {
-    if (PendingLine < DisplayedLinesPerFrame) {
+    if (PendingLine < DisplayedLines) {
         NextEventAt = FrameStart + PendingLine * TicksPerLine + HorizontalBlankStart * TicksPerCharacterClock;
     } else {
         NextEventAt = FrameStart + RetraceStartLine * TicksPerLine;
@@ -65,7 +65,7 @@ void Beam::DecodeStatus(Ticks now)
     int line = static_cast<int>(inFrame / TicksPerLine);
     Ticks lineStart = frameStart + line * TicksPerLine;
     int clock = static_cast<int>((inFrame % TicksPerLine) / TicksPerCharacterClock);
-    if (line < DisplayedLinesPerFrame) {
+    if (line < DisplayedLines) {
         if (clock < HorizontalBlankStart) {
             StatusValue = 0;
             StatusUntil = lineStart + HorizontalBlankStart * TicksPerCharacterClock;
@@ -74,7 +74,7 @@ void Beam::DecodeStatus(Ticks now)
             StatusUntil = lineStart + HorizontalBlankEnd * TicksPerCharacterClock;
         } else {
             // The last displayed line's blank runs on into the vertical interval.
-            bool lastLine = line == DisplayedLinesPerFrame - 1;
+            bool lastLine = line == DisplayedLines - 1;
             StatusValue = 0;
             StatusUntil = lineStart + TicksPerLine + (lastLine ? 0 : HorizontalBlankStart * TicksPerCharacterClock);
         }
@@ -95,7 +95,7 @@ Picture Beam::DrawNow()
     Picture picture;
     ScanlineRenderer renderer;
     renderer.BeginFrame(Vga, picture);
-    for (int line = 0; line < DisplayedLinesPerFrame; ++line) {
+    for (int line = 0; line < DisplayedLines; ++line) {
         renderer.RenderLine(Vga, line, Completed, Crtc.CursorAddress(), picture);
     }
     return picture;

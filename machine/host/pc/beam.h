@@ -17,7 +17,6 @@
 
 namespace host {
 
-inline constexpr int DisplayedLinesPerFrame = 400;
 inline constexpr int RetraceStartLine = 412;
 inline constexpr int RetraceEndLine = 414;
 inline constexpr int HorizontalBlankStart = 80;
@@ -75,7 +74,7 @@ private:
 
     uint64_t Completed = 0;
     Ticks FrameStart = 0;
-    int PendingLine = 0;  // DisplayedLinesPerFrame when the frame is not drawn
+    int PendingLine = 0;  // DisplayedLines when the frame is not drawn
     bool FrameWanted = false;
     bool Started = false;
     Ticks NextEventAt = 0;

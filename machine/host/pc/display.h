@@ -37,8 +37,9 @@ public:
     // The host keys since the last poll; called once a frame, after FrameDone.
     virtual void PollInput(std::vector<HostKey>& keys) = 0;
     // The program has ended with this screen: a live display leaves it
-    // visible, a recorder completes its file.
-    virtual void ProgramEnded(const Frame& last) = 0;
+    // visible, a recorder completes its file. False when what the display
+    // keeps could not be written (it has said so on standard error).
+    virtual bool ProgramEnded(const Frame& last) = 0;
 };
 
 }  // namespace host

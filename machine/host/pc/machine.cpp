@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <utility>
 
 #include "machine/console.h"
@@ -115,7 +116,7 @@ void Machine::Out(uint16_t port, uint8_t value)
     case VgaPort::AttributeController:
         Attribute.Write(value);
         break;
-    case 0x3C2:  // miscellaneous output, write side
+    case VgaPort::MiscOutputWrite:
         State.MiscOutput = value;
         break;
     case VgaPort::SequencerIndex:
@@ -159,8 +160,8 @@ void Machine::Out(uint16_t port, uint8_t value)
 uint8_t Machine::ReadInputStatus()
 {
     Attribute.ResetFlipFlop();
-    uint8_t value = TheBeam.Status(Now);
-    Ticks changesAt = TheBeam.StatusChangesAt();
+    uint8_t value = Beam_.Status(Now);
+    Ticks changesAt = Beam_.StatusChangesAt();
     Advance(Settings_.Costs.PortAccess);
     if (value == LastStatusRead && changesAt > Now) {
         Advance(changesAt - Now);
@@ -278,16 +279,17 @@ void Machine::RetraceStarted(uint64_t framesCompleted)
 
 void Machine::End(uint8_t code)
 {
+    bool outputLost = false;
     if (Screen != nullptr) {
-        const Picture last = TheBeam.DrawNow();
-        Screen->ProgramEnded(Frame{last, State, FramesCompleted(), Now});
+        const Picture last = Beam_.DrawNow();
+        outputLost = !Screen->ProgramEnded(Frame{last, State, FramesCompleted(), Now});
     }
     if (Options.FinalScreenToStandardOutput && !IsGraphicsMode(State)) {
-        std::fputs(TextScreenText(State).c_str(), stdout);
+        std::fputs(UsedTextScreenText(State, isatty(STDOUT_FILENO) != 0).c_str(), stdout);
     }
     std::fflush(stdout);
     std::fflush(stderr);
-    std::exit(code);
+    std::exit(outputLost ? RunEnd::OutputLost : code);
 }
 
 std::unique_ptr<Machine> StartMachine(Settings settings, MachineOptions options, bool startConsole)

@@ -29,12 +29,15 @@ namespace RunEnd {
 inline constexpr int BadSetting = 2;
 inline constexpr int NoKeyLeft = 3;
 inline constexpr int StopAfterReached = 4;
+// A snapshot or the recording could not be written; it replaces the code the
+// run would have ended with, since what the run was asked to keep is not there.
+inline constexpr int OutputLost = 5;
 }  // namespace RunEnd
 
 struct MachineOptions {
     // A headless run: a key wait with no scripted key left ends the run.
     bool EndWhenNoKeyIsLeft = false;
-    // Write the final text screen to standard output at exit.
+    // Write the final text screen, down to its last used row, to standard output at exit.
     bool FinalScreenToStandardOutput = false;
     // Fed at every retrace with the frames it wants drawn, from frame 0 on;
     // its keys arrive like scripted ones.
@@ -56,8 +59,8 @@ public:
     void Advance(Ticks ticks)
     {
         Now += ticks;
-        if (Now >= TheBeam.NextEvent()) {
-            TheBeam.Catch(Now);
+        if (Now >= Beam_.NextEvent()) {
+            Beam_.Catch(Now);
         }
     }
     Ticks CurrentTime() const { return Now; }
@@ -74,6 +77,12 @@ public:
     }
     uint16_t ReadWord(FarPointer address);
     void WriteWord(FarPointer address, uint16_t value);
+    // REP MOVSW, REP STOSW and the near<->far copies: the same accesses at the
+    // same costs as word by word or byte by byte, in runs between beam events.
+    void CopyWords(FarPointer destination, FarPointer source, uint16_t count);
+    void FillWords(FarPointer destination, uint16_t value, uint16_t count);
+    void CopyToFar(FarPointer destination, const uint8_t* source, uint16_t bytes);
+    void CopyFromFar(uint8_t* destination, FarPointer source, uint16_t bytes);
 
     uint8_t In(uint16_t port);
     void Out(uint16_t port, uint8_t value);
@@ -98,7 +107,7 @@ public:
     bool TakeSystemBreak() { return Keyboard.TakeSystemBreak(); }
     void PressNow(const HostKey& key);
 
-    uint64_t FramesCompleted() const { return TheBeam.FramesCompleted(); }
+    uint64_t FramesCompleted() const { return Beam_.FramesCompleted(); }
     // Frames to draw besides those the display wants: every one, or the next one.
     void DrawEveryFrame(bool on) { EveryFrameWanted = on; }
     void DrawNextFrame() { NextFrameWanted = true; }
@@ -106,7 +115,7 @@ public:
     // it the beam draws every frame over the last, redrawing only what changed.
     void KeepLastDrawnFrame() { KeepsLastDrawn = true; }
     const Picture& LastDrawnFrame() const { return LastDrawn; }
-    Picture DrawNow() { return TheBeam.DrawNow(); }
+    Picture DrawNow() { return Beam_.DrawNow(); }
 
     // Ends the run: the display's last frame, the final screen, then the process.
     [[noreturn]] void End(uint8_t code);
@@ -116,6 +125,14 @@ private:
     {
         return IsVideoMemory(linear) ? Settings_.Costs.VideoAccess : Settings_.Costs.RamAccess;
     }
+    // How many accesses of this cost can pass before the beam's next event is due.
+    uint32_t AccessesBeforeEvent(Ticks cost) const;
+    struct Burst {
+        uint32_t Plain;  // units that take the fast path
+        Ticks Cost;      // of each of them
+    };
+    template <class Plan, class Fast, class Slow>
+    void InBursts(uint32_t count, Plan plan, Fast fast, Slow slow);
     uint8_t ReadInputStatus();
     void PowerOn();
     void DeliverDueKeys();
@@ -139,7 +156,7 @@ private:
     VgaCrtc Crtc{State};
     VgaAttributeController Attribute{State};
     VgaDac Dac{State};
-    Beam TheBeam{State, Crtc, *this};
+    Beam Beam_{State, Crtc, *this};
     VideoBios Bios{State, VideoMemory, Addresses};
     BiosKeyboard Keyboard;
     MemoryArena Arena;

@@ -36,37 +36,22 @@ void PokeWord(FarPointer address, uint16_t value)
 
 void CopyWords(FarPointer destination, FarPointer source, uint16_t count)
 {
-    Machine& machine = Machine::Active();
-    for (uint16_t i = 0; i < count; ++i) {
-        uint16_t offset = static_cast<uint16_t>(i * 2);
-        machine.WriteWord(FarAdd(destination, offset), machine.ReadWord(FarAdd(source, offset)));
-    }
+    Machine::Active().CopyWords(destination, source, count);
 }
 
 void FillWords(FarPointer destination, uint16_t value, uint16_t count)
 {
-    Machine& machine = Machine::Active();
-    for (uint16_t i = 0; i < count; ++i) {
-        machine.WriteWord(FarAdd(destination, static_cast<uint16_t>(i * 2)), value);
-    }
+    Machine::Active().FillWords(destination, value, count);
 }
 
 void CopyToFar(FarPointer destination, const void* source, uint16_t bytes)
 {
-    Machine& machine = Machine::Active();
-    const auto* from = static_cast<const uint8_t*>(source);
-    for (uint16_t i = 0; i < bytes; ++i) {
-        machine.WriteByte(host::LinearAddress(FarAdd(destination, i)), from[i]);
-    }
+    Machine::Active().CopyToFar(destination, static_cast<const uint8_t*>(source), bytes);
 }
 
 void CopyFromFar(void* destination, FarPointer source, uint16_t bytes)
 {
-    Machine& machine = Machine::Active();
-    auto* to = static_cast<uint8_t*>(destination);
-    for (uint16_t i = 0; i < bytes; ++i) {
-        to[i] = machine.ReadByte(host::LinearAddress(FarAdd(source, i)));
-    }
+    Machine::Active().CopyFromFar(static_cast<uint8_t*>(destination), source, bytes);
 }
 
 void DisableInterrupts()

@@ -5,15 +5,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "machine/host/pc/text_line_key.h"
+
 namespace host {
+
+inline constexpr int DisplayedLines = 400;  // every mode of this PC shows 400 scanlines
 
 struct Picture {
     int Width = 0;
     int Height = 0;
     std::vector<uint32_t> Dots;  // row-major
     // What decided the dots of each text line when the renderer drew it, kept
-    // with them, so that a line whose inputs have not changed is not drawn again.
-    std::vector<uint32_t> LineInputs{};
+    // with them, so that a line whose key has not changed is not drawn again.
+    std::vector<TextLineKey> LineKeys{};
 
     uint32_t At(int x, int y) const { return Dots[static_cast<size_t>(y) * Width + x]; }
 };

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "machine/host/pc/key_names.h"
+#include "machine/host/pc/one_line_text.h"
 
 namespace host {
 namespace {
@@ -93,63 +94,71 @@ bool ParseDisplay(std::string_view text, Settings& settings)
     return true;
 }
 
-bool ParseOne(const std::string& name, std::string_view value, Settings& settings)
+bool ParseOut(std::string_view value, Settings& settings)
 {
-    if (name == "PC_DISPLAY") {
-        return ParseDisplay(value, settings);
+    settings.Out = value;
+    return !value.empty();
+}
+
+bool ParseRecord(std::string_view value, Settings& settings)
+{
+    settings.Record = value;
+    return !value.empty();
+}
+
+bool ParseStopAfter(std::string_view value, Settings& settings)
+{
+    settings.StopAfterFrames = Number(value);
+    return settings.StopAfterFrames.has_value() && *settings.StopAfterFrames > 0;
+}
+
+bool ParseSpeed(std::string_view value, Settings& settings)
+{
+    std::optional<AccessCosts> costs = AccessCostsNamed(value);
+    if (costs) {
+        settings.Costs = *costs;
     }
-    if (name == "PC_KEYS") {
-        return ParseKeys(value, settings.Keys);
-    }
-    if (name == "PC_SNAPSHOTS") {
-        return ParseSnapshots(value, settings);
-    }
-    if (name == "PC_OUT") {
-        settings.Out = value;
-        return !value.empty();
-    }
-    if (name == "PC_RECORD") {
-        settings.Record = value;
-        return !value.empty();
-    }
-    if (name == "PC_STOP_AFTER") {
-        settings.StopAfterFrames = Number(value);
-        return settings.StopAfterFrames.has_value() && *settings.StopAfterFrames > 0;
-    }
-    if (name == "PC_SPEED") {
-        std::optional<AccessCosts> costs = AccessCostsNamed(value);
-        if (costs) {
-            settings.Costs = *costs;
-        }
-        return costs.has_value();
-    }
+    return costs.has_value();
+}
+
+bool ParseMemory(std::string_view value, Settings& settings)
+{
     std::optional<uint64_t> kib = Number(value);
     settings.MemoryKiB = kib ? static_cast<unsigned>(std::min<uint64_t>(*kib, 1u << 20)) : 0;
     return kib && *kib >= SmallestMemoryKiB && *kib <= LargestMemoryKiB;
 }
 
-std::string Expected(const std::string& name)
+bool ParseKeysSetting(std::string_view value, Settings& settings)
 {
-    if (name == "PC_DISPLAY") {
-        return "window, terminal or none";
-    }
-    if (name == "PC_KEYS") {
-        return "FRAME:KEY items separated by commas";
-    }
-    if (name == "PC_SNAPSHOTS") {
-        return "frame numbers and exit, separated by commas";
-    }
-    if (name == "PC_STOP_AFTER") {
-        return "a number of frames, 1 or more";
-    }
-    if (name == "PC_SPEED") {
-        return SpeedNames();
-    }
-    if (name == "PC_MEMORY") {
-        return "KiB from 64 to 640";
-    }
-    return "a path";
+    return ParseKeys(value, settings.Keys);
 }
+
+// Read in this order; README.md's table of settings is made from it.
+constexpr SettingDescription Descriptions[] = {
+    {"PC_DISPLAY", "window, terminal or none",
+     "where the picture is shown: a window, the terminal, or nowhere (headless); unset, as under "
+     "[Displays and keys](#displays-and-keys)",
+     ParseDisplay},
+    {"PC_KEYS", "FRAME:KEY items separated by commas",
+     "e.g. `300:Space,900:Enter,950:Ctrl-Break`; keys for frame 0 wait in the buffer before the program starts, "
+     "later ones arrive at the retrace that begins their frame. Keys: a printable character, `Space`, `Enter`, "
+     "`Esc`, `Backspace`, `Tab`, `Up`, `Down`, `Left`, `Right`, `Home`, `End`, `PgUp`, `PgDn`, `Ins`, `Del`, "
+     "`F1`-`F12`, `Ctrl-A`-`Ctrl-Z`, `Ctrl-Break`; `KEY-down` / `KEY-up` press or release a key alone "
+     "(`Esc-down` puts Esc into the buffer and 01h at port 60h)",
+     ParseKeysSetting},
+    {"PC_SNAPSHOTS", "frame numbers and exit, separated by commas",
+     "e.g. `0,140,exit`: `frame-NNNNNN.png` (and `.txt` in text modes) in `PC_OUT`, `frame-exit.*` at the end",
+     ParseSnapshots},
+    {"PC_OUT", "a path",
+     "folder for snapshots and recordings (default: the current folder); with `PC_SNAPSHOTS` or `PC_RECORD` set, a folder where no file can be made (missing, a file, `/proc`, read-only) is a bad setting",
+     ParseOut},
+    {"PC_RECORD", "a path", "a GIF file of the whole run, in `PC_OUT`", ParseRecord},
+    {"PC_STOP_AFTER", "a number of frames, 1 or more", "end the run after that many frames", ParseStopAfter},
+    {"PC_SPEED", "386sx, 486 or pentium",
+     "the cost of memory, port and BIOS accesses (default: a 486 with a local-bus VGA)", ParseSpeed},
+    {"PC_MEMORY", "KiB from 64 to 640", "DOS memory (default 640); the first 64 KiB belong to DOS and the program",
+     ParseMemory},
+};
 
 }  // namespace
 
@@ -161,15 +170,19 @@ SettingLookup EnvironmentSettings()
     };
 }
 
+std::span<const SettingDescription> SettingDescriptions()
+{
+    return Descriptions;
+}
+
 std::optional<Settings> ReadSettings(const SettingLookup& lookup, std::string& error)
 {
-    static const std::string Names[] = {"PC_DISPLAY",    "PC_KEYS",  "PC_SNAPSHOTS", "PC_OUT",
-                                        "PC_RECORD",     "PC_STOP_AFTER", "PC_SPEED", "PC_MEMORY"};
     Settings settings;
-    for (const std::string& name : Names) {
+    for (const SettingDescription& setting : Descriptions) {
+        const std::string name = setting.Name;
         std::optional<std::string> value = lookup(name);
-        if (value && !ParseOne(name, *value, settings)) {
-            error = name + ": bad value \"" + *value + "\" (expected " + Expected(name) + ")";
+        if (value && !setting.Parse(*value, settings)) {
+            error = name + ": bad value \"" + OneLineText(*value) + "\" (expected " + setting.Values + ")";
             return std::nullopt;
         }
     }

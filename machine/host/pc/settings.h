@@ -6,7 +6,9 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "machine/host/pc/access_costs.h"
@@ -32,6 +34,17 @@ struct Settings {
     AccessCosts Costs = *AccessCostsNamed(DefaultSpeed);
     unsigned MemoryKiB = 640;
 };
+
+// One PC_* setting: its name, the values it takes (named in the line that
+// refuses a bad one), what it means (for README.md), and its parser, false
+// for a bad value.
+struct SettingDescription {
+    const char* Name;
+    const char* Values;
+    const char* Meaning;
+    bool (*Parse)(std::string_view value, Settings& settings);
+};
+std::span<const SettingDescription> SettingDescriptions();
 
 // The value of a setting by name, none when it is not set.
 using SettingLookup = std::function<std::optional<std::string>(const std::string& name)>;

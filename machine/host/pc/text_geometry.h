@@ -3,20 +3,13 @@
 // screen, decoded from the registers the way the CRTC and sequencer use them.
 #include <cstdint>
 
+#include "machine/host/pc/picture.h"
+#include "machine/host/pc/vga_attribute_controller.h"
 #include "machine/host/pc/vga_state.h"
 
 namespace host {
 
-// Attribute mode control (attribute 10h) bits.
-namespace AttributeMode {
-inline constexpr uint8_t Graphics = 0x01;
-inline constexpr uint8_t LineGraphics = 0x04;  // 9th dot of C0h-DFh copies the 8th
-inline constexpr uint8_t Blink = 0x08;         // attribute bit 7 blinks instead of brightening the background
-inline constexpr uint8_t PaletteBits54 = 0x80;  // colour select bits 0-1 replace palette bits 4-5
-}  // namespace AttributeMode
-
-inline constexpr int DisplayedLines = 400;  // every mode of this PC shows 400 scanlines
-inline constexpr int TextColumns = 80;      // and its text modes 80 columns
+inline constexpr int TextColumns = 80;  // every text mode of this PC shows 80 columns
 
 struct TextGeometry {
     int Columns;
@@ -29,19 +22,26 @@ struct TextGeometry {
 
 inline bool IsGraphicsMode(const VgaState& vga)
 {
-    return (vga.Attribute[0x10] & AttributeMode::Graphics) != 0;
+    return (vga.Attribute[AttributeRegister::ModeControl] & AttributeMode::Graphics) != 0;
+}
+
+// CRTC 0Ch/0Dh: where the picture starts, in the units the mode counts.
+inline uint16_t CrtcStartAddress(const VgaState& vga)
+{
+    return static_cast<uint16_t>((vga.Crtc[CrtcRegister::StartAddressHigh] << 8) |
+                                 vga.Crtc[CrtcRegister::StartAddressLow]);
 }
 
 inline TextGeometry TextGeometryOf(const VgaState& vga)
 {
-    const int cellHeight = (vga.Crtc[0x09] & 0x1F) + 1;
+    const int cellHeight = (vga.Crtc[CrtcRegister::MaximumScanLine] & 0x1F) + 1;
     return {
         TextColumns,
         DisplayedLines / cellHeight,
-        (vga.Sequencer[0x01] & 0x01) ? 8 : 9,
+        (vga.Sequencer[SequencerRegister::ClockingMode] & 0x01) ? 8 : 9,
         cellHeight,
-        static_cast<uint16_t>((vga.Crtc[0x0C] << 8) | vga.Crtc[0x0D]),
-        static_cast<uint16_t>(vga.Crtc[0x13] * 2),
+        CrtcStartAddress(vga),
+        static_cast<uint16_t>(vga.Crtc[CrtcRegister::Offset] * 2),
     };
 }
 

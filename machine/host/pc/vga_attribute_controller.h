@@ -8,11 +8,20 @@
 // Registers 00h-0Fh palette (colour to DAC index), 10h mode control (bit 0:
 // graphics, bit 2: line graphics, bit 3: blink, bit 6: 8-bit colour),
 // 11h overscan, 12h colour plane enable, 13h pel panning, 14h colour select.
+// The indexes are named in machine/vga.h (AttributeRegister), where programs find them.
 #include <cstdint>
 
 #include "machine/host/pc/vga_state.h"
 
 namespace host {
+
+// Mode control (attribute 10h) bits.
+namespace AttributeMode {
+inline constexpr uint8_t Graphics = 0x01;
+inline constexpr uint8_t LineGraphics = 0x04;   // 9th dot of C0h-DFh copies the 8th
+inline constexpr uint8_t Blink = 0x08;          // attribute bit 7 blinks instead of brightening the background
+inline constexpr uint8_t PaletteBits54 = 0x80;  // colour select bits 0-1 replace palette bits 4-5
+}  // namespace AttributeMode
 
 class VgaAttributeController {
 public:

@@ -8,6 +8,7 @@
 //             except the line compare bit 4 of 07h)
 // The beam keeps its own fixed 70 Hz timing; the timing registers are kept for
 // reading back only.
+// The indexes are named in machine/vga.h (CrtcRegister), where programs find them.
 #include <cstdint>
 
 #include "machine/host/pc/vga_state.h"
@@ -26,16 +27,21 @@ public:
         if (Index >= Vga.Crtc.size()) {
             return;
         }
-        bool protectedTiming = (Vga.Crtc[0x11] & 0x80) != 0 && Index <= 0x07;
+        bool protectedTiming =
+            (Vga.Crtc[CrtcRegister::VerticalRetraceEnd] & 0x80) != 0 && Index <= CrtcRegister::Overflow;
         if (!protectedTiming) {
             Vga.Crtc[Index] = value;
-        } else if (Index == 0x07) {
+        } else if (Index == CrtcRegister::Overflow) {
             Vga.Crtc[Index] = static_cast<uint8_t>((Vga.Crtc[Index] & ~0x10) | (value & 0x10));
         }
     }
 
     // Cursor location, CRTC 0Eh/0Fh, in cells.
-    uint16_t CursorAddress() const { return static_cast<uint16_t>((Vga.Crtc[0x0E] << 8) | Vga.Crtc[0x0F]); }
+    uint16_t CursorAddress() const
+    {
+        return static_cast<uint16_t>((Vga.Crtc[CrtcRegister::CursorLocationHigh] << 8) |
+                                     Vga.Crtc[CrtcRegister::CursorLocationLow]);
+    }
 
 private:
     VgaState& Vga;

@@ -6,6 +6,7 @@
 //             (bit 4: odd/even reads, bit 6: 256-colour shift), 06h miscellaneous
 //             (bit 0: graphics, bit 1: chain odd/even, bits 2-3: memory map),
 //             07h colour don't care, 08h bit mask
+// The indexes are named in machine/vga.h (GraphicsRegister), where programs find them.
 #include "machine/host/pc/vga_state.h"
 #include "machine/host/pc/vga_window_registers.h"
 

@@ -10,25 +10,20 @@ struct Window {
 
 constexpr Window MemoryMaps[4] = {{0xA0000, 0x20000}, {0xA0000, 0x10000}, {0xB0000, 0x8000}, {0xB8000, 0x8000}};
 
-constexpr uint8_t SequencerMapMask = 0x02;
-constexpr uint8_t SequencerMemoryMode = 0x04;
-constexpr uint8_t GraphicsReadMap = 0x04;
-constexpr uint8_t GraphicsMode = 0x05;
-constexpr uint8_t GraphicsMiscellaneous = 0x06;
-
 }  // namespace
 
 void VgaMemory::Decode()
 {
-    const Window& window = MemoryMaps[(Vga.Graphics[GraphicsMiscellaneous] >> 2) & 3];
+    const Window& window = MemoryMaps[(Vga.Graphics[GraphicsRegister::Miscellaneous] >> 2) & 3];
     WindowBase = window.Base;
     WindowSize = window.Size;
-    uint8_t memoryMode = Vga.Sequencer[SequencerMemoryMode];
+    uint8_t memoryMode = Vga.Sequencer[SequencerRegister::MemoryMode];
     bool chain4 = (memoryMode & 0x08) != 0;
     WriteLayout = chain4 ? Layout::Chain4 : ((memoryMode & 0x04) == 0 ? Layout::OddEven : Layout::Planar);
-    ReadLayout = chain4 ? Layout::Chain4 : ((Vga.Graphics[GraphicsMode] & 0x10) != 0 ? Layout::OddEven : Layout::Planar);
-    MapMask = Vga.Sequencer[SequencerMapMask] & 0x0F;
-    ReadMap = Vga.Graphics[GraphicsReadMap] & 0x03;
+    ReadLayout = chain4 ? Layout::Chain4
+                        : ((Vga.Graphics[GraphicsRegister::Mode] & 0x10) != 0 ? Layout::OddEven : Layout::Planar);
+    MapMask = Vga.Sequencer[SequencerRegister::MapMask] & 0x0F;
+    ReadMap = Vga.Graphics[GraphicsRegister::ReadMapSelect] & 0x03;
 }
 
 uint8_t VgaMemory::Read(uint32_t linear) const
@@ -103,6 +98,15 @@ void VgaMemory::WriteWord(uint32_t linear, uint16_t value)
     }
     Write(linear, low);
     Write(linear + 1, high);
+}
+
+void VgaMemory::NoteRun(uint8_t planes, uint32_t first, uint32_t last)
+{
+    for (int plane = 0; plane < 4; ++plane) {
+        if ((planes & (1u << plane)) != 0) {
+            Vga.NoteWrites(plane, first, last - first + 1);
+        }
+    }
 }
 
 }  // namespace host

@@ -4,6 +4,7 @@
 //   3C5h R/W  data: 00h reset, 01h clocking mode (bit 0: 8-dot characters),
 //             02h map mask (planes 0-3 written), 03h character map select,
 //             04h memory mode (bit 2 clear: odd/even writes, bit 3: chain-4)
+// The indexes are named in machine/vga.h (SequencerRegister), where programs find them.
 #include "machine/host/pc/vga_state.h"
 #include "machine/host/pc/vga_window_registers.h"
 

@@ -22,11 +22,8 @@ constexpr uint32_t GraphicsFontVector = 0x43 * 4;
 constexpr uint32_t UpperHalfFontVector = 0x1F * 4;
 
 constexpr int GlyphSlotBytes = 32;
-constexpr uint8_t CrtcMaximumScanLine = 0x09;
-constexpr uint8_t CrtcCursorStart = 0x0A;
-constexpr uint8_t CrtcCursorEnd = 0x0B;
-constexpr uint8_t CrtcCursorHigh = 0x0E;
-constexpr uint8_t CrtcCursorLow = 0x0F;
+constexpr int AlternateEntryBytes = 1 + 16;
+constexpr uint8_t EightDotCells = 0x01;  // sequencer clocking mode bit 0
 constexpr uint8_t BlankCell[2] = {' ', 0x07};
 
 }  // namespace
@@ -58,7 +55,7 @@ void VideoBios::LoadRegisters(uint8_t mode)
     Vga.Attribute = registers.Attribute;
     Vga.Graphics = registers.Graphics;
     if (mode == VideoMode::Monochrome80x25) {
-        Vga.Graphics[0x06] = 0x0A;  // memory map 2: B0000h-B7FFFh
+        Vga.Graphics[GraphicsRegister::Miscellaneous] = 0x0A;  // memory map 2: B0000h-B7FFFh
     }
     Vga.DacMask = 0xFF;
     Memory.Decode();
@@ -87,6 +84,9 @@ void VideoBios::SetMode(uint8_t mode)
             Vga.Dac[entry] = EgaPaletteEntry(entry);
         }
         LoadTextFont(RomFont8x16, 16);
+        if ((Vga.Sequencer[SequencerRegister::ClockingMode] & EightDotCells) == 0) {
+            LoadNineDotAlternates();
+        }
         SetFontVector(Font8x16Offset);
     } else {
         Vga.Dac = Graphics256Palette;
@@ -117,6 +117,16 @@ void VideoBios::LoadTextFont(const uint8_t* glyphs, int height)
     Vga.NoteWrites(2, 0, 256 * GlyphSlotBytes);
 }
 
+// Like a VGA BIOS's mode set: the 9-dot designs of the characters that need
+// the ninth column's room (M, W, 0, ...) go over their 8x16 glyphs.
+void VideoBios::LoadNineDotAlternates()
+{
+    for (const uint8_t* entry = RomFont9x16Alternates; entry[0] != 0; entry += AlternateEntryBytes) {
+        std::copy_n(entry + 1, AlternateEntryBytes - 1, Vga.Planes[2].begin() + entry[0] * GlyphSlotBytes);
+        Vga.NoteWrites(2, entry[0] * GlyphSlotBytes, AlternateEntryBytes - 1);
+    }
+}
+
 void VideoBios::SetFontVector(uint16_t offset)
 {
     Addresses.SetRamWord(GraphicsFontVector, offset);
@@ -129,11 +139,12 @@ void VideoBios::Load8x8Font()
         return;
     }
     LoadTextFont(RomFont8x8, 8);
-    Vga.Crtc[CrtcMaximumScanLine] = static_cast<uint8_t>((Vga.Crtc[CrtcMaximumScanLine] & 0xE0) | 7);
+    Vga.Crtc[CrtcRegister::MaximumScanLine] =
+        static_cast<uint8_t>((Vga.Crtc[CrtcRegister::MaximumScanLine] & 0xE0) | 7);
     // Like an IBM VGA BIOS: the cursor moves into the 8-line cell, and the
     // graphics font vector points at the 8x8 font now on screen.
-    Vga.Crtc[CrtcCursorStart] = 6;
-    Vga.Crtc[CrtcCursorEnd] = 7;
+    Vga.Crtc[CrtcRegister::CursorStart] = 6;
+    Vga.Crtc[CrtcRegister::CursorEnd] = 7;
     Addresses.RamAt(RowsMinusOneByte)[0] = 49;
     Addresses.SetRamWord(CharacterHeightWord, 8);
     Addresses.SetRamWord(RegenLengthWord, 80 * 50 * 2);
@@ -156,8 +167,10 @@ FarPointer VideoBios::FontPointer(uint8_t selector) const
         return FarPointer{VideoRomSegment, static_cast<uint16_t>(Font8x8Offset + 128 * 8)};
     case 0x06:
         return FarPointer{VideoRomSegment, Font8x16Offset};
+    case 0x07:
+        return FarPointer{VideoRomSegment, Font9x16AlternatesOffset};
     default:
-        return FarPointer{0, 0};  // the 8x14 and 9-dot fonts are not in this ROM
+        return FarPointer{0, 0};  // the 8x14 font and its alternates are not in this ROM
     }
 }
 
@@ -176,8 +189,8 @@ void VideoBios::SetCursor(uint8_t row, uint8_t column)
     Addresses.RamAt(CursorColumnByte)[0] = column;
     Addresses.RamAt(CursorRowByte)[0] = row;
     uint16_t cell = static_cast<uint16_t>(row * Columns() + column);
-    Vga.Crtc[CrtcCursorHigh] = static_cast<uint8_t>(cell >> 8);
-    Vga.Crtc[CrtcCursorLow] = static_cast<uint8_t>(cell);
+    Vga.Crtc[CrtcRegister::CursorLocationHigh] = static_cast<uint8_t>(cell >> 8);
+    Vga.Crtc[CrtcRegister::CursorLocationLow] = static_cast<uint8_t>(cell);
 }
 
 void VideoBios::GetCursor(uint8_t& row, uint8_t& column) const

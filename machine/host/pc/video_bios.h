@@ -36,6 +36,7 @@ private:
     bool InTextMode() const;
     void LoadRegisters(uint8_t mode);
     void LoadTextFont(const uint8_t* glyphs, int height);
+    void LoadNineDotAlternates();
     void ClearVideoMemory(uint8_t mode);
     void ScrollUp();
     void SetFontVector(uint16_t offset);

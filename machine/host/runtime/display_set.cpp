@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "machine/host/capture/gif_recorder.h"
+#include "machine/host/pc/one_line_text.h"
 #include "machine/host/terminal/terminal_display.h"
 #include "machine/host/window/window_display.h"
 
@@ -43,58 +44,76 @@ void DisplaySet::PollInput(std::vector<HostKey>& keys)
     }
 }
 
-void DisplaySet::ProgramEnded(const Frame& last)
+bool DisplaySet::ProgramEnded(const Frame& last)
 {
+    bool allKept = true;
     for (const auto& display : Members) {
-        display->ProgramEnded(last);
+        allKept = display->ProgramEnded(last) && allKept;
     }
+    return allKept;
 }
 
-std::unique_ptr<Display> OpenDefaultDisplay()
+std::optional<DisplayKind> DefaultDisplayKind(DisplayPreference preference)
 {
-    std::string ignored;
+    if (preference == DisplayPreference::TerminalFirst) {
+        return isatty(STDOUT_FILENO) ? std::optional(DisplayKind::Terminal) : std::nullopt;
+    }
     if (DisplayServerNamed()) {
-        if (auto window = WindowDisplay::Open(ignored)) {
-            return window;
-        }
+        return DisplayKind::Window;
     }
-    if (isatty(STDOUT_FILENO)) {
-        return TerminalDisplay::Open(ignored);
-    }
-    return nullptr;
+    return isatty(STDOUT_FILENO) ? std::optional(DisplayKind::Terminal) : std::nullopt;
 }
 
-bool OpenDisplays(std::optional<DisplayKind> kind, const std::filesystem::path& record, DisplaySet& displays,
-                  std::string& error)
+std::unique_ptr<Display> Open(DisplayKind kind, std::string& reason)
+{
+    if (kind == DisplayKind::Window) {
+        return WindowDisplay::Open(reason);
+    }
+    return TerminalDisplay::Open(reason);
+}
+
+// A window that cannot open after all gives way to the terminal, if there is one.
+std::unique_ptr<Display> OpenDefault(DisplayPreference preference, DisplayKind& opened)
+{
+    const std::optional<DisplayKind> kind = DefaultDisplayKind(preference);
+    if (!kind) {
+        return nullptr;
+    }
+    std::string ignored;
+    opened = *kind;
+    if (auto display = Open(*kind, ignored)) {
+        return display;
+    }
+    opened = DisplayKind::Terminal;
+    return isatty(STDOUT_FILENO) ? TerminalDisplay::Open(ignored) : nullptr;
+}
+
+bool OpenDisplays(std::optional<DisplayKind> kind, DisplayPreference preference, const std::filesystem::path& record,
+                  DisplaySet& displays, std::string& error)
 {
     // The recorder first, so it has each frame before a live display sleeps.
     if (!record.empty()) {
         std::string reason;
         auto recorder = GifRecorder::Open(record.string(), reason);
         if (!recorder) {
-            error = "PC_RECORD: cannot write \"" + record.string() + "\" (" + reason + ")";
+            error = "PC_RECORD: cannot write \"" + OneLineText(record.string()) + "\" (" + reason + ")";
             return false;
         }
         displays.Add(std::move(recorder), false);
     }
-    std::string reason;
-    std::unique_ptr<Display> live;
-    if (!kind) {
-        live = OpenDefaultDisplay();
-    } else if (*kind == DisplayKind::Window) {
-        live = WindowDisplay::Open(reason);
-    } else if (*kind == DisplayKind::Terminal) {
-        live = TerminalDisplay::Open(reason);
-    } else {
+    if (kind == DisplayKind::None) {
         return true;
     }
+    std::string reason;
+    DisplayKind opened = kind.value_or(DisplayKind::None);
+    std::unique_ptr<Display> live = kind ? Open(*kind, reason) : OpenDefault(preference, opened);
     if (kind && !live) {
         error = std::string("PC_DISPLAY: no ") + (*kind == DisplayKind::Window ? "window" : "terminal") + " (" +
                 reason + ")";
         return false;
     }
     if (live) {
-        displays.Add(std::move(live), true);
+        displays.Add(std::move(live), true, opened == DisplayKind::Terminal);
     }
     return true;
 }

@@ -18,14 +18,29 @@ void AppendNumber(int value, std::string& out)
     }
 }
 
-// "38;2;R;G;B" or "48;2;R;G;B".
-void AppendColour(char selector, uint32_t rgb, std::string& out)
+// Foreground ('3') or background ('4'): "38;2;R;G;B", "38;5;N", or for 16
+// colours "3N" and the bright "9N" ("4N", "10N" for the background).
+void AppendColour(char selector, uint32_t colour, ColourDepth depth, std::string& out)
 {
+    if (depth == ColourDepth::Palette16) {
+        if (colour >= 8) {
+            out += selector == '3' ? "9" : "10";
+        } else {
+            out += selector;
+        }
+        out += static_cast<char>('0' + colour % 8);
+        return;
+    }
     out += selector;
+    if (depth == ColourDepth::Palette256) {
+        out += "8;5;";
+        AppendNumber(static_cast<int>(colour), out);
+        return;
+    }
     out += "8;2";
     for (int shift : {16, 8, 0}) {
         out += ';';
-        AppendNumber(static_cast<int>((rgb >> shift) & 0xFF), out);
+        AppendNumber(static_cast<int>((colour >> shift) & 0xFF), out);
     }
 }
 
@@ -38,41 +53,153 @@ void AppendMoveTo(int column, int row, std::string& out)
     out += 'H';
 }
 
+constexpr uint8_t FullBlock = 0xDB;
+
+// A cell of one colour: its character does not show, so it needs one colour
+// code at most: a full block its foreground, any other character is drawn as
+// a blank in its background. Text copied from the terminal then holds the
+// blocks and blanks the program wrote.
+bool IsUniform(const TerminalCell& cell)
+{
+    return cell.Foreground == cell.Background;
+}
+
+// The colours the terminal draws in now; unknown until first set.
+struct Pen {
+    bool ForegroundKnown = false;
+    bool BackgroundKnown = false;
+    uint32_t Foreground = 0;
+    uint32_t Background = 0;
+
+    bool Draws(bool foreground, uint32_t colour) const
+    {
+        return foreground ? ForegroundKnown && Foreground == colour : BackgroundKnown && Background == colour;
+    }
+};
+
+// The character that shows `cell` with the pen as it is, -1 if none does.
+int CharacterInPen(const TerminalCell& cell, const Pen& pen)
+{
+    if (IsUniform(cell)) {
+        if (cell.Character == FullBlock) {
+            return pen.Draws(true, cell.Foreground) ? FullBlock : -1;
+        }
+        return pen.Draws(false, cell.Background) ? ' ' : -1;
+    }
+    return pen.Draws(true, cell.Foreground) && pen.Draws(false, cell.Background) ? cell.Character : -1;
+}
+
+// Sets the colours the cell needs (a uniform cell: one of them) and draws it.
+void AppendCell(const TerminalCell& cell, Pen& pen, ColourDepth depth, std::string& out)
+{
+    int character = CharacterInPen(cell, pen);
+    if (character < 0) {
+        const bool block = IsUniform(cell) && cell.Character == FullBlock;
+        const bool setForeground = (block || !IsUniform(cell)) && !pen.Draws(true, cell.Foreground);
+        const bool setBackground = !block && !pen.Draws(false, cell.Background);
+        out += "\x1b[";
+        if (setForeground) AppendColour('3', cell.Foreground, depth, out);
+        if (setForeground && setBackground) out += ';';
+        if (setBackground) AppendColour('4', cell.Background, depth, out);
+        out += 'm';
+        if (setForeground) {
+            pen.ForegroundKnown = true;
+            pen.Foreground = cell.Foreground;
+        }
+        if (setBackground) {
+            pen.BackgroundKnown = true;
+            pen.Background = cell.Background;
+        }
+        character = IsUniform(cell) && !block ? ' ' : cell.Character;
+    }
+    out += Cp437AsUtf8(static_cast<uint8_t>(character));
+}
+
+// Whether drawing cells [from, to) of a row again, with the pen as it is,
+// takes fewer than `limit` bytes.
+bool RedrawIsShorter(const TerminalCanvas& canvas, int row, int from, int to, const Pen& pen, int limit)
+{
+    int bytes = 0;
+    for (int column = from; column < to && bytes < limit; ++column) {
+        const int character = CharacterInPen(canvas.At(column, row), pen);
+        if (character < 0) {
+            return false;
+        }
+        bytes += static_cast<int>(Cp437AsUtf8(static_cast<uint8_t>(character)).size());
+    }
+    return bytes < limit;
+}
+
+// From `from` to `to` on the row the cursor is on: over the cells between,
+// drawn again, where that is shorter than a move forward.
+void AppendStepForward(const TerminalCanvas& canvas, int row, int from, int to, Pen& pen, ColourDepth depth,
+                       std::string& out)
+{
+    std::string move = "\x1b[";
+    AppendNumber(to - from, move);
+    move += 'C';
+    if (!RedrawIsShorter(canvas, row, from, to, pen, static_cast<int>(move.size()))) {
+        out += move;
+        return;
+    }
+    for (int column = from; column < to; ++column) {
+        AppendCell(canvas.At(column, row), pen, depth, out);
+    }
+}
+
 }  // namespace
 
-void AppendCanvasUpdate(const TerminalCanvas& before, const TerminalCanvas& after, std::string& out)
+bool LookAlike(const TerminalCell& a, const TerminalCell& b)
+{
+    if (IsUniform(a) || IsUniform(b)) {
+        return IsUniform(a) && IsUniform(b) && a.Background == b.Background;
+    }
+    return a == b;
+}
+
+void AppendCanvasUpdate(const TerminalCanvas& before, const TerminalCanvas& after, ColourDepth depth,
+                        std::string& out)
 {
     const bool known = before.Columns == after.Columns && before.Rows == after.Rows;
     if (!known) {
         out += "\x1b[0m\x1b[2J";
     }
-    bool coloursKnown = false;
-    uint32_t foreground = 0;
-    uint32_t background = 0;
+    Pen pen;
     for (int row = 0; row < after.Rows; ++row) {
         int cursorColumn = -1;  // where the terminal's cursor stands on this row, -1 if elsewhere
         for (int column = 0; column < after.Columns; ++column) {
             const TerminalCell& cell = after.At(column, row);
-            if (known && before.At(column, row) == cell) {
+            if (known && LookAlike(before.At(column, row), cell)) {
                 continue;
             }
-            if (cursorColumn != column) {
+            if (cursorColumn < 0 || cursorColumn > column) {
                 AppendMoveTo(column, row, out);
+            } else if (cursorColumn < column) {
+                AppendStepForward(after, row, cursorColumn, column, pen, depth, out);
             }
-            const bool newForeground = !coloursKnown || cell.Foreground != foreground;
-            const bool newBackground = !coloursKnown || cell.Background != background;
-            if (newForeground || newBackground) {
-                out += "\x1b[";
-                if (newForeground) AppendColour('3', cell.Foreground, out);
-                if (newForeground && newBackground) out += ';';
-                if (newBackground) AppendColour('4', cell.Background, out);
-                out += 'm';
-            }
-            foreground = cell.Foreground;
-            background = cell.Background;
-            coloursKnown = true;
-            out += Cp437AsUtf8(cell.Character);
+            AppendCell(cell, pen, depth, out);
             cursorColumn = column + 1;
+        }
+    }
+}
+
+void ReduceColours(TerminalCanvas& canvas, ColourDepth depth)
+{
+    if (depth == ColourDepth::TrueColour) {
+        return;
+    }
+    // Neighbouring cells mostly share their colours.
+    uint32_t from[2] = {0, 0};
+    uint32_t to[2] = {TerminalColourOf(depth, 0), TerminalColourOf(depth, 0)};
+    for (TerminalCell& cell : canvas.Cells) {
+        int slot = 0;
+        for (uint32_t* colour : {&cell.Foreground, &cell.Background}) {
+            if (*colour != from[slot]) {
+                from[slot] = *colour;
+                to[slot] = TerminalColourOf(depth, *colour);
+            }
+            *colour = to[slot];
+            ++slot;
         }
     }
 }

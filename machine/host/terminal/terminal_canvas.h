@@ -1,16 +1,18 @@
 #pragma once
-// What a terminal shows: a grid of code page 437 characters, each in a true
-// colour foreground and background, and the escape sequences that bring a
+// What a terminal shows: a grid of code page 437 characters, each in a
+// foreground and background colour, and the escape sequences that bring a
 // terminal from one grid to the next, touching only the cells that changed.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "machine/host/terminal/terminal_colours.h"
+
 namespace host {
 
 struct TerminalCell {
     uint8_t Character = ' ';  // code page 437
-    uint32_t Foreground = 0;  // 0xRRGGBB
+    uint32_t Foreground = 0;  // 0xRRGGBB, or a palette index (TerminalColourOf)
     uint32_t Background = 0;
 
     friend bool operator==(const TerminalCell&, const TerminalCell&) = default;
@@ -34,9 +36,21 @@ struct TerminalCanvas {
     friend bool operator==(const TerminalCanvas&, const TerminalCanvas&) = default;
 };
 
+// Whether a terminal shows the two alike: a cell of one colour (foreground
+// and background the same) looks the same whatever its character.
+bool LookAlike(const TerminalCell& a, const TerminalCell& b);
+
 // Appends what turns a terminal that shows `before` (drawn from its top left
 // corner) into one that shows `after`. A `before` of another size counts as
-// unknown: the whole of `after` is drawn over a cleared screen.
-void AppendCanvasUpdate(const TerminalCanvas& before, const TerminalCanvas& after, std::string& out);
+// unknown: the whole of `after` is drawn over a cleared screen. The cells'
+// colours are those of a terminal of `depth`. Short: unchanged cells are
+// stepped over (or drawn again where that is shorter), colours set only
+// when they change, and a cell of one colour drawn with one colour code at
+// most: a full block in its foreground, anything else as a blank.
+void AppendCanvasUpdate(const TerminalCanvas& before, const TerminalCanvas& after, ColourDepth depth,
+                        std::string& out);
+
+// Every colour of `canvas` as a terminal of `depth` takes it.
+void ReduceColours(TerminalCanvas& canvas, ColourDepth depth);
 
 }  // namespace host

@@ -4,10 +4,15 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "machine/host/pc/text_cursor.h"
+#include "machine/host/pc/text_snapshot.h"
 #include "machine/host/terminal/half_block_canvas.h"
 #include "machine/host/terminal/terminal_mode.h"
-#include "machine/host/pc/text_geometry.h"
 #include "machine/host/terminal/text_mode_canvas.h"
+#include "machine/host/terminal/text_view.h"
 
 namespace host {
 namespace {
@@ -15,6 +20,8 @@ namespace {
 // Below this the half-block picture says too little to be worth drawing.
 constexpr int SmallestPictureColumns = 40;
 constexpr int SmallestPictureRows = 15;
+// Fewer rows of a text screen than this show too little of it to follow.
+constexpr int SmallestTextRows = 10;
 
 TerminalSize SizeOfTerminal()
 {
@@ -39,6 +46,35 @@ uint64_t MillisecondsNow()
     return MonotonicClock().NowNanoseconds() / 1'000'000;
 }
 
+// What the terminal shows of a text frame: the rows its size allows, the
+// cursor among them, and how many of them the program has used.
+struct ShownText {
+    TerminalCanvas Cells;
+    TerminalCursor Cursor;
+    int RowsInUse = 0;
+};
+
+ShownText ShownTextOf(const Frame& frame, const TerminalCanvas& screen, TerminalSize terminal, bool marked)
+{
+    const TextCursor cursor = TextCursorOf(frame.Vga);
+    TextView view = TextViewOf(screen, cursor.Row, terminal.Columns, terminal.Rows, marked);
+    const int row = cursor.Row - view.Top;
+    const int rows = view.Cells.Rows;
+    return {std::move(view.Cells),
+            {cursor.Column, row, cursor.Shown && row >= 0 && row < rows},
+            std::clamp(TextRowsInUse(frame.Vga) - view.Top, 0, rows)};
+}
+
+void AppendCursor(const TerminalCursor& before, const TerminalCursor& after, bool moved, std::string& out)
+{
+    if (after.Shown && (moved || after != before)) {
+        out += "\x1b[" + std::to_string(after.Row + 1) + ";" + std::to_string(after.Column + 1) + "H";
+    }
+    if (after.Shown != before.Shown) {
+        out += after.Shown ? "\x1b[?25h" : "\x1b[?25l";
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<TerminalDisplay> TerminalDisplay::Open(std::string& error)
@@ -48,6 +84,7 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::Open(std::string& error)
         return nullptr;
     }
     auto display = std::unique_ptr<TerminalDisplay>(new TerminalDisplay);
+    display->Depth = ColourDepthOf(std::getenv("COLORTERM"), std::getenv("TERM"));
     display->InputIsTerminal = isatty(STDIN_FILENO) != 0;
     TerminalMode::Enter(display->InputIsTerminal);
     return display;
@@ -60,43 +97,57 @@ TerminalDisplay::~TerminalDisplay()
 
 void TerminalDisplay::FrameDone(const Frame& frame)
 {
-    Draw(frame);
+    Draw(frame, false);
     Pacer.WaitFor(frame.Time);
 }
 
-void TerminalDisplay::Draw(const Frame& frame)
+void TerminalDisplay::Draw(const Frame& frame, bool final)
 {
     const TerminalSize terminal = SizeOfTerminal();
-    if (terminal != ShownOn) {
-        // A resized terminal may have moved or cleared what it showed.
+    if (TerminalMode::TakeRedrawWanted() || terminal != ShownOn) {
+        // A resized terminal may have moved or cleared what it showed; one
+        // taken back after a stop was cleared, its cursor hidden.
         ShownOn = terminal;
         Shown = {};
+        Cursor = {};
         ShownHint.clear();
     }
-    TerminalCanvas canvas;
+    if (!final && !Out.Idle()) {
+        return;  // the next frame that goes out brings the terminal up to date
+    }
+    ShownText shown;
     if (IsGraphicsMode(frame.Vga)) {
         if (terminal.Columns < SmallestPictureColumns || terminal.Rows < SmallestPictureRows) {
             ShowHint(TooSmallHint(terminal, SmallestPictureColumns, SmallestPictureRows));
             return;
         }
-        canvas = HalfBlockCanvas(frame.Dots, terminal.Columns, terminal.Rows);
+        shown.Cells = HalfBlockCanvas(frame.Dots, terminal.Columns, terminal.Rows);
+        shown.RowsInUse = shown.Cells.Rows;
     } else {
-        canvas = TextModeCanvas(frame.Vga, frame.Dots);
-        if (canvas.Columns > terminal.Columns || canvas.Rows > terminal.Rows) {
-            ShowHint(TooSmallHint(terminal, canvas.Columns, canvas.Rows));
+        const TerminalCanvas screen = TextModeCanvas(frame.Vga, frame.Dots);
+        const int rowsNeeded = std::min(screen.Rows, SmallestTextRows);
+        if (screen.Columns > terminal.Columns || rowsNeeded > terminal.Rows) {
+            ShowHint(TooSmallHint(terminal, screen.Columns, rowsNeeded));
             return;
         }
+        shown = ShownTextOf(frame, screen, terminal, !final);
     }
+    Show(shown.Cells, shown.Cursor);
+    TerminalMode::SetShownRows(shown.RowsInUse);
+}
+
+void TerminalDisplay::Show(TerminalCanvas& canvas, const TerminalCursor& cursor)
+{
+    ReduceColours(canvas, Depth);
     ShownHint.clear();
     Output.clear();
-    AppendCanvasUpdate(Shown, canvas, Output);
+    AppendCanvasUpdate(Shown, canvas, Depth, Output);
+    AppendCursor(Cursor, cursor, !Output.empty(), Output);
     if (!Output.empty()) {
-        TerminalMode::WriteAll(Output.data(), Output.size());
-    }
-    if (canvas.Rows != Shown.Rows) {
-        TerminalMode::SetShownRows(canvas.Rows);
+        Out.Send(Output);
     }
     Shown = std::move(canvas);
+    Cursor = cursor;
 }
 
 void TerminalDisplay::ShowHint(const std::string& hint)
@@ -106,8 +157,8 @@ void TerminalDisplay::ShowHint(const std::string& hint)
     }
     ShownHint = hint;
     Shown = {};
-    const std::string text = "\x1b[0m\x1b[2J\x1b[H" + hint;
-    TerminalMode::WriteAll(text.data(), text.size());
+    Cursor = {};
+    Out.Send("\x1b[0m\x1b[?25l\x1b[2J\x1b[H" + hint);
     TerminalMode::SetShownRows(1);
 }
 
@@ -128,10 +179,12 @@ void TerminalDisplay::PollInput(std::vector<HostKey>& keys)
     Input.Flush(now, keys);
 }
 
-void TerminalDisplay::ProgramEnded(const Frame& last)
+bool TerminalDisplay::ProgramEnded(const Frame& last)
 {
-    Draw(last);
+    Draw(last, true);
+    Out.Finish();
     Restore();
+    return true;
 }
 
 void TerminalDisplay::Restore()

@@ -1,20 +1,28 @@
 #pragma once
-// The terminal as the PC's screen: ANSI true colour on standard output, keys
-// from a raw standard input. Text modes show cell for cell (they need a
-// terminal of at least their size); mode 13h shows in half blocks scaled to
-// the terminal. A terminal too small gets a one-line hint instead.
+// The terminal as the PC's screen: ANSI colours on standard output (true
+// colour, 256 or 16, as the terminal announces), keys from a raw standard
+// input. Text modes show cell for cell, with the terminal's own cursor where
+// the VGA shows its cursor; a terminal with fewer rows than the screen shows
+// the rows that hold the cursor, marked as a part. Mode 13h shows in half
+// blocks scaled to the terminal. A terminal too small for either gets a
+// one-line hint instead.
+//
+// Only changed cells are sent, and a frame is skipped while the terminal has
+// not yet taken all of an earlier one (TerminalOutput), so a slow link shows
+// fewer frames rather than older ones.
 //
 // The terminal is put back (modes, colours, cursor) on every way out: the end
-// of the program, exit(), and the usual terminating signals. The last screen
-// stays on it, with the shell's prompt below.
+// of the program, exit(), and the usual terminating signals. The rows of the
+// last screen down to the last one used stay on it, with the shell's prompt
+// below.
 #include <memory>
 #include <string>
-#include <termios.h>
 
 #include "machine/host/pc/display.h"
 #include "machine/host/pc/real_time_pacer.h"
 #include "machine/host/terminal/terminal_canvas.h"
 #include "machine/host/terminal/terminal_input.h"
+#include "machine/host/terminal/terminal_output.h"
 
 namespace host {
 
@@ -22,6 +30,14 @@ struct TerminalSize {
     int Columns = 0;
     int Rows = 0;
     friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
+};
+
+// Where the terminal's own cursor is, relative to the shown canvas.
+struct TerminalCursor {
+    int Column = 0;
+    int Row = 0;
+    bool Shown = false;
+    friend bool operator==(const TerminalCursor&, const TerminalCursor&) = default;
 };
 
 class TerminalDisplay final : public Display {
@@ -32,18 +48,24 @@ public:
 
     void FrameDone(const Frame& frame) override;
     void PollInput(std::vector<HostKey>& keys) override;
-    void ProgramEnded(const Frame& last) override;
+    bool ProgramEnded(const Frame& last) override;
 
 private:
     TerminalDisplay() = default;
-    void Draw(const Frame& frame);
+    // `final`: the last screen, drawn whatever the link, without marks.
+    void Draw(const Frame& frame, bool final);
+    // Sends what turns the terminal's picture into `canvas` (taken).
+    void Show(TerminalCanvas& canvas, const TerminalCursor& cursor);
     void ShowHint(const std::string& hint);
     void Restore();
 
     RealTimePacer Pacer;
     TerminalInput Input;
+    TerminalOutput Out;
+    ColourDepth Depth = ColourDepth::TrueColour;
     TerminalSize ShownOn;   // the terminal's size when Shown was drawn
     TerminalCanvas Shown;   // what the terminal shows now (empty: unknown)
+    TerminalCursor Cursor;  // the cursor as the terminal shows it
     std::string ShownHint;  // or the hint it shows instead
     std::string Output;
     bool InputIsTerminal = false;

@@ -8,6 +8,8 @@ namespace host {
 namespace {
 
 constexpr char EscByte = 0x1B;
+// The largest number of an "ESC [ n ~" key; past it the digits stop counting.
+constexpr int LargestTildeNumber = 24;
 
 // "ESC [ n ~" keys of xterm and the Linux console.
 uint8_t KeyOfTildeNumber(int number)
@@ -82,6 +84,9 @@ uint8_t KeyOfCsi(std::string_view sequence)
         int number = 0;
         for (size_t i = 2; i < sequence.size() && sequence[i] >= '0' && sequence[i] <= '9'; ++i) {
             number = number * 10 + (sequence[i] - '0');
+            if (number > LargestTildeNumber) {
+                return 0;  // any number of digits may come; none of them makes a key
+            }
         }
         return KeyOfTildeNumber(number);
     }

@@ -12,24 +12,139 @@ namespace host::TerminalMode {
 namespace {
 
 constexpr const char* EnterSequence = "\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J\x1b[H";
-constexpr int TerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Every signal whose usual course ends the process and that can be caught;
+// the real-time signals end it too and are added when the hooks go in.
+constexpr int TerminatingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTRAP, SIGUSR1, SIGUSR2, SIGPIPE,
+                                      SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM,
+                                      SIGPROF, SIGIO,   SIGPWR,    SIGSYS};
+// A crash. A handler that was there before ours (a sanitizer's report) runs
+// after ours; the faults of the running code (all but SIGABRT) come from the
+// processor and come again by themselves when our handler returns.
+constexpr int CrashSignals[] = {SIGABRT, SIGILL, SIGBUS, SIGFPE, SIGSEGV};
+constexpr int LargestSignal = 64;
 
-// One terminal a process, reached from signal handlers: plain static data
-// that the handler only reads.
+// One terminal a process, reached from signal handlers: plain static data,
+// every byte a handler writes made before the signal can come.
 struct SavedState {
     termios Modes{};
+    termios RawModes{};
     bool RawInput = false;
     volatile sig_atomic_t Active = 0;
-    char LeaveSequence[64] = {};
-    size_t LeaveLength = 0;
+    volatile sig_atomic_t RedrawWanted = 0;
+    // Two, so that a handler never reads one half made: the other is made, then chosen.
+    char LeaveSequences[2][64] = {};
+    size_t LeaveLengths[2] = {};
+    volatile sig_atomic_t LeaveChosen = 0;
+    struct sigaction Before[LargestSignal + 1] = {};
 };
 SavedState Saved;
 
-void OnTerminatingSignal(int signalNumber)
+// Only what is async-signal-safe: write() and tcsetattr().
+void PutModesBack()
+{
+    const int chosen = Saved.LeaveChosen;
+    WriteAll(Saved.LeaveSequences[chosen], Saved.LeaveLengths[chosen]);
+    if (Saved.RawInput) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &Saved.Modes);
+    }
+}
+
+void TakeModes()
+{
+    if (Saved.RawInput) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &Saved.RawModes);
+    }
+    WriteAll(EnterSequence, std::strlen(EnterSequence));
+}
+
+bool IsFault(int signalNumber)
+{
+    for (const int crash : CrashSignals) {
+        if (crash == signalNumber) {
+            return signalNumber != SIGABRT;
+        }
+    }
+    return false;
+}
+
+void OnTerminatingSignal(int signalNumber, siginfo_t* info, void*)
 {
     Leave();
-    std::signal(signalNumber, SIG_DFL);
-    std::raise(signalNumber);
+    sigaction(signalNumber, &Saved.Before[signalNumber], nullptr);
+    // Sent or raised (kill, abort()): raised again, it arrives once the handler
+    // returns, under the action from before.
+    if (!IsFault(signalNumber) || info->si_code <= 0) {
+        raise(signalNumber);
+    }
+}
+
+// Ctrl-Z from outside (the terminal's own is a key here): the terminal is the
+// shell's while the process is stopped.
+void OnStopRequest(int, siginfo_t*, void*)
+{
+    const int savedErrno = errno;
+    if (Saved.Active) {
+        PutModesBack();
+    }
+    struct sigaction ours {};
+    sigaction(SIGTSTP, &Saved.Before[SIGTSTP], &ours);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    raise(SIGTSTP);  // stops here; SIGCONT goes on from here
+    sigaction(SIGTSTP, &ours, nullptr);
+    errno = savedErrno;
+}
+
+void OnContinue(int, siginfo_t*, void*)
+{
+    const int savedErrno = errno;
+    if (Saved.Active) {
+        TakeModes();
+        Saved.RedrawWanted = 1;
+    }
+    errno = savedErrno;
+}
+
+bool IsDefault(const struct sigaction& action)
+{
+    return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_DFL;
+}
+
+// Our handler for the signal where the signal has its default action, or,
+// `overHandler`, unless it is ignored. Ignored when the process began (nohup,
+// a shell without job control), a signal stays ignored.
+void Hook(int signalNumber, void (*handler)(int, siginfo_t*, void*), bool overHandler)
+{
+    struct sigaction& before = Saved.Before[signalNumber];
+    if (sigaction(signalNumber, nullptr, &before) != 0) {
+        return;
+    }
+    const bool ignored = (before.sa_flags & SA_SIGINFO) == 0 && before.sa_handler == SIG_IGN;
+    if (ignored || !(IsDefault(before) || overHandler)) {
+        return;
+    }
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART | SA_SIGINFO;
+    action.sa_sigaction = handler;
+    sigaction(signalNumber, &action, nullptr);
+}
+
+void HookSignals()
+{
+    for (const int signalNumber : TerminatingSignals) {
+        Hook(signalNumber, OnTerminatingSignal, false);
+    }
+    for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX && signalNumber <= LargestSignal; ++signalNumber) {
+        Hook(signalNumber, OnTerminatingSignal, false);
+    }
+    for (const int signalNumber : CrashSignals) {
+        Hook(signalNumber, OnTerminatingSignal, true);
+    }
+    Hook(SIGTSTP, OnStopRequest, false);
+    Hook(SIGCONT, OnContinue, false);
 }
 
 }  // namespace
@@ -53,29 +168,28 @@ void Enter(bool rawInput)
 {
     Saved.RawInput = rawInput && tcgetattr(STDIN_FILENO, &Saved.Modes) == 0;
     if (Saved.RawInput) {
-        termios raw = Saved.Modes;
-        cfmakeraw(&raw);
-        raw.c_oflag |= OPOST | ONLCR;  // the PC's own output never uses line ends; other writers do
-        tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+        Saved.RawModes = Saved.Modes;
+        cfmakeraw(&Saved.RawModes);
+        Saved.RawModes.c_oflag |= OPOST | ONLCR;  // the PC's own output never uses line ends; other writers do
     }
     SetShownRows(0);
-    Saved.Active = 1;
-    WriteAll(EnterSequence, std::strlen(EnterSequence));
     static bool hooked = false;
     if (!hooked) {
         hooked = true;
         std::atexit(Leave);
-        for (const int signalNumber : TerminatingSignals) {
-            std::signal(signalNumber, OnTerminatingSignal);
-        }
+        HookSignals();
     }
+    TakeModes();
+    Saved.Active = 1;
 }
 
 void SetShownRows(int rows)
 {
-    const int length = std::snprintf(Saved.LeaveSequence, sizeof Saved.LeaveSequence,
+    const int next = 1 - Saved.LeaveChosen;
+    const int length = std::snprintf(Saved.LeaveSequences[next], sizeof Saved.LeaveSequences[next],
                                      "\x1b[0m\x1b[?7h\x1b[?25h\x1b[%d;1H\r\n", rows > 0 ? rows : 1);
-    Saved.LeaveLength = static_cast<size_t>(length);
+    Saved.LeaveLengths[next] = static_cast<size_t>(length);
+    Saved.LeaveChosen = next;
 }
 
 void Leave()
@@ -84,10 +198,16 @@ void Leave()
         return;
     }
     Saved.Active = 0;
-    WriteAll(Saved.LeaveSequence, Saved.LeaveLength);
-    if (Saved.RawInput) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &Saved.Modes);
+    PutModesBack();
+}
+
+bool TakeRedrawWanted()
+{
+    if (!Saved.RedrawWanted) {
+        return false;
     }
+    Saved.RedrawWanted = 0;
+    return true;
 }
 
 }  // namespace host::TerminalMode

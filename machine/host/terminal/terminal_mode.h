@@ -3,8 +3,11 @@
 // editing, no signals from Ctrl-C, so the key itself arrives), the cursor
 // hidden, no automatic wrap at the right edge. Leave() puts everything back
 // and moves the cursor below the last screen; it also runs at exit() and on
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT, after which the signal takes its
-// usual course.
+// every signal that would end the process and can be caught (SIGTERM,
+// SIGPIPE, SIGUSR1, SIGALRM, a crash's SIGSEGV or SIGABRT, ...), after which
+// the signal takes the course it had before. SIGTSTP from outside gives the
+// terminal back before the process stops; SIGCONT takes it again and asks
+// for the whole screen to be drawn anew.
 #include <cstddef>
 
 namespace host::TerminalMode {
@@ -15,6 +18,8 @@ void Enter(bool rawInput);
 void SetShownRows(int rows);
 // Safe to call more than once, and from a signal handler.
 void Leave();
+// True once after the terminal was taken again (SIGCONT): what it showed is gone.
+bool TakeRedrawWanted();
 // All of `text` to standard output, as far as it takes it; signal-safe.
 void WriteAll(const char* text, size_t length);
 

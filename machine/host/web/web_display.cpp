@@ -39,15 +39,16 @@ void WebDisplay::PollInput(std::vector<HostKey>& keys)
     }
 }
 
-void WebDisplay::ProgramEnded(const Frame& last)
+bool WebDisplay::ProgramEnded(const Frame& last)
 {
     Show(last.Dots);
     PageProgramEnded(IsGraphicsMode(last.Vga) ? std::string() : TextScreenText(last.Vga));
+    return true;
 }
 
 // Only the rows that changed go to the canvas: most frames change a few or
-// none. A text line whose renderer inputs are those it was shown with holds
-// the same dots (the renderer draws by that rule), so it is not even looked at.
+// none. A text line whose key is the one it was shown with holds the same
+// dots (the renderer draws by that rule), so it is not even looked at.
 void WebDisplay::Show(const Picture& picture)
 {
     const bool resized = picture.Width != ShownWidth || picture.Height != ShownHeight;
@@ -56,15 +57,11 @@ void WebDisplay::Show(const Picture& picture)
         ShownHeight = picture.Height;
         Shown.assign(picture.Dots.size(), 0);
     }
-    const size_t inputWords = picture.Height > 0 ? picture.LineInputs.size() / picture.Height : 0;
-    const bool inputsComparable = !resized && inputWords > 0 && ShownInputs.size() == picture.LineInputs.size();
+    const bool keysComparable = !resized && !picture.LineKeys.empty() && ShownKeys.size() == picture.LineKeys.size();
     int first = picture.Height;
     int last = -1;
     for (int y = 0; y < picture.Height; ++y) {
-        const auto inputs = picture.LineInputs.begin() + static_cast<ptrdiff_t>(y * inputWords);
-        if (inputsComparable &&
-            std::equal(inputs, inputs + static_cast<ptrdiff_t>(inputWords),
-                       ShownInputs.begin() + static_cast<ptrdiff_t>(y * inputWords))) {
+        if (keysComparable && picture.LineKeys[static_cast<size_t>(y)] == ShownKeys[static_cast<size_t>(y)]) {
             continue;
         }
         bool changed = resized;
@@ -75,11 +72,11 @@ void WebDisplay::Show(const Picture& picture)
             Shown[row + x] = dot;
         }
         if (changed) {
-            first = first < y ? first : y;
+            first = std::min(first, y);
             last = y;
         }
     }
-    ShownInputs = picture.LineInputs;
+    ShownKeys = picture.LineKeys;
     if (last >= 0) {
         PageShowDots(Shown.data(), ShownWidth, ShownHeight, first, last - first + 1);
     }

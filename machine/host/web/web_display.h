@@ -22,13 +22,13 @@ public:
 
     void FrameDone(const Frame& frame) override;
     void PollInput(std::vector<HostKey>& keys) override;
-    void ProgramEnded(const Frame& last) override;
+    bool ProgramEnded(const Frame& last) override;
 
 private:
     void Show(const Picture& picture);
 
     std::vector<uint32_t> Shown;        // RGBA, what the canvas holds
-    std::vector<uint32_t> ShownInputs;  // the renderer's line inputs of those dots
+    std::vector<TextLineKey> ShownKeys;  // the text line keys of those dots
     int ShownWidth = 0;
     int ShownHeight = 0;
     std::optional<uint64_t> HoldFrame;

@@ -6,7 +6,6 @@
 namespace host {
 namespace {
 
-constexpr int PictureLines = 400;
 constexpr const char* Title = "Emulated PC";
 
 // Twice the picture's height where the desktop has room for it.
@@ -14,7 +13,7 @@ void DefaultWindowSize(int& width, int& height)
 {
     SDL_DisplayMode desktop{};
     const bool known = SDL_GetDesktopDisplayMode(0, &desktop) == 0;
-    height = known && desktop.h >= PictureLines * 2 + 100 ? PictureLines * 2 : PictureLines;
+    height = known && desktop.h >= DisplayedLines * 2 + 100 ? DisplayedLines * 2 : DisplayedLines;
     width = height * 4 / 3;
 }
 
@@ -53,8 +52,8 @@ SDL_Rect PictureRectangle(int windowWidth, int windowHeight)
 {
     // The tallest height whose 4:3 width (rounded down) fits.
     int height = std::min(windowHeight, (windowWidth * 3 + 2) / 4);
-    if (height >= PictureLines) {
-        height -= height % PictureLines;
+    if (height >= DisplayedLines) {
+        height -= height % DisplayedLines;
     }
     const int width = height * 4 / 3;
     return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
@@ -99,9 +98,10 @@ void WindowDisplay::FrameDone(const Frame& frame)
     Pacer.WaitFor(frame.Time);
 }
 
-void WindowDisplay::ProgramEnded(const Frame& last)
+bool WindowDisplay::ProgramEnded(const Frame& last)
 {
     Show(last.Dots);
+    return true;
 }
 
 void WindowDisplay::Show(const Picture& picture)

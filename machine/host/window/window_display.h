@@ -25,7 +25,7 @@ public:
 
     void FrameDone(const Frame& frame) override;
     void PollInput(std::vector<HostKey>& keys) override;
-    void ProgramEnded(const Frame& last) override;
+    bool ProgramEnded(const Frame& last) override;
 
 private:
     WindowDisplay() = default;

@@ -22,7 +22,7 @@ void ProgramMain()
     for (uint8_t value : Zeroed) {
         sum = static_cast<uint16_t>(sum + value);
     }
-    ShortString<127> tail = DosCommandTail();
+    ShortString<LongestCommandTail> tail = DosCommandTail();
     WriteText(tail);
     WriteLineEnd();
     Exit(sum == 0 ? Started.Code : 1);

@@ -22,7 +22,7 @@ uint16_t LargestFreeBlock()
 
 void ProgramMain()
 {
-    ShortString<127> tail = DosCommandTail();
+    ShortString<LongestCommandTail> tail = DosCommandTail();
     uint8_t at = 0;
     while (at < tail.Length && tail.Text[at] == ' ') {
         ++at;
@@ -34,7 +34,7 @@ void ProgramMain()
     while (at < tail.Length && tail.Text[at] == ' ') {
         ++at;
     }
-    ShortString<127> path;
+    ShortString<LongestCommandTail> path;
     path.Clear();
     while (at < tail.Length && tail.Text[at] != ' ') {
         path.Append(tail.Text[at++]);

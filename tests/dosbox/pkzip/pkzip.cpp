@@ -126,7 +126,7 @@ bool WriteArchive(const char* archive, const char* name, uint16_t nameLength, So
 }
 
 // The next word of the tail as a zero-terminated name.
-uint8_t NextWord(const ShortString<127>& tail, uint8_t at, ShortString<127>& word)
+uint8_t NextWord(const ShortString<LongestCommandTail>& tail, uint8_t at, ShortString<LongestCommandTail>& word)
 {
     word.Clear();
     while (at < tail.Length && tail.Text[at] == ' ') {
@@ -143,9 +143,9 @@ uint8_t NextWord(const ShortString<127>& tail, uint8_t at, ShortString<127>& wor
 void ProgramMain()
 {
     BuildCrcTable();
-    ShortString<127> tail = DosCommandTail();
-    ShortString<127> archive;
-    ShortString<127> file;
+    ShortString<LongestCommandTail> tail = DosCommandTail();
+    ShortString<LongestCommandTail> archive;
+    ShortString<LongestCommandTail> file;
     NextWord(tail, NextWord(tail, 0, archive), file);
     Source source{};
     if (archive.Length == 0 || file.Length == 0 || !Measure(file.Text, source)) {

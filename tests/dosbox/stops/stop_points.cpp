@@ -4,12 +4,12 @@
 
 bool StopPointChosen(const char* name)
 {
-    ShortString<127> tail = DosCommandTail();
+    ShortString<LongestCommandTail> tail = DosCommandTail();
     uint8_t start = 0;
     while (start < tail.Length && tail.Text[start] == ' ') {
         ++start;
     }
-    ShortString<127> word;
+    ShortString<LongestCommandTail> word;
     word.Clear();
     for (uint8_t i = start; i < tail.Length && tail.Text[i] != ' '; ++i) {
         word.Append(tail.Text[i]);

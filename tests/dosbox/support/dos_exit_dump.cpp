@@ -36,6 +36,11 @@ void WriteIndexed(uint16_t indexPort, uint8_t index, uint8_t value)
     Out8(static_cast<uint16_t>(indexPort + 1), value);
 }
 
+void RestoreIndexed(uint16_t indexPort, const uint8_t* saved, uint8_t index)
+{
+    WriteIndexed(indexPort, index, saved[index]);
+}
+
 void ReadRegisters()
 {
     for (uint8_t i = 0; i < VgaDump::SequencerCount; ++i) {
@@ -72,17 +77,17 @@ void WriteFar(uint16_t handle, uint16_t segment, uint32_t bytes)
 // Plane 2 at A000h: sequencer 2 = 04h, 4 = 07h; graphics 4 = 02h, 5 = 00h, 6 = 00h.
 void WriteFontPlane(uint16_t handle)
 {
-    WriteIndexed(VgaPort::SequencerIndex, 2, 0x04);
-    WriteIndexed(VgaPort::SequencerIndex, 4, 0x07);
-    WriteIndexed(VgaPort::GraphicsIndex, 4, 0x02);
-    WriteIndexed(VgaPort::GraphicsIndex, 5, 0x00);
-    WriteIndexed(VgaPort::GraphicsIndex, 6, 0x00);
+    WriteIndexed(VgaPort::SequencerIndex, SequencerRegister::MapMask, 0x04);
+    WriteIndexed(VgaPort::SequencerIndex, SequencerRegister::MemoryMode, 0x07);
+    WriteIndexed(VgaPort::GraphicsIndex, GraphicsRegister::ReadMapSelect, 0x02);
+    WriteIndexed(VgaPort::GraphicsIndex, GraphicsRegister::Mode, 0x00);
+    WriteIndexed(VgaPort::GraphicsIndex, GraphicsRegister::Miscellaneous, 0x00);
     WriteFar(handle, GraphicsSegment, VgaDump::FontPlaneBytes);
-    WriteIndexed(VgaPort::SequencerIndex, 2, Saved.Sequencer[2]);
-    WriteIndexed(VgaPort::SequencerIndex, 4, Saved.Sequencer[4]);
-    WriteIndexed(VgaPort::GraphicsIndex, 4, Saved.Graphics[4]);
-    WriteIndexed(VgaPort::GraphicsIndex, 5, Saved.Graphics[5]);
-    WriteIndexed(VgaPort::GraphicsIndex, 6, Saved.Graphics[6]);
+    RestoreIndexed(VgaPort::SequencerIndex, Saved.Sequencer, SequencerRegister::MapMask);
+    RestoreIndexed(VgaPort::SequencerIndex, Saved.Sequencer, SequencerRegister::MemoryMode);
+    RestoreIndexed(VgaPort::GraphicsIndex, Saved.Graphics, GraphicsRegister::ReadMapSelect);
+    RestoreIndexed(VgaPort::GraphicsIndex, Saved.Graphics, GraphicsRegister::Mode);
+    RestoreIndexed(VgaPort::GraphicsIndex, Saved.Graphics, GraphicsRegister::Miscellaneous);
 }
 
 void WriteDump()

@@ -6,17 +6,12 @@
 #include <vector>
 
 #include "machine/host/pc/scanline_renderer.h"
+#include "machine/host/pc/text_geometry.h"
 #include "tests/dosbox/support/vga_dump.h"
 
 namespace dostest {
 
 namespace {
-
-constexpr int DisplayedLines = 400;
-constexpr uint8_t CursorHigh = 0x0E;
-constexpr uint8_t CursorLow = 0x0F;
-constexpr uint8_t AttributeModeControl = 0x10;
-constexpr uint8_t GraphicsModeBit = 0x01;
 
 // Text modes: even addresses are plane 0, odd ones plane 1, both at the even
 // offset; the glyphs are plane 2.
@@ -71,7 +66,7 @@ std::optional<VgaDumpFile> ReadVgaDump(const std::filesystem::path& path)
         colour = DacColour{at[0], at[1], at[2]};
         at += 3;
     }
-    if ((vga.Attribute[AttributeModeControl] & GraphicsModeBit) != 0) {
+    if (host::IsGraphicsMode(vga)) {
         PlaceGraphicsWindow(graphicsWindow, vga);
     } else {
         PlaceTextWindow(textWindow, fontPlane, vga);
@@ -84,8 +79,9 @@ host::Picture RenderVgaDump(const host::VgaState& vga, uint64_t frame)
     host::ScanlineRenderer renderer;
     host::Picture picture;
     renderer.BeginFrame(vga, picture);
-    auto cursor = static_cast<uint16_t>(vga.Crtc[CursorHigh] << 8 | vga.Crtc[CursorLow]);
-    for (int line = 0; line < DisplayedLines; ++line) {
+    auto cursor = static_cast<uint16_t>(vga.Crtc[CrtcRegister::CursorLocationHigh] << 8 |
+                                        vga.Crtc[CrtcRegister::CursorLocationLow]);
+    for (int line = 0; line < host::DisplayedLines; ++line) {
         renderer.RenderLine(vga, line, frame, cursor, picture);
     }
     return picture;

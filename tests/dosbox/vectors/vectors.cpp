@@ -27,7 +27,7 @@ void PutHex(uint16_t value, uint8_t digits, uint8_t& at)
 
 void ProgramMain()
 {
-    ShortString<127> tail = DosCommandTail();
+    ShortString<LongestCommandTail> tail = DosCommandTail();
     tail.Erase(0, 1);  // the blank after the program name
     SwapVectors();     // the system's vectors, not this program's own handlers
     uint16_t handle;

@@ -1,0 +1,34 @@
+#pragma once
+// A decoder's output is not kept: each byte is compared with the source
+// file's byte at the same offset. So every earlier output byte equals the
+// source's, and a back-reference is read from the source file itself through
+// a small cache; no history window is needed.
+#include <cstdint>
+
+inline constexpr uint16_t SourceBlock = 256;
+
+struct SourceCache {
+    uint32_t Start;
+    uint16_t Length;
+    uint8_t Bytes[SourceBlock];
+};
+
+struct SourceMatch {
+    uint16_t Handle;
+    uint32_t Size;      // the source's length, which the archive says too
+    uint32_t Produced;  // output bytes so far, all equal to the source's
+    uint32_t Crc32;     // running, of the source blocks passed so far
+    bool Differs;       // the output left the source (or the source could not be read)
+    SourceCache Ahead;  // the block that holds offset Produced
+    SourceCache Behind;  // the block of the last back-reference behind Ahead
+};
+
+void StartMatch(SourceMatch& match, uint16_t handle, uint32_t size);
+// False once the output differs from the source or grows past its end.
+bool PutByte(SourceMatch& match, uint8_t byte);
+// Repeats `length` bytes from `distance` back. False when the output
+// differs, or when the distance reaches before the start (see Differs).
+bool CopyBack(SourceMatch& match, uint32_t distance, uint16_t length);
+// Every byte of the source produced: the CRC-32 of the output.
+bool MatchedWhole(const SourceMatch& match);
+uint32_t MatchedCrc32(const SourceMatch& match);

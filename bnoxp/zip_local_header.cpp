@@ -1,0 +1,94 @@
+// The local header holds the version needed (+4), flags (+6), method (+8),
+// CRC-32 (+14), packed size (+18), size (+22), name length (+26) and extra
+// length (+28); the name follows at +30, then the extra field, then the data.
+// An extra field is a series of blocks (an id, a size, that many bytes) that
+// must fill it exactly, or unzip refuses the entry.
+#include "bnoxp/zip_local_header.h"
+
+#include "bnoxp/file_reading.h"
+
+namespace {
+
+constexpr uint16_t LocalHeaderSize = 30;
+constexpr uint32_t LocalHeaderSignature = 0x04034B50u;
+constexpr uint16_t Encrypted = 0x0001;
+// The CRC-32 and sizes follow the data; the local header may hold zeros.
+constexpr uint16_t SizesAfterData = 0x0008;
+constexpr uint32_t Zip64Marker = 0xFFFFFFFFu;
+constexpr uint16_t MethodStored = 0;
+constexpr uint16_t MethodDeflated = 8;
+// Version 2.0 unpackers read stored and deflated entries; an entry that asks
+// for more was written for features this program does not know.
+constexpr uint8_t DeflateVersion = 20;
+constexpr uint16_t ExtraBlockHeader = 4;
+
+PackMethod MethodOf(const uint8_t* central)
+{
+    uint16_t flags = Word16At(central + 8);
+    uint16_t method = Word16At(central + 10);
+    bool zip64 = Word32At(central + 20) == Zip64Marker || Word32At(central + 24) == Zip64Marker ||
+                 Word32At(central + 42) == Zip64Marker;
+    if ((flags & Encrypted) != 0 || zip64 || central[6] > DeflateVersion) {
+        return PackMethod::Unknown;
+    }
+    if (method == MethodStored) {
+        return PackMethod::Stored;
+    }
+    return method == MethodDeflated ? PackMethod::Deflated : PackMethod::Unknown;
+}
+
+bool SameFacts(const uint8_t* local, const uint8_t* central)
+{
+    bool sameMethod = Word16At(local + 6) == Word16At(central + 8) && Word16At(local + 8) == Word16At(central + 10);
+    bool same = Word32At(local + 14) == Word32At(central + 16) && Word32At(local + 18) == Word32At(central + 20) &&
+                Word32At(local + 22) == Word32At(central + 24);
+    bool zeros = Word32At(local + 14) == 0 && Word32At(local + 18) == 0 && Word32At(local + 22) == 0;
+    return sameMethod && (same || ((Word16At(central + 8) & SizesAfterData) != 0 && zeros));
+}
+
+}  // namespace
+
+bool ExtraFieldFits(uint16_t handle, uint32_t at, uint16_t length)
+{
+    uint32_t end = at + length;
+    while (at != end) {
+        uint8_t block[ExtraBlockHeader];
+        if (end - at < ExtraBlockHeader || !ReadAt(handle, at, block, ExtraBlockHeader) ||
+            Word16At(block + 2) > end - at - ExtraBlockHeader) {
+            return false;
+        }
+        at += ExtraBlockHeader + Word16At(block + 2);
+    }
+    return true;
+}
+
+bool PlaceOfZipEntry(uint16_t handle, const uint8_t* central, const FileName& name, uint32_t directoryStart,
+                     EntryPlace& place)
+{
+    place.Method = MethodOf(central);
+    place.Crc32 = Word32At(central + 16);
+    place.PackedSize = Word32At(central + 20);
+    place.Size = Word32At(central + 24);
+    uint32_t offset = Word32At(central + 42);
+    if (place.Method == PackMethod::Unknown) {
+        return true;  // nothing more to compare
+    }
+    uint8_t local[LocalHeaderSize];
+    uint8_t stored[sizeof(FileName::Text)];
+    if (offset > directoryStart || directoryStart - offset < LocalHeaderSize ||
+        !ReadAt(handle, offset, local, LocalHeaderSize) || Word32At(local) != LocalHeaderSignature ||
+        Word16At(local + 26) != name.Length) {
+        return false;
+    }
+    if (Word32At(local + 18) == Zip64Marker || Word32At(local + 22) == Zip64Marker || local[4] > DeflateVersion) {
+        place.Method = PackMethod::Unknown;  // sizes in a ZIP64 extra field, or a newer format
+        return true;
+    }
+    if (!SameFacts(local, central) ||
+        !ReadAt(handle, offset + LocalHeaderSize, stored, name.Length) || !NameEquals(stored, name.Length, name)) {
+        return false;
+    }
+    place.DataStart = offset + LocalHeaderSize + name.Length + Word16At(local + 28);
+    return ExtraFieldFits(handle, offset + LocalHeaderSize + name.Length, Word16At(local + 28)) &&
+           place.DataStart <= directoryStart && place.PackedSize <= directoryStart - place.DataStart;
+}

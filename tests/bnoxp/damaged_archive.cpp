@@ -1,0 +1,133 @@
+#include "tests/bnoxp/damaged_archive.h"
+
+#include <zlib.h>
+
+#include <stdexcept>
+
+namespace bnoxp_test {
+namespace {
+
+uint32_t Word(const std::string& bytes, size_t at, int size)
+{
+    if (at + size > bytes.size()) {
+        throw std::runtime_error("archive too short for its fields");
+    }
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) {
+        value = (value << 8) | static_cast<uint8_t>(bytes[at + i]);
+    }
+    return value;
+}
+
+void SetWord32(std::string& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<char>(value >> (8 * i));
+    }
+}
+
+uint32_t Crc32Of(const std::string& bytes, size_t at, size_t size)
+{
+    return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + at), static_cast<uInt>(size)));
+}
+
+// The basic header's CRC-32 follows it.
+void FixArjHeaderCrc(std::string& bytes, const EntryFields& entry)
+{
+    SetWord32(bytes, entry.Header + entry.HeaderSize, Crc32Of(bytes, entry.Header, entry.HeaderSize));
+}
+
+}  // namespace
+
+bool IsArj(const std::string& archive)
+{
+    return archive.size() >= 2 && static_cast<uint8_t>(archive[0]) == 0x60 && static_cast<uint8_t>(archive[1]) == 0xEA;
+}
+
+EntryFields FirstZipEntry(const std::string& archive)
+{
+    size_t end = archive.rfind(std::string("PK\x05\x06", 4));
+    if (end == std::string::npos) {
+        throw std::runtime_error("no end of central directory");
+    }
+    EntryFields entry{};
+    entry.Central = Word(archive, end + 16, 4);
+    entry.Header = Word(archive, entry.Central + 42, 4);
+    entry.PackedSize = Word(archive, entry.Central + 20, 4);
+    entry.Data = entry.Header + 30 + Word(archive, entry.Header + 26, 2) + Word(archive, entry.Header + 28, 2);
+    return entry;
+}
+
+EntryFields FirstArjEntry(const std::string& archive)
+{
+    // The archive's own header: id, size, basic header, CRC-32, no extended headers.
+    size_t file = 4 + Word(archive, 2, 2) + 4 + 2;
+    EntryFields entry{};
+    entry.HeaderSize = static_cast<uint16_t>(Word(archive, file + 2, 2));
+    entry.Header = file + 4;
+    entry.PackedSize = Word(archive, entry.Header + 12, 4);
+    entry.Data = entry.Header + entry.HeaderSize + 4 + 2;
+    return entry;
+}
+
+void FlipDataByte(const TestFolder& folder, const std::string& archive)
+{
+    std::string bytes = folder.Read(archive);
+    EntryFields entry = IsArj(bytes) ? FirstArjEntry(bytes) : FirstZipEntry(bytes);
+    bytes.at(entry.Data + entry.PackedSize / 2) ^= '\xFF';
+    folder.Write(archive, bytes);
+}
+
+void ForgeCrc(const TestFolder& folder, const std::string& archive, const std::string& contents)
+{
+    std::string bytes = folder.Read(archive);
+    ForgeCrc(bytes, contents);
+    folder.Write(archive, bytes);
+}
+
+void ForgeCrc(std::string& bytes, const std::string& contents)
+{
+    uint32_t crc = Crc32Of(contents, 0, contents.size());
+    if (IsArj(bytes)) {
+        EntryFields entry = FirstArjEntry(bytes);
+        SetWord32(bytes, entry.Header + 20, crc);
+        FixArjHeaderCrc(bytes, entry);
+    } else {
+        EntryFields entry = FirstZipEntry(bytes);
+        SetWord32(bytes, entry.Header + 14, crc);
+        SetWord32(bytes, entry.Central + 16, crc);
+    }
+}
+
+void DamageArjHeader(const TestFolder& folder, const std::string& archive)
+{
+    std::string bytes = folder.Read(archive);
+    bytes.at(FirstArjEntry(bytes).Header + 8) ^= 0x01;  // the file's time
+    folder.Write(archive, bytes);
+}
+
+void CutEntryShort(const TestFolder& folder, const std::string& archive)
+{
+    std::string bytes = folder.Read(archive);
+    if (IsArj(bytes)) {
+        EntryFields entry = FirstArjEntry(bytes);
+        SetWord32(bytes, entry.Header + 12, entry.PackedSize / 2);
+        FixArjHeaderCrc(bytes, entry);
+    } else {
+        EntryFields entry = FirstZipEntry(bytes);
+        SetWord32(bytes, entry.Header + 18, entry.PackedSize / 2);
+        SetWord32(bytes, entry.Central + 20, entry.PackedSize / 2);
+    }
+    folder.Write(archive, bytes);
+}
+
+void SetArjMethod(const TestFolder& folder, const std::string& archive, uint8_t method)
+{
+    std::string bytes = folder.Read(archive);
+    EntryFields entry = FirstArjEntry(bytes);
+    bytes.at(entry.Header + 5) = static_cast<char>(method);
+    FixArjHeaderCrc(bytes, entry);
+    folder.Write(archive, bytes);
+}
+
+}  // namespace bnoxp_test

@@ -1,0 +1,37 @@
+#pragma once
+// Damage done to real archives (made by zip, arj or our pkzip), the way disks,
+// transfers and forgers do it, to the first entry of the archive.
+#include <cstdint>
+#include <string>
+
+#include "tests/bnoxp/test_folder.h"
+
+namespace bnoxp_test {
+
+// Where the first entry's fields lie in an archive's bytes.
+struct EntryFields {
+    size_t Header;      // ZIP: the local header; ARJ: the basic header, after "60 EA" and its size
+    size_t Central;     // ZIP only: the central directory header
+    uint16_t HeaderSize;  // ARJ only: the basic header's size
+    size_t Data;
+    uint32_t PackedSize;
+};
+EntryFields FirstZipEntry(const std::string& archive);
+EntryFields FirstArjEntry(const std::string& archive);
+
+bool IsArj(const std::string& archive);
+
+// One data byte in the middle of the entry turned into its complement.
+void FlipDataByte(const TestFolder& folder, const std::string& archive);
+// The headers' CRC-32 (and ARJ's header CRC) set to that of `contents`:
+// right headers for other data.
+void ForgeCrc(const TestFolder& folder, const std::string& archive, const std::string& contents);
+void ForgeCrc(std::string& archiveBytes, const std::string& contents);
+// ARJ: one byte of the file's basic header changed, its header CRC not.
+void DamageArjHeader(const TestFolder& folder, const std::string& archive);
+// The packed size in the headers halved: the entry's data ends early.
+void CutEntryShort(const TestFolder& folder, const std::string& archive);
+// ARJ: the method byte set to one that no ARJ writes, the header CRC made right.
+void SetArjMethod(const TestFolder& folder, const std::string& archive, uint8_t method);
+
+}  // namespace bnoxp_test

@@ -1,0 +1,159 @@
+// Block moves and fills (REP MOVSW, REP STOSW, near<->far copies) against the
+// same work done one access at a time through PeekWord/PokeWord and
+// PeekByte/PokeByte: the same memory, the same machine time, and the same
+// frames, drawn while the move is under way.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "machine/host/pc/picture.h"
+#include "machine/pc.h"
+#include "machine/vga.h"
+#include "tests/support/test_pc.h"
+
+namespace {
+
+enum class Move { CopyWords, FillWords, CopyToFar, CopyFromFar };
+
+struct BlockCase {
+    std::string Name;
+    uint8_t Mode;  // 3: odd/even text memory, 0x13: chain-4
+    Move What;
+    FarPointer Destination;
+    FarPointer Source;
+    uint16_t Count;  // words, or bytes for the near<->far copies
+};
+
+constexpr uint16_t Value = 0x5AC3;
+
+void MoveOneAtATime(const BlockCase& c, std::vector<uint8_t>& near)
+{
+    for (uint16_t i = 0; i < c.Count; ++i) {
+        const auto word = static_cast<uint16_t>(i * 2);
+        switch (c.What) {
+        case Move::CopyWords:
+            PokeWord(FarAdd(c.Destination, word), PeekWord(FarAdd(c.Source, word)));
+            break;
+        case Move::FillWords:
+            PokeWord(FarAdd(c.Destination, word), Value);
+            break;
+        case Move::CopyToFar:
+            PokeByte(FarAdd(c.Destination, i), near[i]);
+            break;
+        case Move::CopyFromFar:
+            near[i] = PeekByte(FarAdd(c.Source, i));
+            break;
+        }
+    }
+}
+
+void MoveAsBlock(const BlockCase& c, std::vector<uint8_t>& near)
+{
+    switch (c.What) {
+    case Move::CopyWords:
+        CopyWords(c.Destination, c.Source, c.Count);
+        break;
+    case Move::FillWords:
+        FillWords(c.Destination, Value, c.Count);
+        break;
+    case Move::CopyToFar:
+        CopyToFar(c.Destination, near.data(), c.Count);
+        break;
+    case Move::CopyFromFar:
+        CopyFromFar(near.data(), c.Source, c.Count);
+        break;
+    }
+}
+
+struct Outcome {
+    uint64_t Ticks = 0;
+    std::vector<uint32_t> FrameDuringMove;
+    std::vector<uint32_t> FrameAfterMove;
+    std::vector<uint8_t> Near;
+    std::vector<uint8_t> Planes;
+    std::vector<uint8_t> Ram;
+};
+
+// A source pattern in RAM and video memory, then the move starting a third
+// of the way into a frame, while every frame is drawn; the frame in which
+// the move ends shows it half done.
+Outcome RunMove(const BlockCase& c, bool asBlock)
+{
+    host::TestPc pc;
+    BiosSetVideoMode(c.Mode);
+    for (uint32_t i = 0; i < 0x400; ++i) {
+        PokeByte(FarPointer{0x2000, static_cast<uint16_t>(i)}, static_cast<uint8_t>(i * 7 + 1));
+    }
+    for (uint16_t i = 0; i < 0x4000; ++i) {
+        PokeByte(FarPointer{0xA000, i}, static_cast<uint8_t>(i * 13 + 5));
+    }
+    std::vector<uint8_t> near(c.Count);
+    for (size_t i = 0; i < near.size(); ++i) {
+        near[i] = static_cast<uint8_t>(i * 3 + 2);
+    }
+    pc.CaptureEveryFrame(true);
+    (void)pc.RenderNextFrame();
+    pc.PassTime(4700);  // a third of a frame of 14.27 ms
+    asBlock ? MoveAsBlock(c, near) : MoveOneAtATime(c, near);
+    Outcome outcome;
+    outcome.Ticks = pc.MachineTicks();
+    const uint64_t framesAtEnd = pc.FramesCompleted();
+    while (pc.FramesCompleted() == framesAtEnd) {
+        pc.PassTime(100);
+    }
+    outcome.FrameDuringMove = pc.LastFrame().Dots;
+    outcome.FrameAfterMove = pc.RenderNextFrame().Dots;
+    outcome.Near = near;
+    for (int plane = 0; plane < 4; ++plane) {
+        for (uint32_t offset = 0; offset < 0x10000; offset += 61) {
+            outcome.Planes.push_back(pc.PlaneByte(plane, static_cast<uint16_t>(offset)));
+        }
+    }
+    for (const FarPointer at : {c.Destination, c.Source, FarPointer{0x9FF0, 0xFF00}, FarPointer{0xFFFF, 0}}) {
+        for (uint16_t i = 0; i < 0x120; ++i) {
+            outcome.Ram.push_back(PeekByte(FarAdd(at, i)));
+        }
+    }
+    return outcome;
+}
+
+class BlockMoves : public testing::TestWithParam<BlockCase> {};
+
+TEST_P(BlockMoves, MatchOneAccessAtATime)
+{
+    const Outcome slow = RunMove(GetParam(), false);
+    const Outcome fast = RunMove(GetParam(), true);
+    EXPECT_EQ(fast.Ticks, slow.Ticks);
+    EXPECT_EQ(fast.FrameDuringMove, slow.FrameDuringMove);
+    EXPECT_EQ(fast.FrameAfterMove, slow.FrameAfterMove);
+    EXPECT_EQ(fast.Near, slow.Near);
+    EXPECT_EQ(fast.Planes, slow.Planes);
+    EXPECT_EQ(fast.Ram, slow.Ram);
+}
+
+// Each case long enough to cross several scanlines (a line is 31.8 us; a
+// word access costs well under a microsecond), some crossing what the fast
+// path must not run over: a segment's end, the 640 KiB line, the end of the
+// address space, and source and destination overlapping.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BlockMoves,
+    testing::Values(
+        BlockCase{"RamToChain4", 0x13, Move::CopyWords, {0xA000, 0x1234}, {0x2000, 0}, 3000},
+        BlockCase{"RamToTextMemory", 3, Move::CopyWords, {0xB800, 0x0101}, {0x2000, 0}, 2000},
+        BlockCase{"VideoToRam", 0x13, Move::CopyWords, {0x3000, 0}, {0xA000, 0x0100}, 2000},
+        BlockCase{"OverlappingForward", 3, Move::CopyWords, {0x2000, 0x0040}, {0x2000, 0}, 2000},
+        BlockCase{"WrappingItsSegment", 0x13, Move::CopyWords, {0xA000, 0xFF01}, {0x2000, 0xFFF0}, 600},
+        BlockCase{"AcrossTheVideoLine", 0x13, Move::CopyWords, {0x9FF0, 0xFF01}, {0x2000, 0}, 600},
+        BlockCase{"AtTheEndOfTheAddressSpace", 3, Move::CopyWords, {0xFFFF, 0x0007}, {0x2000, 0}, 100},
+        BlockCase{"FillChain4", 0x13, Move::FillWords, {0xA000, 0x0003}, {}, 32000},
+        BlockCase{"FillTextMemory", 3, Move::FillWords, {0xB800, 0}, {}, 2000},
+        BlockCase{"FillRamAcrossTheVideoLine", 3, Move::FillWords, {0x9FFF, 0x0001}, {}, 400},
+        BlockCase{"NearToChain4", 0x13, Move::CopyToFar, {0xA000, 0xFFA0}, {}, 3000},
+        BlockCase{"NearToRam", 3, Move::CopyToFar, {0x9FFF, 0x0002}, {}, 3000},
+        BlockCase{"FarToNear", 0x13, Move::CopyFromFar, {}, {0xA000, 0x0200}, 3000}),
+    [](const testing::TestParamInfo<BlockCase>& info) { return info.param.Name; });
+
+}  // namespace
