@@ -98,7 +98,9 @@ TEST_P(HeldFrames, CanvasEqualsTheHostSnapshot)
     EXPECT_EQ(page->Width, held.Width);
     EXPECT_EQ(Difference(*page, *host), "");
     // Shown at 4:3 whatever the picture's width, with sharp dots.
-    EXPECT_EQ(Page.Eval("(r => Math.abs(r.width * 3 - r.height * 4) <= 4)(document.getElementById('screen').getBoundingClientRect())"), "true");
+    EXPECT_EQ(Page.Eval("(r => Math.abs(r.width * 3 - r.height * 4) <= "
+                        "4)(document.getElementById('screen').getBoundingClientRect())"),
+              "true");
     EXPECT_EQ(Page.Eval("getComputedStyle(document.getElementById('screen')).imageRendering"), "\"pixelated\"");
 }
 
@@ -184,10 +186,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadSetting{"UnknownKey", "PC_KEYS=300:NoSuchKey",
                    R"x("pc: PC_KEYS: bad value \"300:NoSuchKey\" (expected FRAME:KEY items separated by commas)")x"},
-        BadSetting{"MemoryTooSmall", "PC_MEMORY=63", R"x("pc: PC_MEMORY: bad value \"63\" (expected KiB from 64 to 640)")x"},
+        BadSetting{"MemoryTooSmall", "PC_MEMORY=63",
+                   R"x("pc: PC_MEMORY: bad value \"63\" (expected KiB from 64 to 640)")x"},
         BadSetting{"HoldFrameNotANumber", "PC_HOLD_FRAME=12x",
                    R"x("pc: PC_HOLD_FRAME: bad value \"12x\" (expected a frame number)")x"},
-        BadSetting{"HoldFrameEmpty", "PC_HOLD_FRAME=", R"x("pc: PC_HOLD_FRAME: bad value \"\" (expected a frame number)")x"}),
+        BadSetting{"HoldFrameEmpty",
+                   "PC_HOLD_FRAME=", R"x("pc: PC_HOLD_FRAME: bad value \"\" (expected a frame number)")x"}),
     [](const testing::TestParamInfo<BadSetting>& info) { return std::string(info.param.Name); });
 
 // Settings for a folder or a display mean nothing in a page and are not read;

@@ -27,7 +27,7 @@ public:
 private:
     void Show(const Picture& picture);
 
-    std::vector<uint32_t> Shown;        // RGBA, what the canvas holds
+    std::vector<uint32_t> Shown;         // RGBA, what the canvas holds
     std::vector<TextLineKey> ShownKeys;  // the text line keys of those dots
     int ShownWidth = 0;
     int ShownHeight = 0;

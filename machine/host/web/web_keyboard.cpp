@@ -12,35 +12,72 @@ namespace {
 
 // Positions named by the US character on them.
 constexpr std::array<std::pair<std::string_view, char>, 11> Punctuation{{
-    {"Minus", '-'}, {"Equal", '='}, {"BracketLeft", '['}, {"BracketRight", ']'}, {"Backslash", '\\'},
-    {"Semicolon", ';'}, {"Quote", '\''}, {"Backquote", '`'}, {"Comma", ','}, {"Period", '.'}, {"Slash", '/'},
+    {"Minus", '-'},
+    {"Equal", '='},
+    {"BracketLeft", '['},
+    {"BracketRight", ']'},
+    {"Backslash", '\\'},
+    {"Semicolon", ';'},
+    {"Quote", '\''},
+    {"Backquote", '`'},
+    {"Comma", ','},
+    {"Period", '.'},
+    {"Slash", '/'},
 }};
 
 // F1-F10 have consecutive scan codes; F11 and F12 came later, elsewhere.
 constexpr std::array<std::string_view, 10> FunctionKeys{"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"};
 
 constexpr std::array<std::pair<std::string_view, uint8_t>, 23> Named{{
-    {"Enter", ScanCode::Enter},       {"NumpadEnter", ScanCode::Enter}, {"Escape", ScanCode::Esc},
-    {"Backspace", ScanCode::Backspace}, {"Tab", ScanCode::Tab},         {"Space", ScanCode::Space},
-    {"Insert", ScanCode::Insert},     {"Home", ScanCode::Home},         {"PageUp", ScanCode::PageUp},
-    {"Delete", ScanCode::Delete},     {"End", ScanCode::End},           {"PageDown", ScanCode::PageDown},
-    {"ArrowRight", ScanCode::Right},  {"ArrowLeft", ScanCode::Left},    {"ArrowDown", ScanCode::Down},
-    {"ArrowUp", ScanCode::Up},        {"F11", ScanCode::F11},           {"F12", ScanCode::F12},
-    {"ControlLeft", ScanCode::LeftCtrl}, {"ControlRight", ScanCode::LeftCtrl}, {"ShiftLeft", ScanCode::LeftShift},
-    {"ShiftRight", ScanCode::RightShift}, {"AltLeft", ScanCode::LeftAlt},
+    {"Enter", ScanCode::Enter},
+    {"NumpadEnter", ScanCode::Enter},
+    {"Escape", ScanCode::Esc},
+    {"Backspace", ScanCode::Backspace},
+    {"Tab", ScanCode::Tab},
+    {"Space", ScanCode::Space},
+    {"Insert", ScanCode::Insert},
+    {"Home", ScanCode::Home},
+    {"PageUp", ScanCode::PageUp},
+    {"Delete", ScanCode::Delete},
+    {"End", ScanCode::End},
+    {"PageDown", ScanCode::PageDown},
+    {"ArrowRight", ScanCode::Right},
+    {"ArrowLeft", ScanCode::Left},
+    {"ArrowDown", ScanCode::Down},
+    {"ArrowUp", ScanCode::Up},
+    {"F11", ScanCode::F11},
+    {"F12", ScanCode::F12},
+    {"ControlLeft", ScanCode::LeftCtrl},
+    {"ControlRight", ScanCode::LeftCtrl},
+    {"ShiftLeft", ScanCode::LeftShift},
+    {"ShiftRight", ScanCode::RightShift},
+    {"AltLeft", ScanCode::LeftAlt},
 }};
 
 // The BIOS key of a key with a meaning of its own, 0 for the others.
 uint16_t OwnBiosKey(uint8_t scanCode)
 {
     switch (scanCode) {
-    case ScanCode::Enter: return HostKey::Press(scanCode, 0x0D).BiosKey;
-    case ScanCode::Esc: return HostKey::Press(scanCode, 0x1B).BiosKey;
-    case ScanCode::Backspace: return HostKey::Press(scanCode, 0x08).BiosKey;
-    case ScanCode::Tab: return HostKey::Press(scanCode, 0x09).BiosKey;
-    case ScanCode::Insert: case ScanCode::Home: case ScanCode::PageUp: case ScanCode::Delete: case ScanCode::End:
-    case ScanCode::PageDown: case ScanCode::Right: case ScanCode::Left: case ScanCode::Down: case ScanCode::Up:
-    case ScanCode::F11: case ScanCode::F12:
+    case ScanCode::Enter:
+        return HostKey::Press(scanCode, 0x0D).BiosKey;
+    case ScanCode::Esc:
+        return HostKey::Press(scanCode, 0x1B).BiosKey;
+    case ScanCode::Backspace:
+        return HostKey::Press(scanCode, 0x08).BiosKey;
+    case ScanCode::Tab:
+        return HostKey::Press(scanCode, 0x09).BiosKey;
+    case ScanCode::Insert:
+    case ScanCode::Home:
+    case ScanCode::PageUp:
+    case ScanCode::Delete:
+    case ScanCode::End:
+    case ScanCode::PageDown:
+    case ScanCode::Right:
+    case ScanCode::Left:
+    case ScanCode::Down:
+    case ScanCode::Up:
+    case ScanCode::F11:
+    case ScanCode::F12:
         return HostKey::Extended(scanCode).BiosKey;
     default:
         return scanCode >= ScanCode::F1 && scanCode <= ScanCode::F10 ? HostKey::Extended(scanCode).BiosKey : 0;
