@@ -1,0 +1,85 @@
+#include "machine/host/web/web_display.h"
+
+#include <algorithm>
+
+#include "machine/host/pc/text_geometry.h"
+#include "machine/host/pc/text_snapshot.h"
+#include "machine/host/web/page_bridge.h"
+#include "machine/host/web/web_keyboard.h"
+
+namespace host {
+namespace {
+
+// 0xRRGGBB to the canvas's byte order R, G, B, A (a little-endian word).
+constexpr uint32_t CanvasDot(uint32_t dot)
+{
+    return 0xFF000000u | (dot & 0xFF) << 16 | (dot & 0xFF00) | (dot >> 16 & 0xFF);
+}
+
+}  // namespace
+
+void WebDisplay::FrameDone(const Frame& frame)
+{
+    Show(frame.Dots);
+    const bool held = HoldFrame && frame.Number == *HoldFrame;
+    PageFrameShown(frame.Number, held);
+    while (held) {
+        PageYield(1000);
+    }
+    Pacer.WaitFor(frame.Time);
+    if (!Clock.TakeYielded()) {
+        PageYield(0);  // behind the wall clock: the page still gets its turn
+    }
+}
+
+void WebDisplay::PollInput(std::vector<HostKey>& keys)
+{
+    while (std::optional<PageKey> key = PageTakeKey()) {
+        TakePageKey(PageKeyEvent{key->Down, key->Code, key->Key, key->Ctrl, key->Alt}, keys);
+    }
+}
+
+bool WebDisplay::ProgramEnded(const Frame& last)
+{
+    Show(last.Dots);
+    PageProgramEnded(IsGraphicsMode(last.Vga) ? std::string() : TextScreenText(last.Vga));
+    return true;
+}
+
+// Only the rows that changed go to the canvas: most frames change a few or
+// none. A text line whose key is the one it was shown with holds the same
+// dots (the renderer draws by that rule), so it is not even looked at.
+void WebDisplay::Show(const Picture& picture)
+{
+    const bool resized = picture.Width != ShownWidth || picture.Height != ShownHeight;
+    if (resized) {
+        ShownWidth = picture.Width;
+        ShownHeight = picture.Height;
+        Shown.assign(picture.Dots.size(), 0);
+    }
+    const bool keysComparable = !resized && !picture.LineKeys.empty() && ShownKeys.size() == picture.LineKeys.size();
+    int first = picture.Height;
+    int last = -1;
+    for (int y = 0; y < picture.Height; ++y) {
+        if (keysComparable && picture.LineKeys[static_cast<size_t>(y)] == ShownKeys[static_cast<size_t>(y)]) {
+            continue;
+        }
+        bool changed = resized;
+        const size_t row = static_cast<size_t>(y) * picture.Width;
+        for (int x = 0; x < picture.Width; ++x) {
+            const uint32_t dot = CanvasDot(picture.Dots[row + x]);
+            changed = changed || dot != Shown[row + x];
+            Shown[row + x] = dot;
+        }
+        if (changed) {
+            first = std::min(first, y);
+            last = y;
+        }
+    }
+    ShownKeys = picture.LineKeys;
+    if (last >= 0) {
+        PageShowDots(Shown.data(), ShownWidth, ShownHeight, first, last - first + 1);
+    }
+}
+
+}  // namespace host
