@@ -128,6 +128,7 @@ int16_t RoundedSine(int16_t amplitude, uint8_t index)
 void BuildPositionTable()
 {
     for (uint16_t i = 0; i < 256; ++i) {
-        PositionTable[i] = static_cast<uint16_t>(ScrollerBaseline + RoundedSine(WaveAmplitude, static_cast<uint8_t>(i)));
+        PositionTable[i] =
+            static_cast<uint16_t>(ScrollerBaseline + RoundedSine(WaveAmplitude, static_cast<uint8_t>(i)));
     }
 }

@@ -20,7 +20,8 @@ void RenderFrames(benchmark::State& state, VgaState& vga)
         ++frame;
         benchmark::DoNotOptimize(picture.Dots.data());
     }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void TextFrame(benchmark::State& state)

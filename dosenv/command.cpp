@@ -22,10 +22,9 @@ constexpr int UsageExit = 2;
 constexpr int NotFoundExit = 127;
 constexpr int NotStartedExit = 126;
 
-constexpr const char* Usage =
-    "usage: command /C LINE\n"
-    "  runs one command line: \"del NAME\", or a program found on PATH and its arguments\n"
-    "usage: command --help   shows this\n";
+constexpr const char* Usage = "usage: command /C LINE\n"
+                              "  runs one command line: \"del NAME\", or a program found on PATH and its arguments\n"
+                              "usage: command --help   shows this\n";
 
 int Misused()
 {

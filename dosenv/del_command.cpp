@@ -31,7 +31,7 @@ int RunDel(const std::vector<std::string>& words)
     if (name.find_first_of("/\\:") != std::string::npos || name == "." || name == "..") {
         return Refuse(name, "paths are refused; name a file in the current folder");
     }
-    struct stat status{};
+    struct stat status {};
     if (lstat(name.c_str(), &status) != 0) {
         return Refuse(name, errno == ENOENT ? "file not found" : std::strerror(errno));
     }

@@ -11,7 +11,7 @@ namespace {
 
 bool IsProgram(const std::string& file)
 {
-    struct stat status{};
+    struct stat status {};
     return stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) && access(file.c_str(), X_OK) == 0;
 }
 

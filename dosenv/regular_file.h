@@ -16,9 +16,9 @@ struct OpenedFile {
 
     int Take();
 
-    int Descriptor = -1;  // -1 when the file could not be opened
+    int Descriptor = -1;   // -1 when the file could not be opened
     bool Missing = false;  // no file of that name at all
-    struct stat Status{};
+    struct stat Status {};
     std::string Error;  // "NAME: why" when Descriptor is -1
 };
 

@@ -16,9 +16,8 @@ namespace {
 // already in memory.
 char PendingName[PATH_MAX];
 
-constexpr int TerminatingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGPIPE, SIGALRM, SIGUSR1,
-                                      SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF, SIGABRT, SIGSEGV, SIGBUS,
-                                      SIGFPE,  SIGILL};
+constexpr int TerminatingSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
+                                      SIGXCPU, SIGVTALRM, SIGPROF, SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL};
 
 void RemovePendingAndDie(int signal)
 {
@@ -32,7 +31,7 @@ void RemovePendingAndDie(int signal)
 
 void CatchTerminatingSignals()
 {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = RemovePendingAndDie;
     sigfillset(&action.sa_mask);
     for (int signal : TerminatingSignals) {

@@ -7,9 +7,9 @@
 namespace dosenv {
 namespace {
 
-constexpr short Zip64ExtraTag = 0x0001;  // rewritten by minizip where sizes need it
+constexpr short Zip64ExtraTag = 0x0001;       // rewritten by minizip where sizes need it
 constexpr uLong SizesAfterDataFlag = 0x0008;  // minizip puts the sizes in the local header
-constexpr uLong LevelFlags = 0x0006;  // minizip sets them from the level
+constexpr uLong LevelFlags = 0x0006;          // minizip sets them from the level
 constexpr ZPOS64_T Zip64Limit = 0xFFFFFFFF;
 
 std::string Failure(int code)
@@ -48,7 +48,7 @@ int ReadLocalExtra(unzFile from, Entry& entry)
     }
     entry.LocalExtra.resize(static_cast<size_t>(size));
     return unzGetLocalExtrafield(from, entry.LocalExtra.data(), static_cast<unsigned>(size)) < 0 ? UNZ_BADZIPFILE
-                                                                                               : UNZ_OK;
+                                                                                                 : UNZ_OK;
 }
 
 void DropZip64Extra(std::string& extra)
@@ -69,11 +69,11 @@ int OpenCopy(zipFile to, Entry& entry, int method, int level)
     DropZip64Extra(entry.CentralExtra);
     bool zip64 = entry.Info.uncompressed_size >= Zip64Limit || entry.Info.compressed_size >= Zip64Limit;
     uLong flags = entry.Info.flag & ~(SizesAfterDataFlag | LevelFlags);
-    return zipOpenNewFileInZip4_64(
-        to, entry.Name.c_str(), &info, entry.LocalExtra.data(), static_cast<uInt>(entry.LocalExtra.size()),
-        entry.CentralExtra.data(), static_cast<uInt>(entry.CentralExtra.size()),
-        entry.Comment.empty() ? nullptr : entry.Comment.c_str(), method, level, 1, 0, 0, 0, nullptr, 0,
-        entry.Info.version, flags, zip64 ? 1 : 0);
+    return zipOpenNewFileInZip4_64(to, entry.Name.c_str(), &info, entry.LocalExtra.data(),
+                                   static_cast<uInt>(entry.LocalExtra.size()), entry.CentralExtra.data(),
+                                   static_cast<uInt>(entry.CentralExtra.size()),
+                                   entry.Comment.empty() ? nullptr : entry.Comment.c_str(), method, level, 1, 0, 0, 0,
+                                   nullptr, 0, entry.Info.version, flags, zip64 ? 1 : 0);
 }
 
 int CopyPackedBytes(unzFile from, zipFile to)
@@ -119,8 +119,7 @@ std::string CopyEntries(unzFile from, zipFile to, const std::vector<std::string>
         return Failure(code);
     }
     comment.assign(global.size_comment, '\0');
-    if (!comment.empty() &&
-        unzGetGlobalComment(from, comment.data(), static_cast<uLong>(comment.size())) < 0) {
+    if (!comment.empty() && unzGetGlobalComment(from, comment.data(), static_cast<uLong>(comment.size())) < 0) {
         return Failure(UNZ_BADZIPFILE);
     }
     int code = unzGoToFirstFile(from);

@@ -10,8 +10,8 @@
 namespace dosenv {
 namespace {
 
-constexpr int SmallestWindowBits = 9;  // zlib's least for raw deflate
-constexpr int MemLevelBelowWindow = 7;  // zlib's default pairs 15 bits with memLevel 8
+constexpr int SmallestWindowBits = 9;     // zlib's least for raw deflate
+constexpr int MemLevelBelowWindow = 7;    // zlib's default pairs 15 bits with memLevel 8
 constexpr uLong ArchiveAttribute = 0x20;  // DOS marks every new file for backup
 constexpr off_t Zip64Limit = 0xFFFFFFFF;
 
@@ -72,8 +72,8 @@ std::string AddFileEntry(zipFile to, const std::string& archive, const std::stri
     int bits = WindowBitsFor(status.st_size);
     // Negative bits: raw deflate, as ZIP entries hold it.
     int code = zipOpenNewFileInZip3_64(to, entryName.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                       Z_DEFAULT_COMPRESSION, 0, -bits, bits - MemLevelBelowWindow,
-                                       Z_DEFAULT_STRATEGY, nullptr, 0, status.st_size >= Zip64Limit ? 1 : 0);
+                                       Z_DEFAULT_COMPRESSION, 0, -bits, bits - MemLevelBelowWindow, Z_DEFAULT_STRATEGY,
+                                       nullptr, 0, status.st_size >= Zip64Limit ? 1 : 0);
     if (code != ZIP_OK) {
         return Reason(archive, code);
     }

@@ -128,8 +128,8 @@ std::vector<std::string> ListZip(const std::string& archive, std::string& error)
             break;
         }
         char line[640];
-        std::snprintf(line, sizeof line, "%10llu %10llu  %08lx  %s", info.uncompressed_size,
-                      info.compressed_size, info.crc, name);
+        std::snprintf(line, sizeof line, "%10llu %10llu  %08lx  %s", info.uncompressed_size, info.compressed_size,
+                      info.crc, name);
         lines.emplace_back(line);
     }
     unzClose(zip);

@@ -9,7 +9,7 @@
 namespace {
 // The line end is part of the one write, so a pending Ctrl-Break acts after it.
 constexpr char CreditLine[] = "TREM intro for NORVIK BBS  -  CaLL +999 55 501234\r\n";
-}
+}  // namespace
 
 void ProgramMain()
 {

@@ -10,9 +10,7 @@
 void DrawSprite(int16_t x, int16_t y, const Sprite& sprite, FarPointer target);
 // The O at position c of mask row r goes to (c * columnSpacing + xOrigin,
 // r * rowSpacing + yOrigin), row by row, left to right: later sprites cover earlier ones.
-void DrawMask(const SpriteMask& mask, const Sprite& sprite, int16_t columnSpacing, int16_t rowSpacing,
-              int16_t xOrigin, int16_t yOrigin, FarPointer target);
-void DrawBanner(int16_t columnSpacing, int16_t rowSpacing, int16_t xOrigin, int16_t yOrigin,
-                FarPointer target);
-void DrawLogo(int16_t columnSpacing, int16_t rowSpacing, int16_t xOrigin, int16_t yOrigin,
-              FarPointer target);
+void DrawMask(const SpriteMask& mask, const Sprite& sprite, int16_t columnSpacing, int16_t rowSpacing, int16_t xOrigin,
+              int16_t yOrigin, FarPointer target);
+void DrawBanner(int16_t columnSpacing, int16_t rowSpacing, int16_t xOrigin, int16_t yOrigin, FarPointer target);
+void DrawLogo(int16_t columnSpacing, int16_t rowSpacing, int16_t xOrigin, int16_t yOrigin, FarPointer target);

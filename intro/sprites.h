@@ -24,6 +24,7 @@ constexpr bool HoldsSprite(char maskCharacter)
 
 namespace detail {
 
+// clang-format off
 // The ball as it looks on the screen, rows top to bottom; the sprites hold it
 // column by column.
 constexpr uint8_t BallPicture[SpriteSize][SpriteSize] = {
@@ -36,6 +37,7 @@ constexpr uint8_t BallPicture[SpriteSize][SpriteSize] = {
     {0, 1, 1, 1, 1, 1, 1, 0},
     {0, 0, 1, 1, 1, 1, 0, 0},
 };
+// clang-format on
 
 // The ball by columns, each non-zero colour raised by `colourShift`.
 constexpr Sprite BallSprite(uint8_t colourShift)
@@ -44,13 +46,13 @@ constexpr Sprite BallSprite(uint8_t colourShift)
     for (uint8_t column = 0; column < SpriteSize; ++column) {
         for (uint8_t row = 0; row < SpriteSize; ++row) {
             uint8_t colour = BallPicture[row][column];
-            sprite.Columns[column * SpriteSize + row] =
-                colour == 0 ? 0 : static_cast<uint8_t>(colour + colourShift);
+            sprite.Columns[column * SpriteSize + row] = colour == 0 ? 0 : static_cast<uint8_t>(colour + colourShift);
         }
     }
     return sprite;
 }
 
+// clang-format off
 // TREM, four letters 5 positions wide; the 29th character is never examined.
 inline constexpr const char* BannerMaskRows[] = {
     "    OOOOO OOOO  OOOOO O   O  ",
@@ -59,7 +61,9 @@ inline constexpr const char* BannerMaskRows[] = {
     "      O   O  O  O     O   O  ",
     "      O   O   O OOOOO O   O  ",
 };
+// clang-format on
 
+// clang-format off
 // An X: a V above an upturned V, symmetric about the middle of positions 7 and 8.
 inline constexpr const char* LogoMaskRows[] = {
     "OO          OO ",
@@ -72,6 +76,7 @@ inline constexpr const char* LogoMaskRows[] = {
     "  O        O   ",
     "OO          OO ",
 };
+// clang-format on
 
 }  // namespace detail
 

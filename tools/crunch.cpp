@@ -149,8 +149,8 @@ int Decode(const std::string& streamPath, const std::string& outPath)
     if (!ReadFile(streamPath, StreamLimit, bytes, error)) {
         return Fail(error);
     }
-    const crunch::Screen screen = crunch::DecodeStream(
-        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    const crunch::Screen screen =
+        crunch::DecodeStream(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     bool written = false;
     if (EndsWith(outPath, ".png")) {
         written = host::WritePng(crunch::RenderScreen(screen), outPath);

@@ -106,19 +106,35 @@ private:
     {
         const int count = std::max(parameters[0], 1);
         switch (command) {
-        case 'm': ApplySgr(parameters, Ink); break;
-        case 'A': Row = std::max(Row - count, 0); break;
-        case 'B': Row = std::min(Row + count, ScreenRows - 1); break;
-        case 'C': Column = std::min(Column + count, ScreenColumns - 1); break;
-        case 'D': Column = std::max(Column - count, 0); break;
+        case 'm':
+            ApplySgr(parameters, Ink);
+            break;
+        case 'A':
+            Row = std::max(Row - count, 0);
+            break;
+        case 'B':
+            Row = std::min(Row + count, ScreenRows - 1);
+            break;
+        case 'C':
+            Column = std::min(Column + count, ScreenColumns - 1);
+            break;
+        case 'D':
+            Column = std::max(Column - count, 0);
+            break;
         case 'H':
         case 'f':
             Row = std::clamp(parameters[0], 1, ScreenRows) - 1;
             Column = std::clamp(parameters.size() > 1 ? parameters[1] : 1, 1, ScreenColumns) - 1;
             break;
-        case 's': Saved = {Row, Column}; break;
-        case 'u': Row = Saved.first; Column = Saved.second; break;
-        default: break;  // erase and mode commands do not change the picture
+        case 's':
+            Saved = {Row, Column};
+            break;
+        case 'u':
+            Row = Saved.first;
+            Column = Saved.second;
+            break;
+        default:
+            break;  // erase and mode commands do not change the picture
         }
     }
 

@@ -20,10 +20,7 @@ struct Need {
     uint8_t Attribute;
     bool Gap;  // any blank with a black background and no blink
 
-    bool AllowsWith(uint8_t attribute) const
-    {
-        return Gap ? (attribute & 0xF0) == 0 : attribute == Attribute;
-    }
+    bool AllowsWith(uint8_t attribute) const { return Gap ? (attribute & 0xF0) == 0 : attribute == Attribute; }
 };
 
 // Colour codes set the foreground, the background and the blink bit each on its own.
@@ -82,8 +79,7 @@ using States = std::array<uint32_t, Attributes>;
 // with which the row starts in each attribute.
 class RowPlanner {
 public:
-    RowPlanner(const std::vector<Need>& needs, const States& start)
-        : Needs(needs), Steps(needs.size() + 1)
+    RowPlanner(const std::vector<Need>& needs, const States& start) : Needs(needs), Steps(needs.size() + 1)
     {
         for (int a = 0; a < Attributes; ++a) {
             Steps[0][a].Cost = start[a];
@@ -129,9 +125,15 @@ private:
         const auto count = static_cast<uint8_t>(column - step.FromColumn - 1);
         const Need& first = Needs[step.FromColumn];
         switch (step.How) {
-        case Write::Literal: out.push_back(first.Character); break;
-        case Write::BlankRun: out.insert(out.end(), {CrunchCode::BlankRun, count}); break;
-        case Write::CharacterRun: out.insert(out.end(), {CrunchCode::CharacterRun, count, first.Character}); break;
+        case Write::Literal:
+            out.push_back(first.Character);
+            break;
+        case Write::BlankRun:
+            out.insert(out.end(), {CrunchCode::BlankRun, count});
+            break;
+        case Write::CharacterRun:
+            out.insert(out.end(), {CrunchCode::CharacterRun, count, first.Character});
+            break;
         }
     }
 
@@ -232,7 +234,7 @@ bool Shows(const Screen& decoded, const Screen& art)
         for (int column = 0; column < ScreenColumns; ++column) {
             const Cell& got = decoded.At(row, column);
             const Cell& want = art.At(row, column);
-            const bool fits = want.Written  ? got == want
+            const bool fits = want.Written   ? got == want
                               : column < end ? got.Written && got.Character == ' ' && (got.Attribute & 0xF0) == 0
                                              : !got.Written;
             if (!fits) {

@@ -18,7 +18,8 @@ constexpr DacColour TextColours[16] = {
 uint32_t Rgb(uint8_t colour)
 {
     const DacColour& c = TextColours[colour & 15];
-    return (uint32_t{host::DacTo8Bit(c.Red)} << 16) | (uint32_t{host::DacTo8Bit(c.Green)} << 8) | host::DacTo8Bit(c.Blue);
+    return (uint32_t{host::DacTo8Bit(c.Red)} << 16) | (uint32_t{host::DacTo8Bit(c.Green)} << 8) |
+           host::DacTo8Bit(c.Blue);
 }
 
 // The ninth dot repeats the eighth for the box-drawing codes C0h-DFh, and is

@@ -16,5 +16,9 @@ void __cxa_pure_virtual()
 }
 }
 
-void operator delete(void*, unsigned int) noexcept {}
-void operator delete(void*) noexcept {}
+void operator delete(void*, unsigned int) noexcept
+{
+}
+void operator delete(void*) noexcept
+{
+}

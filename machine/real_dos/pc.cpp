@@ -53,6 +53,7 @@ void PokeWord(FarPointer address, uint16_t value)
                  : "memory");
 }
 
+// clang-format off
 // The string instructions run with 16-bit SI, DI and CX, so offsets wrap
 // inside their segments as FarAdd says.
 void CopyWords(FarPointer destination, FarPointer source, uint16_t count)
@@ -69,7 +70,9 @@ void CopyWords(FarPointer destination, FarPointer source, uint16_t count)
         : "r"(destination.Segment), "r"(source.Segment)
         : "memory");
 }
+// clang-format on
 
+// clang-format off
 void FillWords(FarPointer destination, uint16_t value, uint16_t count)
 {
     uint32_t to = destination.Offset;
@@ -82,7 +85,9 @@ void FillWords(FarPointer destination, uint16_t value, uint16_t count)
         : "r"(destination.Segment), "a"(value)
         : "memory");
 }
+// clang-format on
 
+// clang-format off
 void CopyToFar(FarPointer destination, const void* source, uint16_t bytes)
 {
     uint32_t to = destination.Offset;
@@ -96,7 +101,9 @@ void CopyToFar(FarPointer destination, const void* source, uint16_t bytes)
         : "r"(destination.Segment)
         : "memory");
 }
+// clang-format on
 
+// clang-format off
 void CopyFromFar(void* destination, FarPointer source, uint16_t bytes)
 {
     uint32_t to = NearOffset(destination);
@@ -110,6 +117,7 @@ void CopyFromFar(void* destination, FarPointer source, uint16_t bytes)
         : "r"(source.Segment)
         : "memory");
 }
+// clang-format on
 
 void DisableInterrupts()
 {

@@ -5,6 +5,7 @@
 // compiled code), so far arguments travel in the Ds/Es fields only.
 #include <cstdint>
 
+// clang-format off
 struct Registers {
     uint32_t Eax;  // offset 0
     uint32_t Ebx;  // 4
@@ -17,6 +18,7 @@ struct Registers {
     uint16_t Es;   // 30
     uint16_t Flags;  // 32, after the INT
 };
+// clang-format on
 
 namespace CpuFlag {
 inline constexpr uint16_t Carry = 0x0001;

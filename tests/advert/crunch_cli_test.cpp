@@ -54,7 +54,8 @@ TEST_F(CrunchCliTest, SourceHoldsTheStreamAndItsLength)
     ASSERT_EQ(Crunch("encode '" + Art.string() + "' '" + source.string() + "'"), 0);
     const std::string text = test::FileContents(source);
     EXPECT_NE(text.find("#include \"advert/advert_picture.h\""), std::string::npos);
-    EXPECT_NE(text.find("const uint16_t AdvertPictureLength = " + std::to_string(Stream.size()) + ";"), std::string::npos);
+    EXPECT_NE(text.find("const uint16_t AdvertPictureLength = " + std::to_string(Stream.size()) + ";"),
+              std::string::npos);
 }
 
 TEST_F(CrunchCliTest, DecodesToRawCells)
@@ -175,14 +176,13 @@ TEST_P(CrunchRefusesInput, WithOneLineAndExitCode1)
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, CrunchRefusesInput,
-    testing::Values(
-        RefusedInput{"DecodeAFolder", {"decode", "@", "@/x.png"}, "(Is a directory)"},
-        RefusedInput{"EncodeAFolder", {"encode", "@", "@/x"}, "(Is a directory)"},
-        // Endless input: only a bounded read comes back at all.
-        RefusedInput{"DecodeEndlessInput", {"decode", "/dev/zero", "@/x.bin"}, "longer than 65535 bytes"},
-        RefusedInput{"EncodeEndlessInput", {"encode", "/dev/zero", "@/x"}, "longer than 1048576 bytes"},
-        RefusedInput{"HostileName", {"decode", "@/no\n\x1b[2Jsuch", "@/x.png"}, "no\\n\\x1b[2Jsuch"},
-        RefusedInput{"OutputIntoAFolder", {"encode", Art.string(), "@"}, "cannot write"}),
+    testing::Values(RefusedInput{"DecodeAFolder", {"decode", "@", "@/x.png"}, "(Is a directory)"},
+                    RefusedInput{"EncodeAFolder", {"encode", "@", "@/x"}, "(Is a directory)"},
+                    // Endless input: only a bounded read comes back at all.
+                    RefusedInput{"DecodeEndlessInput", {"decode", "/dev/zero", "@/x.bin"}, "longer than 65535 bytes"},
+                    RefusedInput{"EncodeEndlessInput", {"encode", "/dev/zero", "@/x"}, "longer than 1048576 bytes"},
+                    RefusedInput{"HostileName", {"decode", "@/no\n\x1b[2Jsuch", "@/x.png"}, "no\\n\\x1b[2Jsuch"},
+                    RefusedInput{"OutputIntoAFolder", {"encode", Art.string(), "@"}, "cannot write"}),
     [](const testing::TestParamInfo<RefusedInput>& info) { return info.param.Name; });
 
 // A 16-bit length names at most 65535 bytes: a stream of that length decodes,

@@ -64,16 +64,23 @@ const std::vector<EncodeCase>& EncodeCases()
         {"EmptyScreenIsTheOpeningAndFiftyRowCodes", {}, Join({15, 16}, RowCodes(50))},
         {"OneCharacterNeedsNoColourCode", {{0, W('A')}}, Join({15, 16, 'A'}, RowCodes(50))},
         {"GapBeforeACharacterIsAnyBlank", {{3, W('A')}}, Join({15, 16, 25, 2, 'A'}, RowCodes(50))},
-        {"FourEqualCharactersMakeARun", {{0, W('-')}, {1, W('-')}, {2, W('-')}, {3, W('-')}},
+        {"FourEqualCharactersMakeARun",
+         {{0, W('-')}, {1, W('-')}, {2, W('-')}, {3, W('-')}},
          Join({15, 16, 26, 3, '-'}, RowCodes(50))},
         {"ControlCharacterOnlyThroughARun", {{0, W('\x03')}}, Join({15, 16, 26, 0, 3}, RowCodes(50))},
-        {"ColourChangesOnlyTheFieldThatDiffers", {{0, W('a', 0x01)}, {1, W('b', 0x41)}},
+        {"ColourChangesOnlyTheFieldThatDiffers",
+         {{0, W('a', 0x01)}, {1, W('b', 0x41)}},
          Join({15, 16, 1, 'a', 20, 'b'}, RowCodes(50))},
         {"BlinkThroughItsToggle", {{0, W('a', 0x8F)}}, Join({15, 16, 27, 'a'}, RowCodes(50))},
-        {"ColourCarriesOverRowCodes", {{0, W('a', 0x07)}, {160, W('b', 0x07)}},
+        {"ColourCarriesOverRowCodes",
+         {{0, W('a', 0x07)}, {160, W('b', 0x07)}},
          Join(Join({15, 16, 7, 'a', 24, 24, 'b'}, RowCodes(48)), {})},
-        {"ExactBlanksKeepTheirColour", {{0, W(' ', 0x08)}, {1, W('x', 0x0F)}}, Join({15, 16, 8, ' ', 15, 'x'}, RowCodes(50))},
-        {"GapsTakeTheCheapestColour", {{0, W('x', 0x08)}, {2, W('y', 0x08)}}, Join({15, 16, 8, 'x', ' ', 'y'}, RowCodes(50))},
+        {"ExactBlanksKeepTheirColour",
+         {{0, W(' ', 0x08)}, {1, W('x', 0x0F)}},
+         Join({15, 16, 8, ' ', 15, 'x'}, RowCodes(50))},
+        {"GapsTakeTheCheapestColour",
+         {{0, W('x', 0x08)}, {2, W('y', 0x08)}},
+         Join({15, 16, 8, 'x', ' ', 'y'}, RowCodes(50))},
     };
     return cases;
 }
@@ -142,7 +149,8 @@ TEST_F(PictureStreamTest, MeetsThePicturesRules)
     for (uint8_t forbidden : {27, 28, 29, 30, 31}) {
         EXPECT_EQ(count(forbidden), 0) << int(forbidden);
     }
-    const auto lastWrite = std::find_if(codes.rbegin(), codes.rend(), [](const auto& c) { return c[0] >= 25 && c[0] != 27; });
+    const auto lastWrite =
+        std::find_if(codes.rbegin(), codes.rend(), [](const auto& c) { return c[0] >= 25 && c[0] != 27; });
     EXPECT_EQ(lastWrite - codes.rbegin(), 3);
     EXPECT_TRUE(std::all_of(codes.rbegin(), lastWrite, [](const auto& c) { return c[0] == RowCode; }));
 }
@@ -166,7 +174,10 @@ const std::vector<AnsiCase>& AnsiCases()
         {"WritingPastColumn80Wraps", "\x1B[1;80Hxy", {{79, W('x', 7)}, {80, W('y', 7)}}},
         {"SavedCursorComesBack", "\x1B[2;2H\x1B[sa\x1B[5;5H\x1B[ub", {{81, W('b', 7)}}},
         {"UpAndBackMoves", "\x1B[3;3Ha\x1B[2A\x1B[2Db", {{162, W('a', 7)}, {1, W('b', 7)}}},
-        {"SauceAfterTheEndMarkIsSkipped", "a\x1A" "SAUCE00b", {{0, W('a', 7)}}},
+        {"SauceAfterTheEndMarkIsSkipped",
+         "a\x1A"
+         "SAUCE00b",
+         {{0, W('a', 7)}}},
         {"WritesBelowTheScreenAreDropped", "\x1B[50;80Hxy", {{3999, W('x', 7)}}},
         {"UnknownSequencesChangeNothing", "\x1B[2J\x1B[?7ha\x1B[K", {{0, W('a', 7)}}},
     };

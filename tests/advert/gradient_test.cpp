@@ -76,15 +76,13 @@ protected:
         return Pc.LastFrame();
     }
 
-    static uint32_t RowColour(const host::Picture& picture, int row)
-    {
-        return picture.At(4, (row - 1) * 16 + 8);
-    }
+    static uint32_t RowColour(const host::Picture& picture, int row) { return picture.At(4, (row - 1) * 16 + 8); }
 
     static uint32_t Rgb(int red, int green, int blue)
     {
         return (uint32_t{host::DacTo8Bit(static_cast<uint8_t>(red))} << 16) |
-               (uint32_t{host::DacTo8Bit(static_cast<uint8_t>(green))} << 8) | host::DacTo8Bit(static_cast<uint8_t>(blue));
+               (uint32_t{host::DacTo8Bit(static_cast<uint8_t>(green))} << 8) |
+               host::DacTo8Bit(static_cast<uint8_t>(blue));
     }
 };
 

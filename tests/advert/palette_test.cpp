@@ -97,7 +97,8 @@ constexpr FadeStep FadeSteps[] = {
 
 uint32_t Rgb(const DacColour& c)
 {
-    return (uint32_t{host::DacTo8Bit(c.Red)} << 16) | (uint32_t{host::DacTo8Bit(c.Green)} << 8) | host::DacTo8Bit(c.Blue);
+    return (uint32_t{host::DacTo8Bit(c.Red)} << 16) | (uint32_t{host::DacTo8Bit(c.Green)} << 8) |
+           host::DacTo8Bit(c.Blue);
 }
 
 // Colours 1-4 fill bands of an 80x25 screen; every frame of the fade is a snapshot.

@@ -104,7 +104,11 @@ TEST_F(AdvertPictureTest, RowsLeftAloneAreUntouched)
 TEST_F(AdvertPictureTest, BandColoursByColumn)
 {
     const auto bandColour = [](int column) {
-        return column <= 10 ? DarkGrey : column <= 29 ? LightGrey : column <= 48 ? White : column <= 68 ? LightGrey : DarkGrey;
+        return column <= 10   ? DarkGrey
+               : column <= 29 ? LightGrey
+               : column <= 48 ? White
+               : column <= 68 ? LightGrey
+                              : DarkGrey;
     };
     for (int row = 39; row <= 45; ++row) {
         for (int column = 1; column <= 80; ++column) {
@@ -145,23 +149,26 @@ TEST_F(AdvertPictureTest, WordsShadeFromWhiteThroughLightBlueToBlue)
     for (int row : {1, 16, 17, 18}) {
         for (int column = 1; column <= 80; ++column) {
             const crunch::Cell& cell = At(row, column);
-            const bool wordStart = cell.Written && cell.Attribute != Yellow && cell.Character != ' ' &&
-                                   (column == 1 || At(row, column - 1).Character == ' ' ||
-                                    At(row, column - 1).Attribute == Yellow);
+            const bool wordStart =
+                cell.Written && cell.Attribute != Yellow && cell.Character != ' ' &&
+                (column == 1 || At(row, column - 1).Character == ' ' || At(row, column - 1).Attribute == Yellow);
             if (!wordStart) {
                 continue;
             }
             std::vector<uint8_t> colours;
-            for (int c = column; c <= 80 && At(row, c).Written && At(row, c).Character != ' ' &&
-                                 At(row, c).Attribute != Yellow;
-                 ++c) {
+            for (int c = column;
+                 c <= 80 && At(row, c).Written && At(row, c).Character != ' ' && At(row, c).Attribute != Yellow; ++c) {
                 colours.push_back(At(row, c).Attribute);
             }
             EXPECT_EQ(colours.front(), White) << row << "," << column;
-            EXPECT_TRUE(std::is_sorted(colours.begin(), colours.end(), [](uint8_t a, uint8_t b) {
-                const auto rank = [](uint8_t c) { return c == White ? 0 : c == LightBlue ? 1 : 2; };
-                return rank(a) < rank(b);
-            })) << row << "," << column;
+            EXPECT_TRUE(std::is_sorted(colours.begin(), colours.end(),
+                                       [](uint8_t a, uint8_t b) {
+                                           const auto rank = [](uint8_t c) {
+                                               return c == White ? 0 : c == LightBlue ? 1 : 2;
+                                           };
+                                           return rank(a) < rank(b);
+                                       }))
+                << row << "," << column;
             if (colours.size() >= 3) {
                 EXPECT_EQ(colours.back(), Blue) << row << "," << column;
             }
@@ -217,7 +224,8 @@ TEST_F(AdvertPictureTest, NameIsDrawnInWhiteDollarStrokesWithCyanOuterEdges)
 TEST_F(AdvertPictureTest, UsesOnlyItsColoursAndCharacters)
 {
     const std::set<uint8_t> colours = {Blue, Cyan, LightGrey, DarkGrey, LightBlue, Yellow, White};
-    const std::set<uint8_t> signs = {0xC4, 0xC5, 0xB0, 0xB1, 0xB2, 0xDB, 0xDC, 0xDD, 0xDE, 0xDF, 0xEC, 0xED, 0xF8, 0xFA, 0x9B};
+    const std::set<uint8_t> signs = {0xC4, 0xC5, 0xB0, 0xB1, 0xB2, 0xDB, 0xDC, 0xDD,
+                                     0xDE, 0xDF, 0xEC, 0xED, 0xF8, 0xFA, 0x9B};
     std::set<uint8_t> used;
     for (const crunch::Cell& cell : Screen.Cells) {
         if (!cell.Written) {

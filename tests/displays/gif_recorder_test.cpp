@@ -56,7 +56,7 @@ TEST_F(GifRecorderTest, APictureThatStaysIsOneFrameWithItsTime)
     EXPECT_EQ(movie.Frames[1], blue.Dots);
     EXPECT_EQ(movie.Frames[2], red.Dots);
     EXPECT_EQ(movie.Delays, (std::vector<int>{14, 28, 7}));  // 0, 142.7, 428.0, 499.4 ms
-    EXPECT_EQ(movie.Loops, 0);  // forever
+    EXPECT_EQ(movie.Loops, 0);                               // forever
 }
 
 // Pictures changing at 70 Hz are more than players show: the GIF keeps at

@@ -29,11 +29,11 @@ TEST_P(HalfBlockSize, IsTheLargestFourByThreeThatFits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, HalfBlockSize,
-                         testing::Values(SizeCase{80, 24, 64, 24},     // rows limit
-                                         SizeCase{80, 60, 80, 30},     // columns limit
-                                         SizeCase{300, 200, 298, 112},  // wide: 4:3 kept
+                         testing::Values(SizeCase{80, 24, 64, 24},        // rows limit
+                                         SizeCase{80, 60, 80, 30},        // columns limit
+                                         SizeCase{300, 200, 298, 112},    // wide: 4:3 kept
                                          SizeCase{2000, 2000, 533, 200},  // never more pixels than the picture
-                                         SizeCase{1, 1, 0, 0}),         // nothing fits
+                                         SizeCase{1, 1, 0, 0}),           // nothing fits
                          [](const testing::TestParamInfo<SizeCase>& info) {
                              return std::to_string(info.param.TerminalColumns) + "x" +
                                     std::to_string(info.param.TerminalRows);

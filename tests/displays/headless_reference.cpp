@@ -14,10 +14,11 @@ Reference HeadlessReference(const std::filesystem::path& program, const std::str
                             const std::filesystem::path& folder)
 {
     std::filesystem::create_directories(folder);
-    ChildProcess run({program.string()}, {{},
-                                          {{"PC_DISPLAY", "none"}, {"PC_KEYS", keys}, {"PC_SNAPSHOTS", "exit"},
-                                           {"PC_OUT", folder.string()}},
-                                          folder / "stdout.txt"});
+    ChildProcess run(
+        {program.string()},
+        {{},
+         {{"PC_DISPLAY", "none"}, {"PC_KEYS", keys}, {"PC_SNAPSHOTS", "exit"}, {"PC_OUT", folder.string()}},
+         folder / "stdout.txt"});
     run.Wait(std::chrono::seconds(30));
     Reference reference;
     if (auto picture = ReadPng(folder / (std::string(ExitSnapshotBaseName) + ".png"))) {

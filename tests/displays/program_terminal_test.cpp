@@ -39,8 +39,9 @@ TEST_P(ProgramInTerminal, BnoxpLeavesItsCountLineWithThePromptBelow)
         std::ofstream(Folder / name) << "some text\n";
     }
     // A display server named: a command-line program stays in its terminal all the same.
-    const std::string command = "cd '" + Folder.string() + "' && env DISPLAY=:99 COMSPEC=" COMMAND_PATH
-                                " PATH=" BIN_FOLDER ":$PATH " B_NOXP_PATH " -d" + AfterTheProgram;
+    const std::string command =
+        "cd '" + Folder.string() +
+        "' && env DISPLAY=:99 COMSPEC=" COMMAND_PATH " PATH=" BIN_FOLDER ":$PATH " B_NOXP_PATH " -d" + AfterTheProgram;
     test::TmuxPane pane(80, GetParam(), command);
     ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows(Prompt); }, 60s)) << pane.Rows()[0];
     const std::vector<std::string> rows = pane.Rows();

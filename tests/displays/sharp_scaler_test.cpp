@@ -25,7 +25,8 @@ Picture Stripes(int width, int height)
 
 Picture Composed(const SharpScaler& scaler)
 {
-    Picture out{scaler.Width(), scaler.Height(), std::vector<uint32_t>(static_cast<size_t>(scaler.Width()) * scaler.Height())};
+    Picture out{scaler.Width(), scaler.Height(),
+                std::vector<uint32_t>(static_cast<size_t>(scaler.Width()) * scaler.Height())};
     for (int row = 0; row < out.Height; ++row) {
         scaler.ComposeRow(row, &out.Dots[static_cast<size_t>(row) * out.Width], 0, out.Width - 1);
     }
@@ -50,8 +51,7 @@ TEST_P(SharpScaling, EveryPixelMixesTheDotsItCovers)
         scaler.ScaleLine(line, &picture.Dots[static_cast<size_t>(line) * picture.Width], 0, picture.Width - 1);
     }
     // 8-bit shares, rounded once across and once down: at most 2 apart.
-    EXPECT_LE(test::LargestChannelDifference(Composed(scaler), test::AreaScaled(picture, size.Width, size.Height)),
-              2);
+    EXPECT_LE(test::LargestChannelDifference(Composed(scaler), test::AreaScaled(picture, size.Width, size.Height)), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SharpScaling,
@@ -63,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SharpScaling,
                                          ScaleCase{640, 1024, 768},   // mode 13h
                                          ScaleCase{720, 533, 400}),   // narrower than the picture
                          [](const testing::TestParamInfo<ScaleCase>& info) {
-                             return std::to_string(info.param.PictureWidth) + "_to_" + std::to_string(info.param.Width) +
-                                    "x" + std::to_string(info.param.Height);
+                             return std::to_string(info.param.PictureWidth) + "_to_" +
+                                    std::to_string(info.param.Width) + "x" + std::to_string(info.param.Height);
                          });
 
 // Three dots of one line changed: scaling those again and composing the

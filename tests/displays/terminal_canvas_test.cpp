@@ -122,13 +122,15 @@ TEST(TerminalCanvasUpdate, TakesTheShortestWayToEachCell)
     } cases[] = {
         // One colour: a blank, the background alone set where it differs; a
         // full block stays one, in the foreground (red since column 2).
-        {"OneColourCells", {{1, red}, {2, redOnBlue}, {3, blue}, {4, red}, {5, TerminalCell{0xDB, 0xAA0000, 0xAA0000}}},
+        {"OneColourCells",
+         {{1, red}, {2, redOnBlue}, {3, blue}, {4, red}, {5, TerminalCell{0xDB, 0xAA0000, 0xAA0000}}},
          "\x1b[4;2H\x1b[48;2;170;0;0m \x1b[38;2;170;0;0;48;2;0;0;170mx \x1b[48;2;170;0;0m \u2588"},
         // Column 3 unchanged (black) and the background red: a move forward, not a colour change.
         {"StepsOverAGap", {{1, red}, {3, red}}, "\x1b[4;2H\x1b[48;2;170;0;0m \x1b[1C "},
         {"StepsOverALongGap", {{1, red}, {12, red}}, "\x1b[4;2H\x1b[48;2;170;0;0m \x1b[10C "},
         // Column 2 unchanged (black) and the background black: drawing it again is shorter than "\x1b[1C".
-        {"DrawsAShortGapAgain", {{1, TerminalCell{'y', 0xAA0000, 0}}, {3, TerminalCell{'z', 0xAA0000, 0}}},
+        {"DrawsAShortGapAgain",
+         {{1, TerminalCell{'y', 0xAA0000, 0}}, {3, TerminalCell{'z', 0xAA0000, 0}}},
          "\x1b[4;2H\x1b[38;2;170;0;0;48;2;0;0;0my z"},
     };
     for (const auto& c : cases) {

@@ -45,8 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"DeleteIsBackspace", "\x7f", {HostKey::Press(ScanCode::Backspace, 0x08)}},
         BytesCase{"Tab", "\t", {HostKey::Press(ScanCode::Tab, 0x09)}},
         BytesCase{"CtrlLetter", "\x01", {HostKey::Press(0x1E, 0x01)}},
-        BytesCase{"CtrlCIsCtrlBreak", "\x03", {HostKey::Break()}},
-        BytesCase{"NulIsNothing", std::string(1, '\0'), {}},
+        BytesCase{"CtrlCIsCtrlBreak", "\x03", {HostKey::Break()}}, BytesCase{"NulIsNothing", std::string(1, '\0'), {}},
         BytesCase{"ArrowUp", "\x1b[A", {Up}},
         BytesCase{"ArrowsInApplicationMode", "\x1bOD", {HostKey::Extended(ScanCode::Left)}},
         BytesCase{"ModifiedArrowIsTheArrow", "\x1b[1;5A", {Up}},
@@ -57,10 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"F12ReportedAs86h", "\x1b[24~", {HostKey{HostKey::Kind::Key, ScanCode::F12, 0x8600}}},
         BytesCase{"LinuxConsoleF1", "\x1b[[A", {HostKey::Extended(ScanCode::F1)}},
         BytesCase{"DeleteKey", "\x1b[3~", {HostKey::Extended(ScanCode::Delete)}},
-        BytesCase{"HomeBothWays", "\x1b[H\x1b[1~", {HostKey::Extended(ScanCode::Home), HostKey::Extended(ScanCode::Home)}},
+        BytesCase{
+            "HomeBothWays", "\x1b[H\x1b[1~", {HostKey::Extended(ScanCode::Home), HostKey::Extended(ScanCode::Home)}},
         // 2^32 + 15: a 32-bit count wraps to 15, F5.
         BytesCase{"HugeTildeNumberIsNoKey", "\x1b[4294967311~", {}},
-        BytesCase{"TenThousandDigitsAreNoKeyAndTheNextByteIsOne", "\x1b[" + std::string(10000, '9') + "~a",
+        BytesCase{"TenThousandDigitsAreNoKeyAndTheNextByteIsOne",
+                  "\x1b[" + std::string(10000, '9') + "~a",
                   {HostKey::Press(0x1E, 'a')}},
         BytesCase{"LeadingZerosCountAsNothing", "\x1b[00000000015~", {HostKey::Extended(ScanCode::F1 + 4)}},
         BytesCase{"FocusReportIsNoKey", "\x1b[I", {}},
@@ -69,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"Utf8InCodePage437", "\xc3\xa9", {HostKey::Press(0, 0x82)}},
         BytesCase{"Utf8WithoutCodePage437", "\xe2\x82\xac", {}},
         BytesCase{"StrayContinuationByte", "\xa9z", {HostKey::Press(0x2C, 'z')}},
-        BytesCase{"SeveralKeysInOneRead", "hi\r",
+        BytesCase{"SeveralKeysInOneRead",
+                  "hi\r",
                   {HostKey::Press(0x23, 'h'), HostKey::Press(0x17, 'i'), HostKey::Press(ScanCode::Enter, 0x0D)}}),
     [](const testing::TestParamInfo<BytesCase>& info) { return info.param.Name; });
 

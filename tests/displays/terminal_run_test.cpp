@@ -35,14 +35,15 @@ constexpr const char* ModesOfStty = "stty -a | grep -ow -e -*icanon -e -*echo -e
 // a crash report does not scroll the screen away.
 std::string PaneCommand(const std::string& errors = "", const char* program = KEY_ECHO_PROGRAM)
 {
-    return std::string("PC_DISPLAY=terminal ") + program + (errors.empty() ? "" : " 2>" + errors) +
-           "; echo EXIT=$?; " + ModesOfStty + "; sleep 600";
+    return std::string("PC_DISPLAY=terminal ") + program + (errors.empty() ? "" : " 2>" + errors) + "; echo EXIT=$?; " +
+           ModesOfStty + "; sleep 600";
 }
 
 // The modes of the pane's terminal as seen from outside, while the program runs or is stopped.
 std::string ModesOf(const test::TmuxPane& pane)
 {
-    const std::string line = "stty -F " + pane.Format("#{pane_tty}") + " -a | grep -ow -e -*icanon -e -*echo -e -*isig | tr '\\n' ' '";
+    const std::string line =
+        "stty -F " + pane.Format("#{pane_tty}") + " -a | grep -ow -e -*icanon -e -*echo -e -*isig | tr '\\n' ' '";
     std::string modes;
     if (FILE* pipe = popen(line.c_str(), "r")) {
         char buffer[256];
@@ -239,7 +240,8 @@ TEST_P(ShortTerminal, ShowsTheRowsThatHoldTheCursorWithAMark)
     pane.SendKeys({"z"});
     const std::string marked = "Keys: a" + std::string(terminal.MarkColumn - 7, ' ') + "\u2191";
     std::vector<std::string> rows;
-    EXPECT_TRUE(test::WaitUntil([&] { return (rows = pane.Rows()).size() == 24 && rows[0] == marked && rows[23] == "z"; }, 10s))
+    EXPECT_TRUE(
+        test::WaitUntil([&] { return (rows = pane.Rows()).size() == 24 && rows[0] == marked && rows[23] == "z"; }, 10s))
         << "row 1: \"" << rows[0] << "\", row 24: \"" << (rows.size() > 23 ? rows[23] : "") << "\"";
     EXPECT_EQ(pane.Format("#{cursor_flag}"), "0");
     pane.SendKeys({"Escape"});  // a line end scrolls the screen, "Bye" on row 25
@@ -285,8 +287,9 @@ class TerminalColours : public testing::TestWithParam<ColourCase> {};
 // to 55h than the cube's 95 (index 59); 16 colours: bright black, not black.
 TEST_P(TerminalColours, DarkGreyStaysVisible)
 {
-    test::TmuxPane pane(80, 25, std::string("env -u COLORTERM ") + GetParam().Environment + " PC_DISPLAY=terminal " +
-                                    KEY_ECHO_PROGRAM + "; sleep 600");
+    test::TmuxPane pane(80, 25,
+                        std::string("env -u COLORTERM ") + GetParam().Environment + " PC_DISPLAY=terminal " +
+                            KEY_ECHO_PROGRAM + "; sleep 600");
     ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys:"); }, 10s)) << pane.Rows()[0];
     const std::string shades = pane.Run("capture-pane -p -e -S 0 -E 0");
     const size_t at = shades.find("\u2591");

@@ -55,11 +55,11 @@ TEST_F(TextModeCanvasTest, EachCellGetsItsCharacterAndTheColoursItsDotsShow)
         int Background;
     };
     const Case cases[] = {
-        {'A', 0x1F, 15, 1},   // a letter
-        {' ', 0x1F, 1, 1},    // a blank shows its background only
-        {0xDB, 0x4E, 14, 14}, // a full block its foreground only
-        {0xDF, 0x2C, 12, 2},  // the upper half block: foreground above, background below
-        {0xB0, 0x35, 5, 3},   // a light shade
+        {'A', 0x1F, 15, 1},    // a letter
+        {' ', 0x1F, 1, 1},     // a blank shows its background only
+        {0xDB, 0x4E, 14, 14},  // a full block its foreground only
+        {0xDF, 0x2C, 12, 2},   // the upper half block: foreground above, background below
+        {0xB0, 0x35, 5, 3},    // a light shade
     };
     for (int i = 0; i < 5; ++i) {
         Put(i, 2, cases[i].Character, cases[i].Attribute);

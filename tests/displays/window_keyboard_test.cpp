@@ -94,10 +94,10 @@ TEST_P(WindowOwnKey, ActsAndGivesNoPcKey)
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, WindowOwnKey,
-    testing::Values(
-        OwnKeyCase{"AltEnter", Key(SDL_SCANCODE_RETURN, KMOD_LALT), WindowKeyboard::Action::ToggleFullScreen},
-        OwnKeyCase{"AltPause", Key(SDL_SCANCODE_PAUSE, KMOD_LALT), WindowKeyboard::Action::TogglePause},
-        OwnKeyCase{"CtrlF5", Key(SDL_SCANCODE_F5, KMOD_RCTRL), WindowKeyboard::Action::Screenshot}),
+    testing::Values(OwnKeyCase{"AltEnter", Key(SDL_SCANCODE_RETURN, KMOD_LALT),
+                               WindowKeyboard::Action::ToggleFullScreen},
+                    OwnKeyCase{"AltPause", Key(SDL_SCANCODE_PAUSE, KMOD_LALT), WindowKeyboard::Action::TogglePause},
+                    OwnKeyCase{"CtrlF5", Key(SDL_SCANCODE_F5, KMOD_RCTRL), WindowKeyboard::Action::Screenshot}),
     [](const testing::TestParamInfo<OwnKeyCase>& info) { return info.param.Name; });
 
 TEST(WindowKeyboardTest, EveryUsKeyHasItsScanCode)
@@ -128,18 +128,16 @@ TEST_P(WindowPicture, SitsInThisRectangle)
     EXPECT_EQ(std::tie(got.x, got.y, got.w, got.h), std::tie(want.x, want.y, want.w, want.h));
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, WindowPicture,
-                         testing::Values(RectangleCase{1066, 800, {0, 0, 1065, 799}},    // 3 * 1066 / 4 = 799.5
-                                         RectangleCase{1067, 800, {0, 0, 1067, 800}},    // 4 * 800 / 3 = 1066.7
-                                         RectangleCase{1366, 768, {171, 0, 1024, 768}},  // no whole multiple of 400
-                                         RectangleCase{1920, 1080, {240, 0, 1440, 1080}},
-                                         RectangleCase{800, 600, {0, 0, 800, 600}},
-                                         RectangleCase{2000, 800, {466, 0, 1067, 800}},
-                                         RectangleCase{320, 300, {0, 30, 320, 240}}),
-                         [](const testing::TestParamInfo<RectangleCase>& info) {
-                             return std::to_string(info.param.WindowWidth) + "x" +
-                                    std::to_string(info.param.WindowHeight);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WindowPicture,
+    testing::Values(RectangleCase{1066, 800, {0, 0, 1065, 799}},    // 3 * 1066 / 4 = 799.5
+                    RectangleCase{1067, 800, {0, 0, 1067, 800}},    // 4 * 800 / 3 = 1066.7
+                    RectangleCase{1366, 768, {171, 0, 1024, 768}},  // no whole multiple of 400
+                    RectangleCase{1920, 1080, {240, 0, 1440, 1080}}, RectangleCase{800, 600, {0, 0, 800, 600}},
+                    RectangleCase{2000, 800, {466, 0, 1067, 800}}, RectangleCase{320, 300, {0, 30, 320, 240}}),
+    [](const testing::TestParamInfo<RectangleCase>& info) {
+        return std::to_string(info.param.WindowWidth) + "x" + std::to_string(info.param.WindowHeight);
+    });
 
 }  // namespace
 }  // namespace host

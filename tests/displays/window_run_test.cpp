@@ -24,14 +24,13 @@ using namespace std::chrono_literals;
 
 std::map<std::string, std::string> Settings(const std::filesystem::path& folder)
 {
-    return {{"LSAN_OPTIONS", "print_suppressions=0:suppressions=" SDL_LEAK_SUPPRESSIONS},
-            {"PC_OUT", folder.string()}};
+    return {{"LSAN_OPTIONS", "print_suppressions=0:suppressions=" SDL_LEAK_SUPPRESSIONS}, {"PC_OUT", folder.string()}};
 }
 
 // The settings as a child's setup (an empty value removes the variable), its
 // standard output and error into files.
 test::ProcessSetup ChildSetup(const std::map<std::string, std::string>& settings, const std::filesystem::path& output,
-                         const std::filesystem::path& errors)
+                              const std::filesystem::path& errors)
 {
     test::ProcessSetup setup;
     for (const auto& [name, value] : settings) {
@@ -63,7 +62,8 @@ protected:
     {
         auto settings = Settings(out.empty() ? folder : out);
         settings["PC_DISPLAY"] = display;  // empty: unset
-        program.emplace(std::vector<std::string>{executable.string()}, ChildSetup(settings, folder / "stdout.txt", folder / "stderr.txt"));
+        program.emplace(std::vector<std::string>{executable.string()},
+                        ChildSetup(settings, folder / "stdout.txt", folder / "stderr.txt"));
         const std::string title = executable.filename().string();
         ASSERT_TRUE(test::WaitUntil([&] { return server.FindWindow(title, program->Id()); }, 10s))
             << "no window titled " << title;
@@ -92,9 +92,9 @@ protected:
         if (same) {
             return testing::AssertionSuccess();
         }
-        return testing::AssertionFailure() << "a " << shown.Width << "x" << shown.Height << " window, a colour channel "
-                                           << test::LargestChannelDifference(shown, expected)
-                                           << " away from the picture scaled by area";
+        return testing::AssertionFailure()
+               << "a " << shown.Width << "x" << shown.Height << " window, a colour channel "
+               << test::LargestChannelDifference(shown, expected) << " away from the picture scaled by area";
     }
 
     std::string Errors() const { return ::test::FileContents(folder / "stderr.txt"); }
@@ -234,7 +234,8 @@ TEST_P(NoDisplayServer, WindowRefusedWithinASecond)
     settings["WAYLAND_DISPLAY"] = "";
     std::optional<int> code;
     {
-        test::ChildProcess program({KEY_ECHO_PROGRAM}, ChildSetup(settings, folder / "stdout.txt", folder / "stderr.txt"));
+        test::ChildProcess program({KEY_ECHO_PROGRAM},
+                                   ChildSetup(settings, folder / "stdout.txt", folder / "stderr.txt"));
         code = program.Wait(1s);
     }
     const std::string errors = ::test::FileContents(folder / "stderr.txt");

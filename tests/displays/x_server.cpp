@@ -25,8 +25,8 @@ long ProcessOf(::Display* server, ::Window window)
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     long process = 0;
-    if (XGetWindowProperty(server, window, XInternAtom(server, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
-                           &type, &format, &count, &after, &data) == Success &&
+    if (XGetWindowProperty(server, window, XInternAtom(server, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type,
+                           &format, &count, &after, &data) == Success &&
         data != nullptr && count == 1) {
         process = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
     }
@@ -118,7 +118,8 @@ Picture XServer::Grab()
     }
     for (int y = 0; y < picture.Height; ++y) {
         for (int x = 0; x < picture.Width; ++x) {
-            picture.Dots[static_cast<size_t>(y) * picture.Width + x] = static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+            picture.Dots[static_cast<size_t>(y) * picture.Width + x] =
+                static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
         }
     }
     XDestroyImage(image);

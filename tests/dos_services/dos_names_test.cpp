@@ -23,16 +23,16 @@ TEST(DosNamesTest, ListsOnlyRegularFilesWhoseNamesFitEightDotThree)
         {"MAKEFILE", true, DosVisibility::Listed},
         {"A.B", true, DosVisibility::Listed},
         {"A~1.$$$", true, DosVisibility::Listed},
-        {"ABCDEFGHI", true, DosVisibility::NotListed},     // nine before the dot
-        {"REPORT.TEXT", true, DosVisibility::NotListed},   // four after it
-        {"A.B.C", true, DosVisibility::NotListed},         // two dots
-        {"REPORT.", true, DosVisibility::NotListed},       // nothing after the dot
-        {"MY FILE", true, DosVisibility::NotListed},       // a blank
-        {"A*B", true, DosVisibility::NotListed},           // a wildcard
+        {"ABCDEFGHI", true, DosVisibility::NotListed},    // nine before the dot
+        {"REPORT.TEXT", true, DosVisibility::NotListed},  // four after it
+        {"A.B.C", true, DosVisibility::NotListed},        // two dots
+        {"REPORT.", true, DosVisibility::NotListed},      // nothing after the dot
+        {"MY FILE", true, DosVisibility::NotListed},      // a blank
+        {"A*B", true, DosVisibility::NotListed},          // a wildcard
         {"A+B", true, DosVisibility::NotListed},
-        {"caf\xC3\xA9", true, DosVisibility::NotListed},   // UTF-8 bytes
+        {"caf\xC3\xA9", true, DosVisibility::NotListed},  // UTF-8 bytes
         {"", true, DosVisibility::NotListed},
-        {"-d", true, DosVisibility::Listed},               // DOS holds it; B-NOXP's scan skips it
+        {"-d", true, DosVisibility::Listed},  // DOS holds it; B-NOXP's scan skips it
         {"-R.TXT", true, DosVisibility::Listed},
         {".HIDDEN", true, DosVisibility::ListedHidden},
         {".profile", true, DosVisibility::ListedHidden},
@@ -40,7 +40,7 @@ TEST(DosNamesTest, ListsOnlyRegularFilesWhoseNamesFitEightDotThree)
         {".", false, DosVisibility::NotListed},
         {"..", false, DosVisibility::NotListed},
         {".config.json", true, DosVisibility::NotListed},
-        {"SUBDIR", false, DosVisibility::NotListed},       // folders and links
+        {"SUBDIR", false, DosVisibility::NotListed},  // folders and links
     };
     for (const Case& c : cases) {
         EXPECT_EQ(host::VisibilityOf(c.Name, c.Regular), c.Expected) << c.Name;
@@ -55,12 +55,20 @@ TEST(DosNamesTest, MatchesWildcardsAsTheFcbFormsCompare)
         bool Matches;
     };
     const Case cases[] = {
-        {"*.*", "REPORT.TXT", true},  {"*.*", "MAKEFILE", true},     {"*.*", "A.B", true},
-        {"*.TXT", "report.txt", true}, {"*.TXT", "REPORT.DOC", false}, {"R*.*", "REPORT.TXT", true},
-        {"R*.*", "NOTES.TXT", false}, {"?.C", "A.C", true},          {"?.C", "AB.C", false},
-        {"*", "MAKEFILE", true},      {"*", "REPORT.TXT", false},     // no extension in the pattern: blanks
-        {"REP*T.TXT", "REPORT.TXT", true},                            // all after "*" is ignored
-        {"REPORT.TXT", "REPORT.TXT", true}, {"REPORT.TXT", "REPORT.TX", false},
+        {"*.*", "REPORT.TXT", true},
+        {"*.*", "MAKEFILE", true},
+        {"*.*", "A.B", true},
+        {"*.TXT", "report.txt", true},
+        {"*.TXT", "REPORT.DOC", false},
+        {"R*.*", "REPORT.TXT", true},
+        {"R*.*", "NOTES.TXT", false},
+        {"?.C", "A.C", true},
+        {"?.C", "AB.C", false},
+        {"*", "MAKEFILE", true},
+        {"*", "REPORT.TXT", false},         // no extension in the pattern: blanks
+        {"REP*T.TXT", "REPORT.TXT", true},  // all after "*" is ignored
+        {"REPORT.TXT", "REPORT.TXT", true},
+        {"REPORT.TXT", "REPORT.TX", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(host::MatchesDosPattern(c.Pattern, c.Name), c.Matches) << c.Pattern << " " << c.Name;
@@ -97,7 +105,11 @@ TEST(ChildOutputFilterTest, KeepsWhatTheTextConsoleCanShow)
     const Case cases[] = {
         {"plain text and line ends", "Adding: A.TXT\r\n", "Adding: A.TXT\r\n"},
         {"bell, backspace and tab stay", "a\a\bb\tc", "a\a\bb\tc"},
-        {"other controls go", std::string("a\x01\x0c\x7f" "b\0c", 7), "abc"},
+        {"other controls go",
+         std::string("a\x01\x0c\x7f"
+                     "b\0c",
+                     7),
+         "abc"},
         {"colour sequences go", "\x1b[1;32mOK\x1b[0m", "OK"},
         {"cursor and erase sequences go", "\x1b[2K\x1b[10;1H\x1b[?25lx", "x"},
         {"title sequences go", "\x1b]0;title\x07y\x1b]2;t\x1b\\z", "yz"},
@@ -119,10 +131,13 @@ TEST(ChildOutputFilterTest, FollowsSequencesSplitAcrossReads)
 {
     host::ChildOutputFilter filter;
     std::string shown;
-    for (std::string piece : {"a\x1b", "[3", "1mb\xE2", "\x94", "\x80" "c"}) {
+    for (std::string piece : {"a\x1b", "[3", "1mb\xE2", "\x94",
+                              "\x80"
+                              "c"}) {
         filter.Feed(piece, shown);
     }
-    EXPECT_EQ(shown, "ab\xC4" "c");
+    EXPECT_EQ(shown, "ab\xC4"
+                     "c");
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ struct BnoxpCase {
 
 const std::vector<std::string> TwoFiles{"REPORT.TXT", "NOTES.DOC"};
 
+// clang-format off
 const BnoxpCase Cases[] = {
     {"PacksEveryFileAndKeepsThem", "", TwoFiles, Prepared::None, true, 0, {"REPORT.ZIP", "NOTES.ZIP"}, TwoFiles,
      {"Made on special request of ZiNK-Ra", "Total files:2"}},
@@ -72,6 +73,7 @@ const BnoxpCase Cases[] = {
     {"ArchivesAreNotPackedAgain", "-d", {"OLD.ZIP", "OLD.ARJ"}, Prepared::None, true, 0, {}, {"OLD.ZIP", "OLD.ARJ"},
      {"Total files:0"}},
 };
+// clang-format on
 
 void PrintTo(const BnoxpCase& run, std::ostream* out)
 {
@@ -212,9 +214,9 @@ TEST_P(DosboxVectorTest, PutsTheSystemsVectorsBack)
         drive.AddProgram(program);
     }
     drive.WriteFile("WORK/FILE.TXT", "x");
-    ASSERT_TRUE(drive.Run({"set COMSPEC=Z:\\COMMAND.COM", "cd \\WORK", "C:\\VECTORS.COM C:\\BEFORE.TXT",
-                           GetParam().Line},
-                          {"C:\\VECTORS.COM C:\\AFTER.TXT"}));
+    ASSERT_TRUE(
+        drive.Run({"set COMSPEC=Z:\\COMMAND.COM", "cd \\WORK", "C:\\VECTORS.COM C:\\BEFORE.TXT", GetParam().Line},
+                  {"C:\\VECTORS.COM C:\\AFTER.TXT"}));
     EXPECT_EQ(drive.ExitCode(), GetParam().ExitCode);
     std::string expected = test::FileContents(drive.Root() / "BEFORE.TXT");
     std::string found = test::FileContents(drive.Root() / "AFTER.TXT");

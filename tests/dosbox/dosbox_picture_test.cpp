@@ -144,14 +144,14 @@ TEST_P(DosboxPictureTest, DosboxShowsWhatTheHostShows)
     bool same = false;
     for (uint64_t frame : BlinkPhaseFrames) {
         host::Picture dosbox = RenderVgaDump(dump->Vga, frame);
-        same = same || (dosbox.Width == expected->Width && dosbox.Height == expected->Height &&
-                        dosbox.Dots == expected->Dots);
+        same = same ||
+               (dosbox.Width == expected->Width && dosbox.Height == expected->Height && dosbox.Dots == expected->Dots);
     }
     if (!same) {
         host::WritePng(RenderVgaDump(dump->Vga, 0), drive.Root() / "dosbox.png");
     }
-    EXPECT_TRUE(same) << "compare " << (drive.Root() / "dosbox.png") << " with "
-                      << (drive.Root() / "frame-exit.png") << " (DOSBOX_KEEP=1 keeps them)";
+    EXPECT_TRUE(same) << "compare " << (drive.Root() / "dosbox.png") << " with " << (drive.Root() / "frame-exit.png")
+                      << " (DOSBOX_KEEP=1 keeps them)";
 }
 
 INSTANTIATE_TEST_SUITE_P(StopPoints, DosboxPictureTest, testing::ValuesIn(StopPoints),

@@ -64,9 +64,9 @@ TEST_P(DosLowMemoryTest, EndsWithItsCodeAndTheVectorsBack)
     for (const char* program : {"LOWMEM.COM", "INTRO.COM", "VECTORS.COM"}) {
         drive.AddProgram(program);
     }
-    ASSERT_TRUE(drive.Run({"VECTORS.COM C:\\BEFORE.TXT",
-                           "LOWMEM.COM " + std::to_string(run.Kilobytes) + " C:\\INTRO.COM > C:\\OUT.TXT"},
-                          {"VECTORS.COM C:\\AFTER.TXT"}));
+    ASSERT_TRUE(drive.Run(
+        {"VECTORS.COM C:\\BEFORE.TXT", "LOWMEM.COM " + std::to_string(run.Kilobytes) + " C:\\INTRO.COM > C:\\OUT.TXT"},
+        {"VECTORS.COM C:\\AFTER.TXT"}));
     EXPECT_EQ(drive.ExitCode(), run.ExitCode);
     EXPECT_EQ(test::FileContents(drive.Root() / "OUT.TXT"), run.Output);
     EXPECT_EQ(test::FileContents(drive.Root() / "AFTER.TXT"), test::FileContents(drive.Root() / "BEFORE.TXT"));

@@ -171,8 +171,8 @@ TEST_F(DosEnvironmentTest, PkzipAddsAndReplacesEntries)
     EXPECT_EQ(listing.ExitCode, 0);
     EXPECT_NE(listing.Output.find("REPORT.DOC"), std::string::npos) << listing.Output;
     EXPECT_EQ(listing.Output.find("REPORT.TXT"), listing.Output.rfind("REPORT.TXT")) << "replaced, not added twice";
-    ProcessResult content = host::test::RunProcess({"/usr/bin/unzip", "-p", "REPORT.ZIP", "REPORT.TXT"},
-                                                   {folder_.Path(), {}});
+    ProcessResult content =
+        host::test::RunProcess({"/usr/bin/unzip", "-p", "REPORT.ZIP", "REPORT.TXT"}, {folder_.Path(), {}});
     EXPECT_EQ(content.Output, "second, longer");
     ProcessResult verbose = host::test::RunProcess({"/usr/bin/unzip", "-v", "REPORT.ZIP"}, {folder_.Path(), {}});
     EXPECT_NE(verbose.Output.find("Defl"), std::string::npos) << verbose.Output;
@@ -219,7 +219,8 @@ TEST_F(DosEnvironmentTest, PkzipRefusesAFolderItCannotWrite)
         GTEST_SKIP() << "root writes into any folder";
     }
     folder_.Write("A.TXT", "a");
-    std::filesystem::permissions(folder_.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(folder_.Path(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     ProcessResult result = Pkzip({"A.ZIP", "A.TXT"});
     EXPECT_NE(result.ExitCode, 0);
     EXPECT_FALSE(folder_.Holds("A.ZIP"));

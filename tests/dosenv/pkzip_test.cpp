@@ -91,7 +91,7 @@ protected:
     }
     mode_t ModeOf(const std::string& name) const
     {
-        struct stat status{};
+        struct stat status {};
         return stat((folder_ / name).c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
     }
 

@@ -174,7 +174,9 @@ TEST(AdvertScrollerRun, KeyInMidCharacterWaitsForItsEighthStep)
 
 uint32_t Rgb(int red, int green, int blue)
 {
-    const auto c = [](int v) { return static_cast<uint32_t>(host::DacTo8Bit(static_cast<uint8_t>(std::clamp(v, 0, 63)))); };
+    const auto c = [](int v) {
+        return static_cast<uint32_t>(host::DacTo8Bit(static_cast<uint8_t>(std::clamp(v, 0, 63))));
+    };
     return (c(red) << 16) | (c(green) << 8) | c(blue);
 }
 

@@ -74,6 +74,7 @@ const std::string ArjDamaged = "REPORT.TXT kept: REPORT.ARJ is damaged";
 const std::string ArjDiffers = "REPORT.TXT kept: the data in REPORT.ARJ does not match the file";
 const std::string ArjOtherMethod = "REPORT.TXT kept: cannot compare it with REPORT.ARJ (method or size)";
 
+// clang-format off
 const DamageCase Cases[] = {
     // A flipped deflated byte either breaks the code or decodes to other bytes.
     {"ZipDeflatedByteFlipped", false, [](const TestFolder& f) { Zip(f); bnoxp_test::FlipDataByte(f, "REPORT.ZIP"); },
@@ -106,6 +107,7 @@ const DamageCase Cases[] = {
     {"ArjFileChangedToTheSameSize", true,
      [](const TestFolder& f) { PackOther(f, [](const TestFolder& g) { Arj(g, "-m4"); }); }, {ArjDiffers}},
 };
+// clang-format on
 
 void PrintTo(const DamageCase& damage, std::ostream* out)
 {

@@ -189,7 +189,7 @@ TEST_F(BnoxpRunTest, SaysNothingWhenEveryNameFits)
 
 struct FaultyArchiver {
     const char* What;
-    const char* Name;    // nullptr: no archiver on PATH at all
+    const char* Name;  // nullptr: no archiver on PATH at all
     const char* Script;
     const char* Message;
     friend std::ostream& operator<<(std::ostream& out, const FaultyArchiver& archiver) { return out << archiver.What; }
@@ -218,8 +218,10 @@ INSTANTIATE_TEST_SUITE_P(
         FaultyArchiver{"exits 0 and writes nothing", "pkzip", "exit 0", "REPORT.TXT kept: no archive named REPORT.ZIP"},
         FaultyArchiver{"packs another file", "PKZIP", "exec /usr/bin/zip -q \"$1\" .UNLISTED",
                        "REPORT.TXT kept: not found in REPORT.ZIP"},
-        FaultyArchiver{"packs an older copy", "pkzip", "here=$(pwd); d=$(mktemp -d); echo old > \"$d/$2\"; cd \"$d\" && exec /usr/bin/zip -q \"$here/$1\" \"$2\"",
-                       "REPORT.TXT kept: the data in REPORT.ZIP does not match the file"}),
+        FaultyArchiver{
+            "packs an older copy", "pkzip",
+            "here=$(pwd); d=$(mktemp -d); echo old > \"$d/$2\"; cd \"$d\" && exec /usr/bin/zip -q \"$here/$1\" \"$2\"",
+            "REPORT.TXT kept: the data in REPORT.ZIP does not match the file"}),
     [](const testing::TestParamInfo<FaultyArchiver>& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(BnoxpRunTest, KeepsTheFileWhenItsArchiveCannotBeWritten)
@@ -236,7 +238,8 @@ TEST_F(BnoxpRunTest, KeepsTheFileWhenItsArchiveCannotBeWritten)
         ProcessResult result = Run({"-d"});
         EXPECT_EQ(result.ExitCode, 0) << what;
         EXPECT_TRUE(Shows(result, "pkzip: REPORT.ZIP")) << what << ": " << result.Output;  // the archiver's own words
-        EXPECT_TRUE(Shows(result, "REPORT.TXT kept: cannot read the archive REPORT.ZIP")) << what << ": " << result.Output;
+        EXPECT_TRUE(Shows(result, "REPORT.TXT kept: cannot read the archive REPORT.ZIP"))
+            << what << ": " << result.Output;
         EXPECT_TRUE(work_.Holds("REPORT.TXT")) << what;
         EXPECT_FALSE(work_.Holds("OTHER.TXT")) << what;
         EXPECT_EQ(Check({"/usr/bin/unzip", "-t", "OTHER.ZIP"}), 0) << what;

@@ -45,16 +45,16 @@ struct PixelCase {
 const PixelCase PixelCases[] = {
     {0, 0, 0},
     {319, 0, 319},
-    {320, 0, 320},            // pixel (0, 1)
-    {65535, 1, 319},          // x = -1: pixel (319, 0)
+    {320, 0, 320},    // pixel (0, 1)
+    {65535, 1, 319},  // x = -1: pixel (319, 0)
     {0, 199, 63680},
-    {319, 199, 63999},        // the last pixel
-    {320, 199, std::nullopt}, // offset 64000
+    {319, 199, 63999},         // the last pixel
+    {320, 199, std::nullopt},  // offset 64000
     {0, 200, std::nullopt},
-    {65535, 0, std::nullopt}, // offset 65535
-    {0, 204, std::nullopt},   // offset 65280
-    {0, 205, 64},             // 65600 wraps to 64
-    {400, 65535, 80},         // y = -1: 400 - 320
+    {65535, 0, std::nullopt},    // offset 65535
+    {0, 204, std::nullopt},      // offset 65280
+    {0, 205, 64},                // 65600 wraps to 64
+    {400, 65535, 80},            // y = -1: 400 - 320
     {100, 65535, std::nullopt},  // 100 - 320 wraps to 65316
     {1000, 1000, 320000 % 65536 + 1000},
 };

@@ -18,8 +18,7 @@ namespace {
 
 TEST(SwingLogoXOrigin, IsSevenPointSixTimesSRoundedPlus100)
 {
-    const int16_t expected[SwingSteps] = {100, 108, 115, 123, 130, 138, 146, 153,
-                                          161, 168, 176, 184, 191, 199, 206};
+    const int16_t expected[SwingSteps] = {100, 108, 115, 123, 130, 138, 146, 153, 161, 168, 176, 184, 191, 199, 206};
     for (uint16_t s = 0; s < SwingSteps; ++s) {
         EXPECT_EQ(SwingLogoXOrigin(s), expected[s]) << "s " << s;
     }

@@ -89,11 +89,7 @@ TEST(BallSprites, AreHeldColumnByColumnWithTheLogoFiveHigher)
         {1, 1, 0, 0},  // transparent corner
         {3, 1, 2, 7},  // top of the leftmost shaded column
         {3, 3, 4, 9},  // the highlight
-        {5, 1, 1, 6},
-        {1, 3, 1, 6},
-        {8, 4, 1, 6},
-        {8, 8, 0, 0},
-        {4, 2, 3, 8},
+        {5, 1, 1, 6}, {1, 3, 1, 6}, {8, 4, 1, 6}, {8, 8, 0, 0}, {4, 2, 3, 8},
     };
     for (const SpritePixel& pixel : pixels) {
         SCOPED_TRACE(testing::Message() << "column " << pixel.Column << " row " << pixel.Row);

@@ -48,8 +48,7 @@ TEST_F(StarGenerator, GivesTheSameStarsFromItsFixedStart)
 
 TEST_F(StarGenerator, MakesElevenInvisibleStarsOfColour16)
 {
-    EXPECT_EQ(std::count_if(std::begin(Stars), std::end(Stars), [](const Star& s) { return s.Colour == 16; }),
-              11);
+    EXPECT_EQ(std::count_if(std::begin(Stars), std::end(Stars), [](const Star& s) { return s.Colour == 16; }), 11);
 }
 
 TEST_F(StarGenerator, KeepsEveryFieldInItsRange)

@@ -32,10 +32,10 @@ TEST(IntroPalette, SetsTenEntriesAndLeavesTheDefaultsAbove)
     ASSERT_NE(ReadDac(5).Red, 0) << "the mode's default entry 5 is magenta";
     SetIntroPalette();
     const PaletteEntry expected[] = {
-        {0, {0, 0, 0}},  {1, {0, 0, 30}}, {2, {0, 0, 50}}, {3, {0, 20, 63}}, {4, {0, 40, 63}},
-        {5, {0, 0, 0}},  // black, although the mode's default there is magenta
-        {6, {30, 0, 0}}, {7, {50, 0, 0}}, {8, {63, 20, 0}}, {9, {63, 40, 0}},
-        {10, defaultTen}, {15, defaultFifteen},
+        {0, {0, 0, 0}},   {1, {0, 0, 30}},  {2, {0, 0, 50}},
+        {3, {0, 20, 63}}, {4, {0, 40, 63}}, {5, {0, 0, 0}},  // black, although the mode's default there is magenta
+        {6, {30, 0, 0}},  {7, {50, 0, 0}},  {8, {63, 20, 0}},
+        {9, {63, 40, 0}}, {10, defaultTen}, {15, defaultFifteen},
     };
     for (const PaletteEntry& entry : expected) {
         SCOPED_TRACE(static_cast<int>(entry.Index));

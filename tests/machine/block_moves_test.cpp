@@ -140,20 +140,19 @@ TEST_P(BlockMoves, MatchOneAccessAtATime)
 // address space, and source and destination overlapping.
 INSTANTIATE_TEST_SUITE_P(
     Cases, BlockMoves,
-    testing::Values(
-        BlockCase{"RamToChain4", 0x13, Move::CopyWords, {0xA000, 0x1234}, {0x2000, 0}, 3000},
-        BlockCase{"RamToTextMemory", 3, Move::CopyWords, {0xB800, 0x0101}, {0x2000, 0}, 2000},
-        BlockCase{"VideoToRam", 0x13, Move::CopyWords, {0x3000, 0}, {0xA000, 0x0100}, 2000},
-        BlockCase{"OverlappingForward", 3, Move::CopyWords, {0x2000, 0x0040}, {0x2000, 0}, 2000},
-        BlockCase{"WrappingItsSegment", 0x13, Move::CopyWords, {0xA000, 0xFF01}, {0x2000, 0xFFF0}, 600},
-        BlockCase{"AcrossTheVideoLine", 0x13, Move::CopyWords, {0x9FF0, 0xFF01}, {0x2000, 0}, 600},
-        BlockCase{"AtTheEndOfTheAddressSpace", 3, Move::CopyWords, {0xFFFF, 0x0007}, {0x2000, 0}, 100},
-        BlockCase{"FillChain4", 0x13, Move::FillWords, {0xA000, 0x0003}, {}, 32000},
-        BlockCase{"FillTextMemory", 3, Move::FillWords, {0xB800, 0}, {}, 2000},
-        BlockCase{"FillRamAcrossTheVideoLine", 3, Move::FillWords, {0x9FFF, 0x0001}, {}, 400},
-        BlockCase{"NearToChain4", 0x13, Move::CopyToFar, {0xA000, 0xFFA0}, {}, 3000},
-        BlockCase{"NearToRam", 3, Move::CopyToFar, {0x9FFF, 0x0002}, {}, 3000},
-        BlockCase{"FarToNear", 0x13, Move::CopyFromFar, {}, {0xA000, 0x0200}, 3000}),
+    testing::Values(BlockCase{"RamToChain4", 0x13, Move::CopyWords, {0xA000, 0x1234}, {0x2000, 0}, 3000},
+                    BlockCase{"RamToTextMemory", 3, Move::CopyWords, {0xB800, 0x0101}, {0x2000, 0}, 2000},
+                    BlockCase{"VideoToRam", 0x13, Move::CopyWords, {0x3000, 0}, {0xA000, 0x0100}, 2000},
+                    BlockCase{"OverlappingForward", 3, Move::CopyWords, {0x2000, 0x0040}, {0x2000, 0}, 2000},
+                    BlockCase{"WrappingItsSegment", 0x13, Move::CopyWords, {0xA000, 0xFF01}, {0x2000, 0xFFF0}, 600},
+                    BlockCase{"AcrossTheVideoLine", 0x13, Move::CopyWords, {0x9FF0, 0xFF01}, {0x2000, 0}, 600},
+                    BlockCase{"AtTheEndOfTheAddressSpace", 3, Move::CopyWords, {0xFFFF, 0x0007}, {0x2000, 0}, 100},
+                    BlockCase{"FillChain4", 0x13, Move::FillWords, {0xA000, 0x0003}, {}, 32000},
+                    BlockCase{"FillTextMemory", 3, Move::FillWords, {0xB800, 0}, {}, 2000},
+                    BlockCase{"FillRamAcrossTheVideoLine", 3, Move::FillWords, {0x9FFF, 0x0001}, {}, 400},
+                    BlockCase{"NearToChain4", 0x13, Move::CopyToFar, {0xA000, 0xFFA0}, {}, 3000},
+                    BlockCase{"NearToRam", 3, Move::CopyToFar, {0x9FFF, 0x0002}, {}, 3000},
+                    BlockCase{"FarToNear", 0x13, Move::CopyFromFar, {}, {0xA000, 0x0200}, 3000}),
     [](const testing::TestParamInfo<BlockCase>& info) { return info.param.Name; });
 
 }  // namespace

@@ -58,16 +58,15 @@ TEST_P(WriteText_, PutsTheCharactersAndLeavesTheCursorAfterThem)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WriteText_,
-    testing::Values(
-        WriteCase{"WrapsAtTheRightEdge", 79, 1, "abcd", {{0, 78, "ab"}, {1, 0, "cd"}}, 1, 2},
-        WriteCase{"WrapsRightAfterTheLastColumn", 80, 3, "z", {{2, 79, "z"}}, 3, 0},
-        WriteCase{"BackspaceStopsAtColumnOne", 2, 3, "\b\b\bX", {{2, 0, "X "}}, 2, 1},
-        WriteCase{"BackspaceOnlyMoves", 5, 1, "abc\b\b", {{0, 4, "abc"}}, 0, 5},
-        WriteCase{"CarriageReturnGoesToColumnOne", 5, 2, "ab\rc", {{1, 0, "c   ab"}}, 1, 1},
-        WriteCase{"LineFeedOnlyMovesDown", 5, 2, "ab\ncd", {{1, 4, "ab"}, {2, 6, "cd"}}, 2, 8},
-        WriteCase{"LineFeedAtTheBottomScrolls", 1, 25, "last\n", {{23, 0, "last"}, {24, 0, "    "}}, 24, 4},
-        WriteCase{"WrapAtTheBottomScrolls", 78, 25, "xyzw", {{23, 77, "xyz"}, {24, 0, "w "}}, 24, 1},
-        WriteCase{"BellWritesNothing", 1, 1, "a\ab", {{0, 0, "ab"}}, 0, 2}),
+    testing::Values(WriteCase{"WrapsAtTheRightEdge", 79, 1, "abcd", {{0, 78, "ab"}, {1, 0, "cd"}}, 1, 2},
+                    WriteCase{"WrapsRightAfterTheLastColumn", 80, 3, "z", {{2, 79, "z"}}, 3, 0},
+                    WriteCase{"BackspaceStopsAtColumnOne", 2, 3, "\b\b\bX", {{2, 0, "X "}}, 2, 1},
+                    WriteCase{"BackspaceOnlyMoves", 5, 1, "abc\b\b", {{0, 4, "abc"}}, 0, 5},
+                    WriteCase{"CarriageReturnGoesToColumnOne", 5, 2, "ab\rc", {{1, 0, "c   ab"}}, 1, 1},
+                    WriteCase{"LineFeedOnlyMovesDown", 5, 2, "ab\ncd", {{1, 4, "ab"}, {2, 6, "cd"}}, 2, 8},
+                    WriteCase{"LineFeedAtTheBottomScrolls", 1, 25, "last\n", {{23, 0, "last"}, {24, 0, "    "}}, 24, 4},
+                    WriteCase{"WrapAtTheBottomScrolls", 78, 25, "xyzw", {{23, 77, "xyz"}, {24, 0, "w "}}, 24, 1},
+                    WriteCase{"BellWritesNothing", 1, 1, "a\ab", {{0, 0, "ab"}}, 0, 2}),
     [](const testing::TestParamInfo<WriteCase>& info) { return info.param.Name; });
 
 TEST(WriteText, BellBeeps)
@@ -146,7 +145,9 @@ TEST_P(ConsoleStart_, KeepsTextModesAndReplacesOthersByMode3)
 
 INSTANTIATE_TEST_SUITE_P(Modes, ConsoleStart_,
                          testing::Values(StartMode{0x13, 3}, StartMode{3, 3}, StartMode{7, 7}, StartMode{2, 2}),
-                         [](const testing::TestParamInfo<StartMode>& info) { return "Mode" + test::Hex(info.param.Before); });
+                         [](const testing::TestParamInfo<StartMode>& info) {
+                             return "Mode" + test::Hex(info.param.Before);
+                         });
 
 TEST(ConsoleStart, WritesToMonochromeTextMemoryInMode7)
 {
@@ -179,7 +180,9 @@ INSTANTIATE_TEST_SUITE_P(Values, SetTextMode_,
                          testing::Values(ModeValueCase{0x103, 0x103, 50}, ModeValueCase{3, 3, 25},
                                          ModeValueCase{25, 3, 25}, ModeValueCase{0x113, 0x103, 50},
                                          ModeValueCase{7, 7, 25}, ModeValueCase{0x100 + 25, 0x103, 50}),
-                         [](const testing::TestParamInfo<ModeValueCase>& info) { return "Set" + test::Hex(info.param.Set); });
+                         [](const testing::TestParamInfo<ModeValueCase>& info) {
+                             return "Set" + test::Hex(info.param.Set);
+                         });
 
 TEST(SetTextMode, ClearsHomesAndReturnsToTheNormalAttribute)
 {
@@ -237,10 +240,10 @@ TEST_P(MoveCursor_, IsIgnoredOutsideTheScreen)
 
 INSTANTIATE_TEST_SUITE_P(Positions, MoveCursor_,
                          testing::Values(CursorCase{1, 1, true}, CursorCase{80, 25, true}, CursorCase{0, 5, false},
-                                         CursorCase{5, 0, false}, CursorCase{81, 5, false},
-                                         CursorCase{5, 26, false}),
+                                         CursorCase{5, 0, false}, CursorCase{81, 5, false}, CursorCase{5, 26, false}),
                          [](const testing::TestParamInfo<CursorCase>& info) {
-                             return "Column" + std::to_string(info.param.Column) + "Row" + std::to_string(info.param.Row);
+                             return "Column" + std::to_string(info.param.Column) + "Row" +
+                                    std::to_string(info.param.Row);
                          });
 
 TEST(MoveCursor, ReachesRow50InTheTallMode)

@@ -15,11 +15,10 @@ TEST(Cp437Test, KnownCharacters)
         char32_t CodePoint;
         const char* Utf8;
     } cases[] = {
-        {0x00, U' ', " "},     {0x01, U'☺', "☺"},    {0x0A, U'◙', "◙"},    {0x1F, U'▼', "▼"},
-        {0x20, U' ', " "},     {0x41, U'A', "A"},    {0x7E, U'~', "~"},    {0x7F, U'⌂', "⌂"},
-        {0x80, U'Ç', "Ç"},     {0x9E, U'₧', "₧"},    {0xB0, U'░', "░"},    {0xC4, U'─', "─"},
-        {0xDB, U'█', "█"},     {0xE1, U'ß', "ß"},    {0xF9, U'∙', "∙"},    {0xFA, U'·', "·"},
-        {0xFE, U'■', "■"},     {0xFF, U'\u00A0', "\u00A0"},
+        {0x00, U' ', " "}, {0x01, U'☺', "☺"}, {0x0A, U'◙', "◙"},           {0x1F, U'▼', "▼"}, {0x20, U' ', " "},
+        {0x41, U'A', "A"}, {0x7E, U'~', "~"}, {0x7F, U'⌂', "⌂"},           {0x80, U'Ç', "Ç"}, {0x9E, U'₧', "₧"},
+        {0xB0, U'░', "░"}, {0xC4, U'─', "─"}, {0xDB, U'█', "█"},           {0xE1, U'ß', "ß"}, {0xF9, U'∙', "∙"},
+        {0xFA, U'·', "·"}, {0xFE, U'■', "■"}, {0xFF, U'\u00A0', "\u00A0"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Cp437ToUnicode(c.Character), c.CodePoint) << std::hex << int{c.Character};

@@ -36,8 +36,8 @@ TEST(BiosKeyboard, KeysCarryTheirScanCodes)
 {
     host::TestPc pc;
     const std::pair<const char*, uint16_t> keys[] = {
-        {"a", 0x1E61}, {"A", 0x1E41}, {"Enter", 0x1C0D}, {"Esc", 0x011B}, {"Space", 0x3920},
-        {"F1", 0x3B00}, {"F12", 0x8600}, {"Del", 0x5300}, {"Ctrl-C", 0x2E03}, {"Ctrl-Break", 0x0000},
+        {"a", 0x1E61},  {"A", 0x1E41},   {"Enter", 0x1C0D}, {"Esc", 0x011B},    {"Space", 0x3920},
+        {"F1", 0x3B00}, {"F12", 0x8600}, {"Del", 0x5300},   {"Ctrl-C", 0x2E03}, {"Ctrl-Break", 0x0000},
     };
     for (const auto& [name, code] : keys) {
         pc.PressKey(name);

@@ -21,6 +21,7 @@ TEST_P(OneLine, ShowsTheTextEscaped)
     EXPECT_EQ(host::OneLineText(GetParam().Text), GetParam().Shown);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Texts, OneLine,
     testing::Values(TextCase{"PlainStays", "/tmp/out 2", "/tmp/out 2"},
@@ -39,5 +40,6 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"CutAtTheEnd", "a\xe2\x82", "a\\xe2\\x82"},
                     TextCase{"PastTheLastCodePoint", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"}),
     [](const testing::TestParamInfo<TextCase>& info) { return info.param.Name; });
+// clang-format on
 
 }  // namespace

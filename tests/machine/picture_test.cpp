@@ -48,8 +48,7 @@ TEST_P(MidFrameDac, AChangeInTheBlankOfLineNShowsFromLineNPlusOne)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, MidFrameDac, testing::Values(0, 1, 99, 200, 398),
-                         testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Lines, MidFrameDac, testing::Values(0, 1, 99, 200, 398), testing::PrintToStringParamName());
 
 TEST(Picture, AnUploadedGlyphShowsWhereverItsCharacterStands)
 {

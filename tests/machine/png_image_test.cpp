@@ -11,10 +11,7 @@ namespace {
 
 class PngImageTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Folder = test::MakeTestScratchFolder();
-    }
+    void SetUp() override { Folder = test::MakeTestScratchFolder(); }
     void TearDown() override { std::filesystem::remove_all(Folder); }
     std::filesystem::path Folder;
 };

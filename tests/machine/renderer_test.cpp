@@ -40,7 +40,8 @@ TEST(ScanlineRendererTest, SizesThePictureForTheMode)
         const char* Name;
         VgaState Vga;
         int Width;
-    } cases[] = {{"9-dot text", TextModeState(), 720}, {"8-dot text", eightDotCells, 640}, {"mode 13h", Mode13State(), 640}};
+    } cases[] = {
+        {"9-dot text", TextModeState(), 720}, {"8-dot text", eightDotCells, 640}, {"mode 13h", Mode13State(), 640}};
     for (const auto& c : cases) {
         VgaState vga = c.Vga;
         const Picture picture = RenderFrame(vga);
@@ -53,7 +54,7 @@ TEST(ScanlineRendererTest, SizesThePictureForTheMode)
 TEST(ScanlineRendererTest, DrawsRomGlyphRowsInForegroundAndBackground)
 {
     VgaState vga = TextModeState();
-    PutCell(vga, 0, 'A', 0x1F);  // white on blue
+    PutCell(vga, 0, 'A', 0x1F);       // white on blue
     PutCell(vga, 80 + 3, 'A', 0x1F);  // row 1, column 3
     const Picture picture = RenderFrame(vga);
     // 'A' of the VGA 8x16 font: rows 2-5 are 10h, 38h, 6Ch, C6h.
@@ -74,9 +75,9 @@ TEST(ScanlineRendererTest, NinthDotCopiesTheEighthOnlyForLineGraphicsCharacters)
         uint8_t GlyphRow;
         char NinthDot;
     } cases[] = {
-        {0xC0, true, 0xFF, '#'},  {0xDF, true, 0xFF, '#'},  {0xC4, true, 0x01, '#'},
-        {0xC4, true, 0xFE, '.'},  {0xBF, true, 0xFF, '.'},  {0xE0, true, 0xFF, '.'},
-        {0x41, true, 0xFF, '.'},  {0xC0, false, 0xFF, '.'}, {0xDB, false, 0xFF, '.'},
+        {0xC0, true, 0xFF, '#'}, {0xDF, true, 0xFF, '#'},  {0xC4, true, 0x01, '#'},
+        {0xC4, true, 0xFE, '.'}, {0xBF, true, 0xFF, '.'},  {0xE0, true, 0xFF, '.'},
+        {0x41, true, 0xFF, '.'}, {0xC0, false, 0xFF, '.'}, {0xDB, false, 0xFF, '.'},
     };
     for (const auto& c : cases) {
         VgaState vga = TextModeState();
@@ -113,10 +114,13 @@ TEST(ScanlineRendererTest, BlinkingCharactersShowAsBackgroundInTheOffHalfOfThe32
         uint32_t GlyphDot;
         uint32_t BackgroundDot;
     } cases[] = {
-        {0x87, true, 0, LightGrey, Black},   {0x87, true, 15, LightGrey, Black},
-        {0x87, true, 16, Black, Black},      {0x87, true, 31, Black, Black},
-        {0x87, true, 32, LightGrey, Black},  {0x07, true, 16, LightGrey, Black},
-        {0x97, true, 16, Blue, Blue},        // background bits 4-6 only
+        {0x87, true, 0, LightGrey, Black},
+        {0x87, true, 15, LightGrey, Black},
+        {0x87, true, 16, Black, Black},
+        {0x87, true, 31, Black, Black},
+        {0x87, true, 32, LightGrey, Black},
+        {0x07, true, 16, LightGrey, Black},
+        {0x97, true, 16, Blue, Blue},            // background bits 4-6 only
         {0x87, false, 16, LightGrey, 0x555555},  // bit 7 brightens the background
         {0x97, false, 16, LightGrey, BrightBlue},
     };
@@ -129,7 +133,8 @@ TEST(ScanlineRendererTest, BlinkingCharactersShowAsBackgroundInTheOffHalfOfThe32
         PutCell(vga, 1, ' ', c.Attribute);
         const Picture picture = RenderFrame(vga, c.Frame);
         EXPECT_EQ(picture.At(0, 0), c.GlyphDot) << std::hex << int{c.Attribute} << " frame " << std::dec << c.Frame;
-        EXPECT_EQ(picture.At(9, 0), c.BackgroundDot) << std::hex << int{c.Attribute} << " frame " << std::dec << c.Frame;
+        EXPECT_EQ(picture.At(9, 0), c.BackgroundDot)
+            << std::hex << int{c.Attribute} << " frame " << std::dec << c.Frame;
     }
 }
 
@@ -141,11 +146,10 @@ TEST(ScanlineRendererTest, CursorCoversItsLinesInTheCellForegroundAndBlinksEvery
         uint64_t Frame;
         const char* Lines;  // scanlines 0-15 of the cursor cell: '#' cursor, '.' none
     } cases[] = {
-        {0x0D, 0x0E, 0, ".............##."},  {0x0D, 0x0E, 7, ".............##."},
-        {0x0D, 0x0E, 8, "................"},  {0x0D, 0x0E, 15, "................"},
-        {0x0D, 0x0E, 16, ".............##."}, {0x00, 0x0F, 0, "################"},
+        {0x0D, 0x0E, 0, ".............##."},  {0x0D, 0x0E, 7, ".............##."},  {0x0D, 0x0E, 8, "................"},
+        {0x0D, 0x0E, 15, "................"}, {0x0D, 0x0E, 16, ".............##."}, {0x00, 0x0F, 0, "################"},
         {0x06, 0x06, 0, "......#........."},  {0x2D, 0x0E, 0, "................"},  // bit 5: off
-        {0x0E, 0x0D, 0, "................"},  // start after end: none
+        {0x0E, 0x0D, 0, "................"},                                        // start after end: none
     };
     for (const auto& c : cases) {
         VgaState vga = TextModeState();
@@ -185,7 +189,11 @@ TEST(ScanlineRendererTest, TextColoursGoThroughPaletteRegistersDacMaskAndDac)
         {"colour 6 is DAC 14h, brown", [](VgaState&) {}, 6, Brown},
         {"colour 9 is DAC 39h", [](VgaState&) {}, 9, BrightBlue},
         {"palette register changed", [](VgaState& vga) { vga.Attribute[9] = 0x04; }, 9, 0xAA0000},
-        {"DAC entry changed", [](VgaState& vga) { vga.Dac[0x39] = {63, 0, 63}; }, 9, 0xFF00FF},
+        {"DAC entry changed",
+         [](VgaState& vga) {
+             vga.Dac[0x39] = {63, 0, 63};
+         },
+         9, 0xFF00FF},
         {"DAC mask", [](VgaState& vga) { vga.DacMask = 0x0F; }, 15, 0xAAAAFF},  // 3Fh & 0Fh = DAC 0Fh
         {"colour select bits 6-7",
          [](VgaState& vga) {
@@ -236,9 +244,9 @@ TEST(ScanlineRendererTest, Mode13PixelsAreTwoDotsWideAndTwoLinesHigh)
         int Y;
         uint8_t Colour;
         uint32_t Rgb;
-    } pixels[] = {{0, 0, 15, White}, {1, 0, 1, Blue}, {2, 0, 31, White}, {3, 0, 6, Brown},
-                  {4, 0, 0x28, 0xFF0000}, {319, 0, 9, BrightBlue}, {0, 1, 4, 0xAA0000}, {319, 199, 15, White},
-                  {160, 100, 0x20, 0x0000FF}};
+    } pixels[] = {{0, 0, 15, White},   {1, 0, 1, Blue},        {2, 0, 31, White},
+                  {3, 0, 6, Brown},    {4, 0, 0x28, 0xFF0000}, {319, 0, 9, BrightBlue},
+                  {0, 1, 4, 0xAA0000}, {319, 199, 15, White},  {160, 100, 0x20, 0x0000FF}};
     for (const auto& p : pixels) {
         PutPixel(vga, p.X, p.Y, p.Colour);
     }
@@ -329,7 +337,11 @@ TEST(ScanlineRendererTest, RedrawnPictureShowsEveryChangeAFreshOneShows)
         {"the cursor to another row", [](VgaState&) {}, 24, 0},
         {"the blinking cell no longer blinking", [](VgaState& vga) { PutCell(vga, 81, 'B', 0x1E); }, 24, 0},
         {"the blink phase again", [](VgaState&) {}, 40, 0},
-        {"a DAC entry", [](VgaState& vga) { vga.Dac[1] = {63, 0, 0}; }, 40, 81},
+        {"a DAC entry",
+         [](VgaState& vga) {
+             vga.Dac[1] = {63, 0, 0};
+         },
+         40, 81},
         {"a palette register", [](VgaState& vga) { vga.Attribute[14] = 0x04; }, 40, 81},
         {"the cell width", [](VgaState& vga) { vga.Sequencer[SequencerRegister::ClockingMode] = 0x01; }, 40, 81},
     };

@@ -21,10 +21,9 @@ namespace {
 // cell; a row is 9 bits, written as 2 bytes, the ninth dot 0080h.
 std::string NineDotFont(const char* rowOfA, const char* rowOfC4)
 {
-    std::string font =
-        "STARTFONT 2.1\nFONT -test-ninth-medium-r-normal--16-160-75-75-c-90-iso10646-1\nSIZE 16 75 75\n"
-        "FONTBOUNDINGBOX 9 16 0 -4\nSTARTPROPERTIES 5\nPIXEL_SIZE 16\nFONT_ASCENT 12\nFONT_DESCENT 4\n"
-        "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\nCHARS 2\n";
+    std::string font = "STARTFONT 2.1\nFONT -test-ninth-medium-r-normal--16-160-75-75-c-90-iso10646-1\nSIZE 16 75 75\n"
+                       "FONTBOUNDINGBOX 9 16 0 -4\nSTARTPROPERTIES 5\nPIXEL_SIZE 16\nFONT_ASCENT 12\nFONT_DESCENT 4\n"
+                       "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\nCHARS 2\n";
     const struct {
         const char* Name;
         int CodePoint;
@@ -56,10 +55,7 @@ void PrintTo(const FontCase& fontCase, std::ostream* out)
 
 class NinthColumn : public testing::TestWithParam<FontCase> {
 protected:
-    void SetUp() override
-    {
-        Folder = test::MakeTestScratchFolder();
-    }
+    void SetUp() override { Folder = test::MakeTestScratchFolder(); }
     void TearDown() override
     {
         if (!Folder.empty()) {

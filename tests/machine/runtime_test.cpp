@@ -28,10 +28,7 @@ class SampleProgram : public testing::Test {
 protected:
     fs::path Folder;
 
-    void SetUp() override
-    {
-        Folder = test::MakeTestScratchFolder();
-    }
+    void SetUp() override { Folder = test::MakeTestScratchFolder(); }
     void TearDown() override { fs::remove_all(Folder); }
 
     Finished Start(const std::map<std::string, std::string>& settings)
@@ -113,8 +110,8 @@ TEST_F(SampleProgram, TwoRunsGiveIdenticalSnapshots)
         settings["PC_OUT"] = (Folder / run).string();
         ASSERT_EQ(Start(settings).ExitCode, 0);
     }
-    for (const char* name : {"frame-000000.png", "frame-000004.png", "frame-000004.txt", "frame-exit.png",
-                             "frame-exit.txt"}) {
+    for (const char* name :
+         {"frame-000000.png", "frame-000004.png", "frame-000004.txt", "frame-exit.png", "frame-exit.txt"}) {
         std::string one = test::FileContents(Folder / "one" / name);
         EXPECT_FALSE(one.empty()) << name;
         EXPECT_EQ(one, test::FileContents(Folder / "two" / name)) << name;
@@ -203,11 +200,13 @@ TEST_P(FileLostDuringTheRun, EndsTheRunWithCode5)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, FileLostDuringTheRun,
-    testing::Values(LostFile{"Snapshot", "frame-000003.png", {{"PC_SNAPSHOTS", "0,3,exit"}},
-                             {"frame-000000.png", "frame-exit.png", "frame-exit.txt"}},
-                    LostFile{"ExitSnapshotText", "frame-exit.txt", {{"PC_SNAPSHOTS", "exit"}}, {"frame-exit.png"}},
-                    LostFile{"Recording", "run.gif", {{"PC_RECORD", "run.gif"}, {"PC_SNAPSHOTS", "0"}},
-                             {"frame-000000.png"}}),
+    testing::Values(
+        LostFile{"Snapshot",
+                 "frame-000003.png",
+                 {{"PC_SNAPSHOTS", "0,3,exit"}},
+                 {"frame-000000.png", "frame-exit.png", "frame-exit.txt"}},
+        LostFile{"ExitSnapshotText", "frame-exit.txt", {{"PC_SNAPSHOTS", "exit"}}, {"frame-exit.png"}},
+        LostFile{"Recording", "run.gif", {{"PC_RECORD", "run.gif"}, {"PC_SNAPSHOTS", "0"}}, {"frame-000000.png"}}),
     [](const testing::TestParamInfo<LostFile>& info) { return info.param.Name; });
 
 }  // namespace

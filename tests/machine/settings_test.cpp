@@ -38,19 +38,20 @@ TEST_P(BadSetting, IsRefusedWithOneLineNamingTheVariableAndTheValue)
     EXPECT_EQ(error.find('\n'), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, BadSetting,
-    testing::Values(BadValue{"PC_DISPLAY", "tv"}, BadValue{"PC_DISPLAY", ""}, BadValue{"PC_KEYS", "a"},
-                    BadValue{"PC_KEYS", "x:a"}, BadValue{"PC_KEYS", "5:"}, BadValue{"PC_KEYS", "5:Foo"},
-                    BadValue{"PC_KEYS", "5:a,"}, BadValue{"PC_KEYS", "-1:a"}, BadValue{"PC_KEYS", "5:F13"},
-                    BadValue{"PC_KEYS", "5:Esc-sideways"}, BadValue{"PC_SNAPSHOTS", "1,,2"},
-                    BadValue{"PC_SNAPSHOTS", "last"}, BadValue{"PC_OUT", ""}, BadValue{"PC_RECORD", ""},
-                    BadValue{"PC_STOP_AFTER", "0"}, BadValue{"PC_STOP_AFTER", "10s"},
-                    BadValue{"PC_SPEED", "8086"}, BadValue{"PC_MEMORY", "63"}, BadValue{"PC_MEMORY", "641"},
-                    BadValue{"PC_MEMORY", "99999999999999999999"}),
-    [](const testing::TestParamInfo<BadValue>& info) {
-        return test::CaseName(std::string(info.param.Variable) + " " + info.param.Value);
-    });
+INSTANTIATE_TEST_SUITE_P(Values, BadSetting,
+                         testing::Values(BadValue{"PC_DISPLAY", "tv"}, BadValue{"PC_DISPLAY", ""},
+                                         BadValue{"PC_KEYS", "a"}, BadValue{"PC_KEYS", "x:a"},
+                                         BadValue{"PC_KEYS", "5:"}, BadValue{"PC_KEYS", "5:Foo"},
+                                         BadValue{"PC_KEYS", "5:a,"}, BadValue{"PC_KEYS", "-1:a"},
+                                         BadValue{"PC_KEYS", "5:F13"}, BadValue{"PC_KEYS", "5:Esc-sideways"},
+                                         BadValue{"PC_SNAPSHOTS", "1,,2"}, BadValue{"PC_SNAPSHOTS", "last"},
+                                         BadValue{"PC_OUT", ""}, BadValue{"PC_RECORD", ""},
+                                         BadValue{"PC_STOP_AFTER", "0"}, BadValue{"PC_STOP_AFTER", "10s"},
+                                         BadValue{"PC_SPEED", "8086"}, BadValue{"PC_MEMORY", "63"},
+                                         BadValue{"PC_MEMORY", "641"}, BadValue{"PC_MEMORY", "99999999999999999999"}),
+                         [](const testing::TestParamInfo<BadValue>& info) {
+                             return test::CaseName(std::string(info.param.Variable) + " " + info.param.Value);
+                         });
 
 // A value that would end the line or command the terminal (clear the screen)
 // is shown escaped.
@@ -58,7 +59,8 @@ TEST(BadSetting, HoldingALineEndOrEscBytesIsShownEscapedOnOneLine)
 {
     std::string error;
     EXPECT_FALSE(Read({{"PC_KEYS", "1:a\n\x1b[2J\x1b]0;title\a"}}, error));
-    EXPECT_EQ(error, "PC_KEYS: bad value \"1:a\\n\\x1b[2J\\x1b]0;title\\x07\" (expected FRAME:KEY items separated by commas)");
+    EXPECT_EQ(error,
+              "PC_KEYS: bad value \"1:a\\n\\x1b[2J\\x1b]0;title\\x07\" (expected FRAME:KEY items separated by commas)");
 }
 
 TEST(Settings, DefaultsWithNothingSet)
@@ -95,16 +97,21 @@ TEST_P(KeyScripts, BecomeKeyboardEventsInFrameOrder)
 using host::HostKey;
 INSTANTIATE_TEST_SUITE_P(
     Values, KeyScripts,
-    testing::Values(
-        KeyScript{"", {}},
-        KeyScript{"300:Space", {{300, HostKey::Press(0x39, ' ')}, {300, HostKey::Release(0x39)}}},
-        KeyScript{"9:b,2:a", {{2, HostKey::Press(0x1E, 'a')}, {2, HostKey::Release(0x1E)},
-                              {9, HostKey::Press(0x30, 'b')}, {9, HostKey::Release(0x30)}}},
-        KeyScript{"5:,,6::", {{5, HostKey::Press(0x33, ',')}, {5, HostKey::Release(0x33)},
-                              {6, HostKey::Press(0x27, ':')}, {6, HostKey::Release(0x27)}}},
-        KeyScript{"1:Esc-down,4:Esc-up", {{1, HostKey::Press(0x01, 27)}, {4, HostKey::Release(0x01)}}},
-        KeyScript{"950:Ctrl-Break", {{950, HostKey::Break()}}},
-        KeyScript{"7:Right-down", {{7, HostKey::Extended(0x4D)}}}),
+    testing::Values(KeyScript{"", {}},
+                    KeyScript{"300:Space", {{300, HostKey::Press(0x39, ' ')}, {300, HostKey::Release(0x39)}}},
+                    KeyScript{"9:b,2:a",
+                              {{2, HostKey::Press(0x1E, 'a')},
+                               {2, HostKey::Release(0x1E)},
+                               {9, HostKey::Press(0x30, 'b')},
+                               {9, HostKey::Release(0x30)}}},
+                    KeyScript{"5:,,6::",
+                              {{5, HostKey::Press(0x33, ',')},
+                               {5, HostKey::Release(0x33)},
+                               {6, HostKey::Press(0x27, ':')},
+                               {6, HostKey::Release(0x27)}}},
+                    KeyScript{"1:Esc-down,4:Esc-up", {{1, HostKey::Press(0x01, 27)}, {4, HostKey::Release(0x01)}}},
+                    KeyScript{"950:Ctrl-Break", {{950, HostKey::Break()}}},
+                    KeyScript{"7:Right-down", {{7, HostKey::Extended(0x4D)}}}),
     test::NamedBy<&KeyScript::Value>());
 
 TEST(Settings, SnapshotsTakeFrameNumbersAndExit)

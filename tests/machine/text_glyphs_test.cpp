@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int CellWidth = 9;  // both text screens are 720 dots wide
+constexpr int CellWidth = 9;          // both text screens are 720 dots wide
 constexpr uint32_t Black = 0x000000;  // the background of attribute 07h
 
 using Glyph = std::vector<std::string>;  // rows of '#' and '.'

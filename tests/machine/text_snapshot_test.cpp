@@ -1,7 +1,6 @@
 // The text screen as UTF-8 rows, and the snapshot files of a frame.
 #include <gtest/gtest.h>
 
-
 #include "machine/host/capture/png_image.h"
 #include "machine/host/capture/snapshot_writer.h"
 #include "machine/host/pc/text_cursor.h"
@@ -133,8 +132,9 @@ TEST(TextCursorTest, PlacedFromTheStartAddressAndShownAsTheCrtcSays)
         uint8_t End;
         bool Shown;
     } cases[] = {
-        {"Underline", 0x0D, 0x0E, true}, {"Block", 0x00, 0x0F, true},  {"Disabled", 0x2D, 0x0E, false},
-        {"StartAfterEnd", 0x0E, 0x0D, false}, {"StartBelowTheCell", 0x10, 0x1F, false},
+        {"Underline", 0x0D, 0x0E, true},          {"Block", 0x00, 0x0F, true},
+        {"Disabled", 0x2D, 0x0E, false},          {"StartAfterEnd", 0x0E, 0x0D, false},
+        {"StartBelowTheCell", 0x10, 0x1F, false},
     };
     for (const auto& c : cases) {
         VgaState vga = TextModeState();
@@ -155,10 +155,7 @@ TEST(TextCursorTest, PlacedFromTheStartAddressAndShownAsTheCrtcSays)
 
 class SnapshotWriterTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Folder = test::MakeTestScratchFolder();
-    }
+    void SetUp() override { Folder = test::MakeTestScratchFolder(); }
     void TearDown() override { std::filesystem::remove_all(Folder); }
 
     std::filesystem::path Folder;

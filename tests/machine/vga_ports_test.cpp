@@ -88,13 +88,13 @@ TEST_P(VideoMemoryWindow, ByteGoesToItsPlaneAndReadsBack)
     EXPECT_EQ(PeekByte(GetParam().Address), 0x5A);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, VideoMemoryWindow,
-    testing::Values(Window{"TextCharacter", 3, {0xB800, 162}, 0, 162}, Window{"TextAttribute", 3, {0xB800, 163}, 1, 162},
-                    Window{"MonochromeText", 7, {0xB000, 1}, 1, 0},
-                    Window{"Chain4Pixel", 0x13, {0xA000, 320 * 3 + 7}, 3, 320 * 3 + 4},
-                    Window{"Chain4LastPixel", 0x13, {0xA000, 63999}, 3, 63996}),
-    [](const testing::TestParamInfo<Window>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Modes, VideoMemoryWindow,
+                         testing::Values(Window{"TextCharacter", 3, {0xB800, 162}, 0, 162},
+                                         Window{"TextAttribute", 3, {0xB800, 163}, 1, 162},
+                                         Window{"MonochromeText", 7, {0xB000, 1}, 1, 0},
+                                         Window{"Chain4Pixel", 0x13, {0xA000, 320 * 3 + 7}, 3, 320 * 3 + 4},
+                                         Window{"Chain4LastPixel", 0x13, {0xA000, 63999}, 3, 63996}),
+                         [](const testing::TestParamInfo<Window>& info) { return info.param.Name; });
 
 TEST(VideoMemoryWindow, OutsideTheMappedWindowReadsFFAndWritesVanish)
 {

@@ -143,8 +143,9 @@ TEST_P(FontLoad, TheNineDotModesGetTheAlternatesAndThe8x8FontNone)
     const int rows = load.With8x8Font ? 8 : 16;
     for (size_t entry = 0; entry < codes.size(); ++entry) {
         const uint8_t code = codes[entry];
-        const FarPointer glyph = load.With8x8Font ? FarAdd(font8x8, static_cast<uint16_t>(code * 8))
-                                                  : FarAdd(table, static_cast<uint16_t>(entry * AlternateEntryBytes + 1));
+        const FarPointer glyph = load.With8x8Font
+                                     ? FarAdd(font8x8, static_cast<uint16_t>(code * 8))
+                                     : FarAdd(table, static_cast<uint16_t>(entry * AlternateEntryBytes + 1));
         for (int row = 0; row < rows; ++row) {
             EXPECT_EQ(pc.PlaneByte(2, static_cast<uint16_t>(code * 32 + row)), PeekByte(FarAdd(glyph, row)))
                 << "code " << std::hex << int{code} << " row " << std::dec << row;

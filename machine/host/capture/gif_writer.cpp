@@ -138,8 +138,8 @@ bool GifWriter::WriteImage(const std::vector<uint32_t>& dots, const Rectangle& a
     }
     colours.resize(256, GifColorType{0, 0, 0});
     ColorMapObject* map = GifMakeMapObject(256, colours.data());
-    bool ok = map != nullptr &&
-              EGifPutImageDesc(File, area.Left, area.Top, area.Width, area.Height, false, map) != GIF_ERROR;
+    bool ok =
+        map != nullptr && EGifPutImageDesc(File, area.Left, area.Top, area.Width, area.Height, false, map) != GIF_ERROR;
     GifFreeMapObject(map);
     std::vector<GifPixelType> line(static_cast<size_t>(area.Width));
     for (int y = area.Top; ok && y < area.Top + area.Height; ++y) {

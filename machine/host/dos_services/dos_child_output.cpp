@@ -79,8 +79,8 @@ void ChildOutputFilter::FeedEscape(uint8_t byte)
 {
     switch (state_) {
     case State::Escape:
-        state_ = byte == '[' ? State::ControlSequence
-                 : byte == ']' ? State::OperatingSystemCommand
+        state_ = byte == '['                      ? State::ControlSequence
+                 : byte == ']'                    ? State::OperatingSystemCommand
                  : (byte >= 0x20 && byte <= 0x2F) ? State::EscapeIntermediate
                                                   : State::Text;
         break;

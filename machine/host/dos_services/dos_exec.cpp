@@ -64,7 +64,7 @@ std::string_view TerminalSequenceOf(uint8_t scanCode)
         std::string_view Bytes;
     };
     static constexpr Sequence Sequences[] = {
-        {0x48, "\x1b[A"}, {0x50, "\x1b[B"}, {0x4D, "\x1b[C"}, {0x4B, "\x1b[D"}, {0x47, "\x1b[H"},
+        {0x48, "\x1b[A"}, {0x50, "\x1b[B"},  {0x4D, "\x1b[C"},  {0x4B, "\x1b[D"},  {0x47, "\x1b[H"},
         {0x4F, "\x1b[F"}, {0x49, "\x1b[5~"}, {0x51, "\x1b[6~"}, {0x52, "\x1b[2~"}, {0x53, "\x1b[3~"},
     };
     for (const Sequence& sequence : Sequences) {
@@ -216,7 +216,7 @@ int Spawn(const char* path, char* const argv[], const std::string& slaveName, pi
 
 uint8_t CheckProgram(const char* path)
 {
-    struct stat status{};
+    struct stat status {};
     if (path[0] == 0 || stat(path, &status) != 0) {
         return path[0] == 0 ? DosError::FileNotFound : host::DosErrorOfErrno(errno);
     }

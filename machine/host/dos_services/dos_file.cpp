@@ -33,7 +33,7 @@ uint16_t FreeHandle()
 // Non-blocking and looked at again, as the name may change in between.
 uint8_t DosOpenForReading(const char* name, uint16_t& handle)
 {
-    struct stat status{};
+    struct stat status {};
     if (stat(name, &status) != 0) {
         return host::DosErrorOfErrno(errno);
     }

@@ -55,7 +55,7 @@ void SetDosTime(time_t modified, FoundFile& file)
 
 bool Describe(const char* name, uint8_t attributes, FoundFile& file)
 {
-    struct stat status{};
+    struct stat status {};
     if (lstat(name, &status) != 0) {
         return false;
     }

@@ -8,6 +8,7 @@ struct SpeedPreset {
     AccessCosts Costs;
 };
 
+// clang-format off
 // 486: a 33 MHz 486 with a local-bus VGA, where REP MOVSW of 32000 words from
 // RAM into video memory takes about 3 ms. 386sx: a 16 MHz 386SX with a 16-bit
 // ISA VGA. pentium: a 90 MHz Pentium with a PCI VGA.
@@ -19,6 +20,7 @@ constexpr SpeedPreset SpeedPresets[] = {
     {"pentium", {TicksFromNanoseconds(5), TicksFromNanoseconds(40), TicksFromNanoseconds(700),
                  TicksFromMicroseconds(6), TicksFromMicroseconds(2000)}},
 };
+// clang-format on
 
 }  // namespace
 

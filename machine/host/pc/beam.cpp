@@ -4,8 +4,7 @@
 
 namespace host {
 
-Beam::Beam(const VgaState& vga, const VgaCrtc& crtc, BeamListener& listener)
-    : Vga(vga), Crtc(crtc), Listener(listener)
+Beam::Beam(const VgaState& vga, const VgaCrtc& crtc, BeamListener& listener) : Vga(vga), Crtc(crtc), Listener(listener)
 {
 }
 

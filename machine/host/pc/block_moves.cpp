@@ -30,7 +30,7 @@ uint32_t PlainRun(FarPointer at, uint32_t unitBytes)
     return std::min(inSegment, beforeBoundary);
 }
 
-} // namespace
+}  // namespace
 
 uint32_t Machine::AccessesBeforeEvent(Ticks cost) const
 {
@@ -144,4 +144,4 @@ void Machine::CopyFromFar(uint8_t* destination, FarPointer source, uint16_t byte
         [&](uint32_t done) { destination[done] = ReadByte(from(done)); });
 }
 
-} // namespace host
+}  // namespace host

@@ -5,6 +5,7 @@
 namespace host {
 namespace {
 
+// clang-format off
 constexpr std::array<char32_t, 256> UnicodeOf = {
     // 00h-1Fh: blank, then the IBM graphic characters.
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
@@ -42,6 +43,7 @@ constexpr std::array<char32_t, 256> UnicodeOf = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 struct Utf8Sequence {
     char Bytes[3];

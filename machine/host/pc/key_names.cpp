@@ -11,6 +11,7 @@ struct NamedKey {
     uint8_t Character;  // 0 for an extended key
 };
 
+// clang-format off
 constexpr NamedKey NamedKeys[] = {
     {"Space", ScanCode::Space, ' '},     {"Enter", ScanCode::Enter, 13},      {"Esc", ScanCode::Esc, 27},
     {"Backspace", ScanCode::Backspace, 8}, {"Tab", ScanCode::Tab, 9},        {"Up", ScanCode::Up, 0},
@@ -18,6 +19,7 @@ constexpr NamedKey NamedKeys[] = {
     {"Home", ScanCode::Home, 0},         {"End", ScanCode::End, 0},           {"PgUp", ScanCode::PageUp, 0},
     {"PgDn", ScanCode::PageDown, 0},     {"Ins", ScanCode::Insert, 0},        {"Del", ScanCode::Delete, 0},
 };
+// clang-format on
 
 struct Key {
     uint8_t ScanCode;
@@ -44,7 +46,8 @@ std::optional<Key> KeyNamed(std::string_view name)
         uint8_t scanCode = ScanCode::OfControlCharacter(character);
         return Key{scanCode, static_cast<uint16_t>(scanCode << 8 | character)};
     }
-    if (name.size() >= 2 && name[0] == 'F' && name.substr(1).find_first_not_of("0123456789") == std::string_view::npos) {
+    if (name.size() >= 2 && name[0] == 'F' &&
+        name.substr(1).find_first_not_of("0123456789") == std::string_view::npos) {
         int number = 0;
         for (char digit : name.substr(1)) {
             number = number * 10 + (digit - '0');

@@ -34,10 +34,17 @@ size_t PrintableCharacterLength(std::string_view text)
 void AppendEscape(uint8_t byte, std::string& line)
 {
     switch (byte) {
-    case '\n': line += "\\n"; return;
-    case '\r': line += "\\r"; return;
-    case '\t': line += "\\t"; return;
-    default: break;
+    case '\n':
+        line += "\\n";
+        return;
+    case '\r':
+        line += "\\r";
+        return;
+    case '\t':
+        line += "\\t";
+        return;
+    default:
+        break;
     }
     char escape[5];
     std::snprintf(escape, sizeof escape, "\\x%02x", byte);

@@ -32,8 +32,8 @@ public:
 private:
     WallClock& Clock;
     bool Started = false;
-    Ticks StartTime = 0;          // machine time at the anchor
-    uint64_t StartWallTime = 0;   // wall clock at the anchor
+    Ticks StartTime = 0;         // machine time at the anchor
+    uint64_t StartWallTime = 0;  // wall clock at the anchor
 };
 
 }  // namespace host

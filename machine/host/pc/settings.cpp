@@ -150,7 +150,8 @@ constexpr SettingDescription Descriptions[] = {
      "e.g. `0,140,exit`: `frame-NNNNNN.png` (and `.txt` in text modes) in `PC_OUT`, `frame-exit.*` at the end",
      ParseSnapshots},
     {"PC_OUT", "a path",
-     "folder for snapshots and recordings (default: the current folder); with `PC_SNAPSHOTS` or `PC_RECORD` set, a folder where no file can be made (missing, a file, `/proc`, read-only) is a bad setting",
+     "folder for snapshots and recordings (default: the current folder); with `PC_SNAPSHOTS` or `PC_RECORD` set, a "
+     "folder where no file can be made (missing, a file, `/proc`, read-only) is a bad setting",
      ParseOut},
     {"PC_RECORD", "a path", "a GIF file of the whole run, in `PC_OUT`", ParseRecord},
     {"PC_STOP_AFTER", "a number of frames, 1 or more", "end the run after that many frames", ParseStopAfter},

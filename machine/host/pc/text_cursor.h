@@ -16,7 +16,9 @@ struct TextCursor {
 inline TextCursor TextCursorOf(const VgaState& vga)
 {
     const TextGeometry geometry = TextGeometryOf(vga);
-    const auto offset = static_cast<uint16_t>(((vga.Crtc[CrtcRegister::CursorLocationHigh] << 8) | vga.Crtc[CrtcRegister::CursorLocationLow]) - geometry.StartAddress);
+    const auto offset = static_cast<uint16_t>(
+        ((vga.Crtc[CrtcRegister::CursorLocationHigh] << 8) | vga.Crtc[CrtcRegister::CursorLocationLow]) -
+        geometry.StartAddress);
     const int pitch = geometry.RowPitch > 0 ? geometry.RowPitch : geometry.Columns;
     TextCursor cursor;
     if (offset % pitch >= geometry.Columns || offset / pitch >= geometry.Rows) {

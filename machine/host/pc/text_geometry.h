@@ -11,6 +11,7 @@ namespace host {
 
 inline constexpr int TextColumns = 80;  // every text mode of this PC shows 80 columns
 
+// clang-format off
 struct TextGeometry {
     int Columns;
     int Rows;
@@ -19,6 +20,7 @@ struct TextGeometry {
     uint16_t StartAddress;  // cell address of the top left cell (CRTC 0Ch/0Dh)
     uint16_t RowPitch;      // cells from one row to the next (CRTC 13h counts words)
 };
+// clang-format on
 
 inline bool IsGraphicsMode(const VgaState& vga)
 {
@@ -35,6 +37,7 @@ inline uint16_t CrtcStartAddress(const VgaState& vga)
 inline TextGeometry TextGeometryOf(const VgaState& vga)
 {
     const int cellHeight = (vga.Crtc[CrtcRegister::MaximumScanLine] & 0x1F) + 1;
+    // clang-format off
     return {
         TextColumns,
         DisplayedLines / cellHeight,
@@ -43,6 +46,7 @@ inline TextGeometry TextGeometryOf(const VgaState& vga)
         CrtcStartAddress(vga),
         static_cast<uint16_t>(vga.Crtc[CrtcRegister::Offset] * 2),
     };
+    // clang-format on
 }
 
 // Text memory keeps a cell's character at this offset of plane 0 and its

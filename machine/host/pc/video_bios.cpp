@@ -48,7 +48,8 @@ uint8_t VideoBios::Mode() const
 
 void VideoBios::LoadRegisters(uint8_t mode)
 {
-    const VideoModeRegisters& registers = mode == VideoMode::Graphics320x200 ? Graphics256Registers : ColourTextRegisters;
+    const VideoModeRegisters& registers =
+        mode == VideoMode::Graphics320x200 ? Graphics256Registers : ColourTextRegisters;
     Vga.MiscOutput = registers.MiscOutput;
     Vga.Sequencer = registers.Sequencer;
     Vga.Crtc = registers.Crtc;

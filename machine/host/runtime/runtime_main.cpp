@@ -40,8 +40,8 @@ int main()
         return host::RunEnd::BadSetting;
     }
     // A run that is to keep files finds out now, not after the program has run, that it cannot.
-    const bool keepsFiles = host::SnapshotTaker::Wanted(*settings) ||
-                            (!settings->Record.empty() && settings->Record.is_relative());
+    const bool keepsFiles =
+        host::SnapshotTaker::Wanted(*settings) || (!settings->Record.empty() && settings->Record.is_relative());
     if (keepsFiles && !host::FolderTakesFiles(settings->Out, error)) {
         std::fprintf(stderr, "pc: PC_OUT: cannot write in \"%s\" (%s)\n",
                      host::OneLineText(settings->Out.string()).c_str(), error.c_str());

@@ -157,8 +157,7 @@ bool LookAlike(const TerminalCell& a, const TerminalCell& b)
     return a == b;
 }
 
-void AppendCanvasUpdate(const TerminalCanvas& before, const TerminalCanvas& after, ColourDepth depth,
-                        std::string& out)
+void AppendCanvasUpdate(const TerminalCanvas& before, const TerminalCanvas& after, ColourDepth depth, std::string& out)
 {
     const bool known = before.Columns == after.Columns && before.Rows == after.Rows;
     if (!known) {

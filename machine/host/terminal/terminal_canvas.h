@@ -24,15 +24,9 @@ struct TerminalCanvas {
     std::vector<TerminalCell> Cells;  // row-major
 
     TerminalCanvas() = default;
-    TerminalCanvas(int columns, int rows)
-        : Columns(columns), Rows(rows), Cells(static_cast<size_t>(columns) * rows)
-    {
-    }
+    TerminalCanvas(int columns, int rows) : Columns(columns), Rows(rows), Cells(static_cast<size_t>(columns) * rows) {}
     TerminalCell& At(int column, int row) { return Cells[static_cast<size_t>(row) * Columns + column]; }
-    const TerminalCell& At(int column, int row) const
-    {
-        return Cells[static_cast<size_t>(row) * Columns + column];
-    }
+    const TerminalCell& At(int column, int row) const { return Cells[static_cast<size_t>(row) * Columns + column]; }
     friend bool operator==(const TerminalCanvas&, const TerminalCanvas&) = default;
 };
 
@@ -47,8 +41,7 @@ bool LookAlike(const TerminalCell& a, const TerminalCell& b);
 // stepped over (or drawn again where that is shorter), colours set only
 // when they change, and a cell of one colour drawn with one colour code at
 // most: a full block in its foreground, anything else as a blank.
-void AppendCanvasUpdate(const TerminalCanvas& before, const TerminalCanvas& after, ColourDepth depth,
-                        std::string& out);
+void AppendCanvasUpdate(const TerminalCanvas& before, const TerminalCanvas& after, ColourDepth depth, std::string& out);
 
 // Every colour of `canvas` as a terminal of `depth` takes it.
 void ReduceColours(TerminalCanvas& canvas, ColourDepth depth);

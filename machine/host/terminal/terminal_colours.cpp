@@ -8,9 +8,18 @@
 namespace host {
 namespace {
 
-int Red(uint32_t rgb) { return static_cast<int>((rgb >> 16) & 0xFF); }
-int Green(uint32_t rgb) { return static_cast<int>((rgb >> 8) & 0xFF); }
-int Blue(uint32_t rgb) { return static_cast<int>(rgb & 0xFF); }
+int Red(uint32_t rgb)
+{
+    return static_cast<int>((rgb >> 16) & 0xFF);
+}
+int Green(uint32_t rgb)
+{
+    return static_cast<int>((rgb >> 8) & 0xFF);
+}
+int Blue(uint32_t rgb)
+{
+    return static_cast<int>(rgb & 0xFF);
+}
 
 int DistanceSquared(uint32_t a, uint32_t b)
 {

@@ -11,6 +11,7 @@ constexpr char EscByte = 0x1B;
 // The largest number of an "ESC [ n ~" key; past it the digits stop counting.
 constexpr int LargestTildeNumber = 24;
 
+// clang-format off
 // "ESC [ n ~" keys of xterm and the Linux console.
 uint8_t KeyOfTildeNumber(int number)
 {
@@ -28,7 +29,9 @@ uint8_t KeyOfTildeNumber(int number)
     default: return 0;
     }
 }
+// clang-format on
 
+// clang-format off
 // The final letter of "ESC [ ... X" or "ESC O X".
 uint8_t KeyOfFinalLetter(char letter)
 {
@@ -43,7 +46,9 @@ uint8_t KeyOfFinalLetter(char letter)
     default: return 0;
     }
 }
+// clang-format on
 
+// clang-format off
 // The key of a single byte below 80h.
 HostKey KeyOfByte(uint8_t byte)
 {
@@ -60,6 +65,7 @@ HostKey KeyOfByte(uint8_t byte)
     }
     return HostKey::Press(ScanCode::OfCharacter(byte), byte);
 }
+// clang-format on
 
 // Length of a CSI sequence "ESC [ params final" at the front, 0 if incomplete.
 size_t CsiLength(std::string_view text)

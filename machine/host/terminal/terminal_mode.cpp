@@ -14,9 +14,9 @@ namespace {
 constexpr const char* EnterSequence = "\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J\x1b[H";
 // Every signal whose usual course ends the process and that can be caught;
 // the real-time signals end it too and are added when the hooks go in.
-constexpr int TerminatingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTRAP, SIGUSR1, SIGUSR2, SIGPIPE,
-                                      SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM,
-                                      SIGPROF, SIGIO,   SIGPWR,    SIGSYS};
+constexpr int TerminatingSignals[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGTRAP,   SIGUSR1, SIGUSR2,
+                                      SIGPIPE,   SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ,
+                                      SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,    SIGSYS};
 // A crash. A handler that was there before ours (a sanitizer's report) runs
 // after ours; the faults of the running code (all but SIGABRT) come from the
 // processor and come again by themselves when our handler returns.

@@ -141,7 +141,8 @@ void SharpScaler::ComposeRow(int row, uint32_t* pixels, int first, int last) con
     const uint32_t to = Down.Starts[row + 1];
     const auto lineOf = [this](const Share& share) { return &Lines[static_cast<size_t>(share.Dot) * Width()]; };
     if (to - from == 1) {
-        std::memcpy(pixels + first, lineOf(Down.Shares[from]) + first, static_cast<size_t>(last - first + 1) * sizeof(uint32_t));
+        std::memcpy(pixels + first, lineOf(Down.Shares[from]) + first,
+                    static_cast<size_t>(last - first + 1) * sizeof(uint32_t));
         return;
     }
     for (int x = first; x <= last; ++x) {

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 
-
 namespace host {
 namespace {
 
@@ -177,7 +176,9 @@ bool WindowDisplay::TakeLine(int line, const uint32_t* dots, SDL_Rect& part)
     }
     // Eight dots at a time first: a change is often a few dots in a long line.
     constexpr int Block = 8;
-    const auto sameBlock = [&](int from) { return std::memcmp(dots + from, shown + from, Block * sizeof(uint32_t)) == 0; };
+    const auto sameBlock = [&](int from) {
+        return std::memcmp(dots + from, shown + from, Block * sizeof(uint32_t)) == 0;
+    };
     int firstDot = 0;
     while (firstDot + Block <= width && sameBlock(firstDot)) firstDot += Block;
     while (dots[firstDot] == shown[firstDot]) ++firstDot;

@@ -49,10 +49,10 @@ private:
     SDL_Window* Window = nullptr;
     SDL_Surface* Surface = nullptr;  // the window's, valid until it is resized
     bool SurfaceStale = true;
-    SDL_Rect Area{};                 // the picture's rectangle in the surface
+    SDL_Rect Area{};  // the picture's rectangle in the surface
     SharpScaler Scaler;
-    Picture Shown;                   // the picture the surface holds
-    std::vector<uint32_t> Row;       // one rectangle row before it goes to the surface
+    Picture Shown;              // the picture the surface holds
+    std::vector<uint32_t> Row;  // one rectangle row before it goes to the surface
     ScreenshotWriter Screenshots;
     uint64_t FrameNumber = 0;
     bool Paused = false;

@@ -14,6 +14,7 @@ namespace {
 constexpr std::string_view CharacterOfPosition = "abcdefghijklmnopqrstuvwxyz1234567890";
 constexpr std::string_view PunctuationFromMinus = "-=[]\\\\;'`,./";  // SDL_SCANCODE_MINUS to SLASH
 
+// clang-format off
 uint8_t NavigationScanCode(SDL_Scancode position)
 {
     switch (position) {
@@ -41,7 +42,9 @@ uint8_t NavigationScanCode(SDL_Scancode position)
     default: return 0;
     }
 }
+// clang-format on
 
+// clang-format off
 // The BIOS key of a key with a meaning of its own, 0 for the others.
 uint16_t OwnBiosKey(SDL_Scancode position, uint8_t scanCode)
 {
@@ -61,6 +64,7 @@ uint16_t OwnBiosKey(SDL_Scancode position, uint8_t scanCode)
     }
     return 0;
 }
+// clang-format on
 
 bool IsLetter(SDL_Scancode position)
 {

@@ -70,10 +70,10 @@ struct Writer {
 // The fields local and central headers share, from "version needed" on.
 void CommonFields(Writer& out, const Source& source, uint16_t nameLength)
 {
-    out.Word(10);  // version needed: 1.0, stored
-    out.Word(0);   // flags
-    out.Word(0);   // method: stored
-    out.Word(0);   // time
+    out.Word(10);    // version needed: 1.0, stored
+    out.Word(0);     // flags
+    out.Word(0);     // method: stored
+    out.Word(0);     // time
     out.Word(0x21);  // date: 1980-01-01
     out.Long(source.Crc);
     out.Long(source.Size);

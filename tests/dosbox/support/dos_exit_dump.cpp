@@ -53,7 +53,7 @@ void ReadRegisters()
         Saved.Crtc[i] = ReadIndexed(VgaPort::CrtcIndex, i);
     }
     for (uint8_t i = 0; i < VgaDump::AttributeCount; ++i) {
-        In8(VgaPort::InputStatus1);  // the flip-flop to the index state
+        In8(VgaPort::InputStatus1);                                          // the flip-flop to the index state
         Out8(VgaPort::AttributeController, static_cast<uint8_t>(i | 0x20));  // 20h: display stays on
         Saved.Attribute[i] = In8(VgaPort::AttributeRead);
     }

@@ -44,8 +44,8 @@ std::optional<VgaDumpFile> ReadVgaDump(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (bytes.size() != VgaDump::FileBytes || !std::equal(std::begin(VgaDump::Magic), std::end(VgaDump::Magic),
-                                                          bytes.begin())) {
+    if (bytes.size() != VgaDump::FileBytes ||
+        !std::equal(std::begin(VgaDump::Magic), std::end(VgaDump::Magic), bytes.begin())) {
         return std::nullopt;
     }
     VgaDumpFile dump;
