@@ -1,12 +1,22 @@
 #include "machine/host/window/window_display.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace host {
 namespace {
 
 constexpr const char* Title = "Emulated PC";
+
+// Where no display server answers, SDL falls back on a driver whose window
+// nobody sees; only a user who names such a driver (SDL_VIDEODRIVER) wants it.
+bool UnseenWindowDriver()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool unseen = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    return unseen && std::getenv("SDL_VIDEODRIVER") == nullptr;
+}
 
 // Twice the picture's height where the desktop has room for it.
 void DefaultWindowSize(int& width, int& height)
@@ -65,6 +75,11 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(std::string& error)
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
+        return nullptr;
+    }
+    if (UnseenWindowDriver()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "no display server answers at DISPLAY or WAYLAND_DISPLAY";
         return nullptr;
     }
     auto display = std::unique_ptr<WindowDisplay>(new WindowDisplay);
