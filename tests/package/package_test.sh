@@ -2,6 +2,7 @@
 # The Debian package, from this build: its dependencies are runtime libraries
 # alone; installed into a scratch dpkg root, advert and b-noxp work from the
 # PATH with no repository around; the man pages render without a warning;
+# the copyright file gives the ROM fonts their licence;
 # removed, it leaves no file behind.
 # usage: package_test.sh BUILD_FOLDER
 set -euo pipefail
@@ -36,6 +37,7 @@ for command in advert intro b-noxp crunch; do
     [ -z "$warnings" ] || fail "man page of $command: $warnings"
 done
 [ -x "$root/usr/lib/norvik/command" ] && [ -x "$root/usr/lib/norvik/pkzip" ] || fail "command or pkzip missing"
+grep -q "CC-BY-SA-4.0" "$root/usr/share/doc/norvik/copyright" 2>/dev/null || fail "no copyright file naming the fonts' licence"
 
 # A user's session: the package's bin on the PATH, COMSPEC unset, a folder of
 # their own, nothing of the repository or the build reachable.
