@@ -101,6 +101,25 @@ TEST_F(TextModeCanvasTest, BlinkingCharacterInItsOffPhaseShowsAsBackground)
     EXPECT_EQ(off.At(0, 0).Background, Colour(1));
 }
 
+// A screen that scrolls while the beam draws: the dots still show the blank
+// that was there, the cells already hold the new line. The cell must not go
+// out as a blank, or a terminal that is sent only changed cells keeps the gap.
+TEST_F(TextModeCanvasTest, ACharacterWrittenAfterTheBeamPassedGetsItsAttributesColours)
+{
+    SetUpMode(16);
+    Put(0, 0, ' ', 0x07);
+    Put(1, 0, ' ', 0x9F);
+    const Picture drawnBlank = Draw();
+    Put(0, 0, '5', 0x07);
+    Put(1, 0, 'B', 0x9F);  // a blinking character is left to its dots
+    const TerminalCanvas canvas = TextModeCanvas(vga, drawnBlank);
+    EXPECT_EQ(canvas.At(0, 0).Character, '5');
+    EXPECT_EQ(canvas.At(0, 0).Foreground, Colour(7));
+    EXPECT_EQ(canvas.At(0, 0).Background, Colour(0));
+    EXPECT_EQ(canvas.At(1, 0).Foreground, Colour(1));
+    EXPECT_EQ(canvas.At(1, 0).Background, Colour(1));
+}
+
 TEST_F(TextModeCanvasTest, EightLineCellsGiveFiftyRows)
 {
     SetUpMode(8);

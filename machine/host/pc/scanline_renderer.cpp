@@ -38,15 +38,6 @@ uint8_t DacIndexOfColour(const VgaState& vga, int colour)
     return static_cast<uint8_t>(index | ((select & 0x0C) << 4));
 }
 
-std::array<uint32_t, 16> TextColours(const VgaState& vga)
-{
-    std::array<uint32_t, 16> colours{};
-    for (int colour = 0; colour < 16; ++colour) {
-        colours[colour] = DacRgb(vga.Dac[DacIndexOfColour(vga, colour) & vga.DacMask]);
-    }
-    return colours;
-}
-
 // The cursor covers scanlines start..end of its cell (none when start lies
 // after end, or when CRTC 0Ah bit 5 turns it off), blinking 8 frames on, 8 off.
 bool CursorOnScan(const VgaState& vga, int scan, uint64_t frame)
@@ -157,6 +148,15 @@ bool DrawTextLine(const VgaState& vga, const TextLineKey& key, int scan, bool bl
 }
 
 }  // namespace
+
+std::array<uint32_t, 16> TextColours(const VgaState& vga)
+{
+    std::array<uint32_t, 16> colours{};
+    for (int colour = 0; colour < 16; ++colour) {
+        colours[colour] = DacRgb(vga.Dac[DacIndexOfColour(vga, colour) & vga.DacMask]);
+    }
+    return colours;
+}
 
 void ScanlineRenderer::BeginFrame(const VgaState& vga, Picture& picture)
 {

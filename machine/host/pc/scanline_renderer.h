@@ -15,6 +15,10 @@
 
 namespace host {
 
+// The RGB of the 16 attribute colours: palette registers, colour select and DAC
+// as they stand.
+std::array<uint32_t, 16> TextColours(const VgaState& vga);
+
 class ScanlineRenderer {
 public:
     // Sizes the picture for the current mode: 720x400 (640x400 with 8-dot

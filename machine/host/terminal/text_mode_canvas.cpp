@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "machine/host/pc/scanline_renderer.h"
 #include "machine/host/pc/text_geometry.h"
 
 namespace host {
@@ -90,6 +91,17 @@ TerminalCell SampleCell(const Picture& picture, const SamplePoints& points, int 
     return cell;
 }
 
+// The beam drew this cell before its character was written (a screen that
+// scrolls while the frame is drawn): the dots show one colour where the
+// character has dots of both. They say nothing of this character, so its
+// attribute's colours as they stand now take their place; a blinking
+// character is left to its dots, which may rightly show it blinked off.
+bool DrawnBeforeItsCharacter(const SamplePoints& points, const TerminalCell& cell, uint8_t attribute)
+{
+    return points.ForegroundScan >= 0 && points.BackgroundScan >= 0 && cell.Foreground == cell.Background &&
+           (attribute & 0x80) == 0;
+}
+
 }  // namespace
 
 TerminalCanvas TextModeCanvas(const VgaState& vga, const Picture& picture)
@@ -98,13 +110,19 @@ TerminalCanvas TextModeCanvas(const VgaState& vga, const Picture& picture)
     const int columns = std::min(geometry.Columns, picture.Width / geometry.CellWidth);
     const int rows = std::min(geometry.Rows, picture.Height / geometry.CellHeight);
     FontSamplePoints points(vga, geometry.CellHeight);
+    const std::array<uint32_t, 16> colours = TextColours(vga);
     TerminalCanvas canvas(columns, rows);
     for (int row = 0; row < rows; ++row) {
         auto address = static_cast<uint16_t>(geometry.StartAddress + row * geometry.RowPitch);
         for (int column = 0; column < columns; ++column, ++address) {
             const uint8_t character = vga.Planes[0][CellPlaneOffset(address)];
-            TerminalCell cell =
-                SampleCell(picture, points.Of(character), column * geometry.CellWidth, row * geometry.CellHeight);
+            const uint8_t attribute = vga.Planes[1][CellPlaneOffset(address)];
+            const SamplePoints& glyph = points.Of(character);
+            TerminalCell cell = SampleCell(picture, glyph, column * geometry.CellWidth, row * geometry.CellHeight);
+            if (DrawnBeforeItsCharacter(glyph, cell, attribute)) {
+                cell.Foreground = colours[attribute & 15];
+                cell.Background = colours[(attribute >> 4) & 7];
+            }
             cell.Character = character;
             canvas.At(column, row) = cell;
         }
