@@ -2,7 +2,9 @@
 
 #include <minizip/unzip.h>
 
+#include <cstdio>
 #include <cstring>
+#include <sys/wait.h>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -63,6 +65,24 @@ bool MinizipGivesBack(const std::string& expected)
     return unzCloseCurrentFile(zip.get()) == UNZ_OK && got == 0 && read == expected;
 }
 
+// Info-ZIP's unzip, where minizip reads the archive another way (it takes
+// the last end record in the file even where its comment cannot fit).
+bool UnzipGivesBack(const std::string& expected)
+{
+    const std::string command = std::string("unzip -p -qq ") + FuzzArchiveName + " " + FuzzSourceName + " 2>/dev/null";
+    std::FILE* unzip = popen(command.c_str(), "r");
+    if (unzip == nullptr) {
+        return false;
+    }
+    std::string read;
+    char block[4096];
+    for (size_t got = 0; (got = std::fread(block, 1, sizeof block, unzip)) > 0;) {
+        read.append(block, got);
+    }
+    int status = pclose(unzip);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && read == expected;
+}
+
 }  // namespace
 
 std::string FuzzSourceContents()
@@ -84,7 +104,7 @@ FuzzVerdict CheckFuzzedArchive(const uint8_t* data, size_t size)
     FuzzVerdict verdict{CheckArchiveHolds(archiveName, fileName), true};
     if (verdict.Check == ArchiveCheck::Holds && !IsArjBytes(data, size)) {
         static const std::string source = FuzzSourceContents();
-        verdict.Confirmed = MinizipGivesBack(source);
+        verdict.Confirmed = MinizipGivesBack(source) || UnzipGivesBack(source);
     }
     return verdict;
 }

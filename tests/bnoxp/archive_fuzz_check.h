@@ -19,7 +19,7 @@ std::string FuzzSourceContents();
 
 struct FuzzVerdict {
     ArchiveCheck Check;
-    // Not held, or held and given back whole by minizip (always true for ARJ).
+    // Not held, or held and given back whole by minizip or unzip (always true for ARJ).
     bool Confirmed;
 };
 

@@ -1,7 +1,9 @@
 // libFuzzer entry for B-NOXP's check before a delete: any bytes as the
 // archive of a fixed source file, in a folder of this process's own. The
 // check runs inside that folder; libFuzzer's own files (corpus, crashes) stay
-// where the caller's paths say.
+// where the caller's paths say. With ARCHIVE_FUZZ_HELD=FOLDER, a sample of
+// the archives held goes there, for the real unpackers to confirm
+// (ARCHIVE_FUZZ_CORPUS in bnoxp_tests).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,7 +14,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "tests/bnoxp/archive_fuzz_check.h"
 
@@ -22,6 +26,9 @@ namespace {
 
 std::filesystem::path Folder;
 int CallersFolder = -1;
+const char* HeldFolder = nullptr;
+constexpr int HeldSampleEvery = 64;
+constexpr int MostHeldSamples = 500;
 
 void RemoveFolder()
 {
@@ -91,6 +98,18 @@ void RepairArjHeaderCrcs(uint8_t* data, size_t size)
     }
 }
 
+// Every 64th archive held, up to 500, named by its bytes' hash.
+void SampleHeld(const uint8_t* data, size_t size)
+{
+    static int held = 0;
+    if (HeldFolder == nullptr || ++held % HeldSampleEvery != 0 || held / HeldSampleEvery > MostHeldSamples) {
+        return;
+    }
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::string name = std::to_string(std::hash<std::string_view>{}(bytes)) + (size > 0 && data[0] == 0x60 ? ".arj" : ".zip");
+    std::ofstream(std::filesystem::path(HeldFolder) / name, std::ios::binary) << bytes;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -102,6 +121,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     }
     Folder = pattern;
     std::atexit(RemoveFolder);
+    HeldFolder = std::getenv("ARCHIVE_FUZZ_HELD");
     CallersFolder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (CallersFolder < 0) {
         std::abort();
@@ -127,6 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bnoxp_test::FuzzVerdict verdict = bnoxp_test::CheckFuzzedArchive(data, size);
     if (fchdir(CallersFolder) != 0 || !verdict.Confirmed) {
         std::abort();  // held, yet the archive does not give the file back
+    }
+    if (verdict.Check == ArchiveCheck::Holds) {
+        SampleHeld(data, size);
     }
     return 0;
 }
