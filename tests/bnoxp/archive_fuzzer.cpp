@@ -106,7 +106,8 @@ void SampleHeld(const uint8_t* data, size_t size)
         return;
     }
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    std::string name = std::to_string(std::hash<std::string_view>{}(bytes)) + (size > 0 && data[0] == 0x60 ? ".arj" : ".zip");
+    const char* extension = size > 0 && data[0] == 0x60 ? ".arj" : ".zip";
+    std::string name = std::to_string(std::hash<std::string_view>{}(bytes)) + extension;
     std::ofstream(std::filesystem::path(HeldFolder) / name, std::ios::binary) << bytes;
 }
 
