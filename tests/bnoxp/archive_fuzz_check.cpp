@@ -1,10 +1,10 @@
 #include "tests/bnoxp/archive_fuzz_check.h"
 
 #include <minizip/unzip.h>
-
-#include <cstdio>
-#include <cstring>
 #include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -66,20 +66,17 @@ bool MinizipGivesBack(const std::string& expected)
 }
 
 // Info-ZIP's unzip, where minizip reads the archive another way (it takes
-// the last end record in the file even where its comment cannot fit).
+// the last end record in the file even where its comment cannot fit). Its
+// output goes to a file: a pipe's reads would end early on the fuzzer's
+// timer signal, and system() waits through it.
 bool UnzipGivesBack(const std::string& expected)
 {
-    const std::string command = std::string("unzip -p -qq ") + FuzzArchiveName + " " + FuzzSourceName + " 2>/dev/null";
-    std::FILE* unzip = popen(command.c_str(), "r");
-    if (unzip == nullptr) {
-        return false;
-    }
-    std::string read;
-    char block[4096];
-    for (size_t got = 0; (got = std::fread(block, 1, sizeof block, unzip)) > 0;) {
-        read.append(block, got);
-    }
-    int status = pclose(unzip);
+    constexpr char Unzipped[] = "UNZIPPED.OUT";
+    const std::string command =
+        std::string("unzip -p -qq ") + FuzzArchiveName + " " + FuzzSourceName + " >" + Unzipped + " 2>/dev/null";
+    int status = std::system(command.c_str());
+    std::ifstream in(Unzipped, std::ios::binary);
+    const std::string read((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 && read == expected;
 }
 
