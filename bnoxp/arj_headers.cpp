@@ -77,7 +77,10 @@ bool NameFollows(const HeaderWalk& walk, uint8_t fixedPartSize, uint16_t basicSi
 
 PackMethod MethodOf(const uint8_t* fixed)
 {
-    if ((fixed[4] & NotWholeHere) != 0) {
+    // A text entry is converted as it is unpacked on another system (arj on
+    // Linux drops the eighth bit of a DOS one), so its bytes are not what
+    // comes back.
+    if ((fixed[4] & NotWholeHere) != 0 || fixed[6] == TextFile) {
         return PackMethod::Unknown;
     }
     switch (fixed[5]) {

@@ -105,7 +105,7 @@ TEST(ArchiveCorpusTest, AFuzzedCorpusHoldsOnlyWhatUnpacks)
         GTEST_SKIP() << "ARCHIVE_FUZZ_CORPUS is not set";
     }
     int held = ReplayFolder(corpus, false);
-    std::cout << held << " of " << FilesIn(corpus).size() << " archives held, each given back by the unpacker\n";
+    std::cout << held << " of " << FilesIn(corpus).size() << " archives held\n";
 }
 
 }  // namespace
