@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -65,27 +66,48 @@ bool MinizipGivesBack(const std::string& expected)
     return unzCloseCurrentFile(zip.get()) == UNZ_OK && got == 0 && read == expected;
 }
 
+std::string ReadWhole(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The unpackers run through system(), their output going to files: a pipe's
+// reads would end early on the fuzzer's timer signal, and system() waits
+// through it.
+bool RunsWell(const std::string& command)
+{
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // Info-ZIP's unzip, where minizip reads the archive another way (it takes
-// the last end record in the file even where its comment cannot fit). Its
-// output goes to a file: a pipe's reads would end early on the fuzzer's
-// timer signal, and system() waits through it.
+// the last end record in the file even where its comment cannot fit).
 bool UnzipGivesBack(const std::string& expected)
 {
     constexpr char Unzipped[] = "UNZIPPED.OUT";
-    const std::string command =
-        std::string("unzip -p -qq ") + FuzzArchiveName + " " + FuzzSourceName + " >" + Unzipped + " 2>/dev/null";
-    int status = std::system(command.c_str());
-    std::ifstream in(Unzipped, std::ios::binary);
-    const std::string read((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && read == expected;
+    return RunsWell(std::string("unzip -p -qq ") + FuzzArchiveName + " " + FuzzSourceName + " >" + Unzipped +
+                    " 2>/dev/null") &&
+           ReadWhole(Unzipped) == expected;
+}
+
+// arj itself, the entry extracted alone into a folder beside the source.
+bool ArjGivesBack(const std::string& expected)
+{
+    constexpr char Unpacked[] = "UNPACKED";
+    std::error_code ignored;
+    std::filesystem::remove_all(Unpacked, ignored);
+    std::filesystem::create_directory(Unpacked, ignored);
+    return RunsWell(std::string("arj e -y -i ") + FuzzArchiveName + " " + Unpacked + "/ " + FuzzSourceName +
+                    " >/dev/null 2>&1") &&
+           ReadWhole(std::filesystem::path(Unpacked) / FuzzSourceName) == expected;
 }
 
 }  // namespace
 
 std::string FuzzSourceContents()
 {
-    std::ifstream in(NOXP_SOURCE_DIR "/tests/bnoxp/archive_fuzz/REPORT.TXT", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return ReadWhole(NOXP_SOURCE_DIR "/tests/bnoxp/archive_fuzz/REPORT.TXT");
 }
 
 FuzzVerdict CheckFuzzedArchive(const uint8_t* data, size_t size)
@@ -99,9 +121,10 @@ FuzzVerdict CheckFuzzedArchive(const uint8_t* data, size_t size)
     FileName fileName;
     fileName.Assign(FuzzSourceName);
     FuzzVerdict verdict{CheckArchiveHolds(archiveName, fileName), true};
-    if (verdict.Check == ArchiveCheck::Holds && !IsArjBytes(data, size)) {
+    if (verdict.Check == ArchiveCheck::Holds) {
         static const std::string source = FuzzSourceContents();
-        verdict.Confirmed = MinizipGivesBack(source) || UnzipGivesBack(source);
+        verdict.Confirmed = IsArjBytes(data, size) ? ArjGivesBack(source)
+                                                   : MinizipGivesBack(source) || UnzipGivesBack(source);
     }
     return verdict;
 }
