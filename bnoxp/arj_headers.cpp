@@ -16,6 +16,13 @@ constexpr uint8_t HeaderId1 = 0xEA;
 constexpr uint16_t LongestBasicHeader = 2600;
 // The fixed part is at least this long: everything up to the CRC-32.
 constexpr uint8_t FieldsUsed = 24;
+// A longer one goes on with fields that change what arj unpacks: in the
+// archive's header the last chapter (+29: a chapter archive gives back the
+// entries of one chapter only), in a file's header the offset in the file
+// where its data goes (+30, 4 bytes: arj writes the data there).
+constexpr uint8_t LastChapter = 29;
+constexpr uint8_t DataOffsetInFile = 30;
+constexpr uint8_t FieldsRead = 34;
 constexpr uint8_t BinaryFile = 0;
 constexpr uint8_t TextFile = 1;
 // Encrypted, or split across volumes: the data here is not the whole file.
@@ -80,7 +87,7 @@ PackMethod MethodOf(const uint8_t* fixed)
     // A text entry is converted as it is unpacked on another system (arj on
     // Linux drops the eighth bit of a DOS one), so its bytes are not what
     // comes back.
-    if ((fixed[4] & NotWholeHere) != 0 || fixed[6] == TextFile) {
+    if ((fixed[4] & NotWholeHere) != 0 || fixed[6] == TextFile || Word32At(fixed + DataOffsetInFile) != 0) {
         return PackMethod::Unknown;
     }
     switch (fixed[5]) {
@@ -97,13 +104,29 @@ PackMethod MethodOf(const uint8_t* fixed)
     }
 }
 
-void NotePlace(const uint8_t* fixed, uint32_t dataStart, EntryPlace& place)
+void NotePlace(const uint8_t* fixed, uint32_t dataStart, bool chapters, EntryPlace& place)
 {
     place.DataStart = dataStart;
     place.PackedSize = Word32At(fixed + 12);
     place.Size = Word32At(fixed + 16);
     place.Crc32 = Word32At(fixed + 20);
-    place.Method = MethodOf(fixed);
+    place.Method = chapters ? PackMethod::Unknown : MethodOf(fixed);
+}
+
+// The fixed part of the basic header where the walk stands, the fields that
+// lie beyond its size taken as 0; false when it does not fit the basic header.
+bool ReadFixedPart(const HeaderWalk& walk, uint16_t basicSize, uint8_t* fixed)
+{
+    if (basicSize > LongestBasicHeader || basicSize < FieldsUsed ||
+        !ReadAt(walk.Handle, walk.Position + 4, fixed, FieldsUsed) || fixed[0] < FieldsUsed || fixed[0] >= basicSize) {
+        return false;
+    }
+    uint8_t present = fixed[0] < FieldsRead ? fixed[0] : FieldsRead;
+    for (uint8_t i = present; i < FieldsRead; ++i) {
+        fixed[i] = 0;
+    }
+    uint16_t more = static_cast<uint16_t>(present - FieldsUsed);
+    return more == 0 || ReadAt(walk.Handle, walk.Position + 4 + FieldsUsed, fixed + FieldsUsed, more);
 }
 
 }  // namespace
@@ -115,6 +138,7 @@ EntrySearch FindArjEntry(uint16_t handle, const FileName& name, EntryPlace& plac
         return EntrySearch::Damaged;
     }
     EntrySearch result = EntrySearch::NotFound;
+    bool chapters = false;
     for (bool archiveHeader = true;; archiveHeader = false) {
         uint8_t start[4];
         if (!ReadAt(handle, walk.Position, start, 4) || start[0] != HeaderId0 || start[1] != HeaderId1) {
@@ -124,11 +148,12 @@ EntrySearch FindArjEntry(uint16_t handle, const FileName& name, EntryPlace& plac
         if (basicSize == 0) {
             return archiveHeader ? EntrySearch::Damaged : result;
         }
-        uint8_t fixed[FieldsUsed];
-        if (basicSize > LongestBasicHeader || basicSize < FieldsUsed ||
-            !ReadAt(handle, walk.Position + 4, fixed, FieldsUsed) || fixed[0] < FieldsUsed || fixed[0] >= basicSize ||
-            !CrcFollows(walk, walk.Position + 4, basicSize)) {
+        uint8_t fixed[FieldsRead];
+        if (!ReadFixedPart(walk, basicSize, fixed) || !CrcFollows(walk, walk.Position + 4, basicSize)) {
             return EntrySearch::Damaged;
+        }
+        if (archiveHeader) {
+            chapters = fixed[LastChapter] != 0;
         }
         bool isFile = !archiveHeader && (fixed[6] == BinaryFile || fixed[6] == TextFile);
         bool nameMatches = isFile && NameFollows(walk, fixed[0], basicSize, name);
@@ -142,7 +167,7 @@ EntrySearch FindArjEntry(uint16_t handle, const FileName& name, EntryPlace& plac
             return EntrySearch::Damaged;  // data beyond the end, or leading back into the archive
         }
         if (nameMatches) {
-            NotePlace(fixed, walk.Position, place);
+            NotePlace(fixed, walk.Position, chapters, place);
         }
         walk.Position += packedSize;
     }
