@@ -27,6 +27,9 @@ constexpr uint8_t BinaryFile = 0;
 constexpr uint8_t TextFile = 1;
 // Encrypted, or split across volumes: the data here is not the whole file.
 constexpr uint8_t NotWholeHere = 0x01 | 0x04 | 0x08;
+// In the archive's header: names in an ANSI code page, a security envelope,
+// alternate names; arj unpacks such an archive only with options, or not at all.
+constexpr uint8_t ArchiveFlagsUnchecked = 0x02 | 0x40 | 0x80;
 constexpr uint8_t CrcChunk = 128;
 
 struct HeaderWalk {
@@ -104,13 +107,13 @@ PackMethod MethodOf(const uint8_t* fixed)
     }
 }
 
-void NotePlace(const uint8_t* fixed, uint32_t dataStart, bool chapters, EntryPlace& place)
+void NotePlace(const uint8_t* fixed, uint32_t dataStart, bool archiveUnchecked, EntryPlace& place)
 {
     place.DataStart = dataStart;
     place.PackedSize = Word32At(fixed + 12);
     place.Size = Word32At(fixed + 16);
     place.Crc32 = Word32At(fixed + 20);
-    place.Method = chapters ? PackMethod::Unknown : MethodOf(fixed);
+    place.Method = archiveUnchecked ? PackMethod::Unknown : MethodOf(fixed);
 }
 
 // The fixed part of the basic header where the walk stands, the fields that
@@ -138,7 +141,7 @@ EntrySearch FindArjEntry(uint16_t handle, const FileName& name, EntryPlace& plac
         return EntrySearch::Damaged;
     }
     EntrySearch result = EntrySearch::NotFound;
-    bool chapters = false;
+    bool archiveUnchecked = false;  // a chapter archive, or flags this program does not check
     for (bool archiveHeader = true;; archiveHeader = false) {
         uint8_t start[4];
         if (!ReadAt(handle, walk.Position, start, 4) || start[0] != HeaderId0 || start[1] != HeaderId1) {
@@ -153,7 +156,7 @@ EntrySearch FindArjEntry(uint16_t handle, const FileName& name, EntryPlace& plac
             return EntrySearch::Damaged;
         }
         if (archiveHeader) {
-            chapters = fixed[LastChapter] != 0;
+            archiveUnchecked = fixed[LastChapter] != 0 || (fixed[4] & ArchiveFlagsUnchecked) != 0;
         }
         bool isFile = !archiveHeader && (fixed[6] == BinaryFile || fixed[6] == TextFile);
         bool nameMatches = isFile && NameFollows(walk, fixed[0], basicSize, name);
@@ -167,7 +170,7 @@ EntrySearch FindArjEntry(uint16_t handle, const FileName& name, EntryPlace& plac
             return EntrySearch::Damaged;  // data beyond the end, or leading back into the archive
         }
         if (nameMatches) {
-            NotePlace(fixed, walk.Position, chapters, place);
+            NotePlace(fixed, walk.Position, archiveUnchecked, place);
         }
         walk.Position += packedSize;
     }
