@@ -23,6 +23,10 @@ constexpr uint8_t FieldsUsed = 24;
 constexpr uint8_t LastChapter = 29;
 constexpr uint8_t DataOffsetInFile = 30;
 constexpr uint8_t FieldsRead = 34;
+// The version needed to unpack an entry (+2): arj knows none beyond 11, and
+// it refuses method 4 from the first version (+1).
+constexpr uint8_t NewestVersion = 11;
+constexpr uint8_t FirstVersion = 1;
 constexpr uint8_t BinaryFile = 0;
 constexpr uint8_t TextFile = 1;
 // Encrypted, or split across volumes: the data here is not the whole file.
@@ -90,7 +94,8 @@ PackMethod MethodOf(const uint8_t* fixed)
     // A text entry is converted as it is unpacked on another system (arj on
     // Linux drops the eighth bit of a DOS one), so its bytes are not what
     // comes back.
-    if ((fixed[4] & NotWholeHere) != 0 || fixed[6] == TextFile || Word32At(fixed + DataOffsetInFile) != 0) {
+    if ((fixed[4] & NotWholeHere) != 0 || fixed[6] == TextFile || Word32At(fixed + DataOffsetInFile) != 0 ||
+        fixed[2] > NewestVersion) {
         return PackMethod::Unknown;
     }
     switch (fixed[5]) {
@@ -101,7 +106,7 @@ PackMethod MethodOf(const uint8_t* fixed)
     case 3:
         return PackMethod::ArjCoded;
     case 4:
-        return PackMethod::ArjFast;
+        return fixed[1] == FirstVersion ? PackMethod::Unknown : PackMethod::ArjFast;
     default:
         return PackMethod::Unknown;
     }
