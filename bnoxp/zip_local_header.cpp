@@ -12,8 +12,12 @@ namespace {
 constexpr uint16_t LocalHeaderSize = 30;
 constexpr uint32_t LocalHeaderSignature = 0x04034B50u;
 constexpr uint16_t Encrypted = 0x0001;
-// The CRC-32 and sizes follow the data; the local header may hold zeros.
+// The CRC-32 and sizes follow the data (12 bytes, 16 with a signature); the
+// local header may hold zeros. unzip counts them in: where they do not fit
+// before what comes next, it refuses the archive.
 constexpr uint16_t SizesAfterData = 0x0008;
+constexpr uint32_t DescriptorSignature = 0x08074B50u;
+constexpr uint16_t DescriptorSize = 12;
 constexpr uint32_t Zip64Marker = 0xFFFFFFFFu;
 constexpr uint16_t MethodStored = 0;
 constexpr uint16_t MethodDeflated = 8;
@@ -44,6 +48,23 @@ bool SameFacts(const uint8_t* local, const uint8_t* central)
                 Word32At(local + 22) == Word32At(central + 24);
     bool zeros = Word32At(local + 14) == 0 && Word32At(local + 18) == 0 && Word32At(local + 22) == 0;
     return sameMethod && (same || ((Word16At(central + 8) & SizesAfterData) != 0 && zeros));
+}
+
+// Where the sizes follow the data, they must be there, within `room`, and
+// agree with the central header's.
+bool DescriptorFollows(uint16_t handle, const uint8_t* central, uint32_t at, uint32_t room)
+{
+    if ((Word16At(central + 8) & SizesAfterData) == 0) {
+        return true;
+    }
+    uint8_t descriptor[DescriptorSize + 4];
+    uint16_t size = room < sizeof descriptor ? static_cast<uint16_t>(room) : sizeof descriptor;
+    if (size < DescriptorSize || !ReadAt(handle, at, descriptor, size)) {
+        return false;
+    }
+    const uint8_t* sizes = Word32At(descriptor) == DescriptorSignature ? descriptor + 4 : descriptor;
+    return sizes + DescriptorSize <= descriptor + size && Word32At(sizes) == Word32At(central + 16) &&
+           Word32At(sizes + 4) == Word32At(central + 20) && Word32At(sizes + 8) == Word32At(central + 24);
 }
 
 }  // namespace
@@ -89,6 +110,10 @@ bool PlaceOfZipEntry(uint16_t handle, const uint8_t* central, const FileName& na
         return false;
     }
     place.DataStart = offset + LocalHeaderSize + name.Length + Word16At(local + 28);
-    return ExtraFieldFits(handle, offset + LocalHeaderSize + name.Length, Word16At(local + 28)) &&
-           place.DataStart <= directoryStart && place.PackedSize <= directoryStart - place.DataStart;
+    if (!ExtraFieldFits(handle, offset + LocalHeaderSize + name.Length, Word16At(local + 28)) ||
+        place.DataStart > directoryStart || place.PackedSize > directoryStart - place.DataStart) {
+        return false;
+    }
+    uint32_t dataEnd = place.DataStart + place.PackedSize;
+    return DescriptorFollows(handle, central, dataEnd, directoryStart - dataEnd);
 }
