@@ -46,16 +46,18 @@ bool FindOnlySourceEntry(unzFile zip)
     return found == 1 && unzGoToFilePos(zip, &place) == UNZ_OK;
 }
 
+enum class MinizipReading { GivesBack, GivesOther, CannotFind };
+
 // minizip stops at the size that the headers give, and checks the CRC-32
-// when the entry is closed after its last byte.
-bool MinizipGivesBack(const std::string& expected)
+// when the entry is closed after its last byte; it uses zlib's inflate.
+MinizipReading ReadWithMinizip(const std::string& expected)
 {
     ZipReader zip(unzOpen(FuzzArchiveName), unzClose);
     unz_file_info info{};
     if (!zip || !FindOnlySourceEntry(zip.get()) || !CurrentEntryIsSource(zip.get(), info) ||
         (info.compression_method != 0 && info.compression_method != Z_DEFLATED) ||
         unzOpenCurrentFile(zip.get()) != UNZ_OK) {
-        return false;
+        return MinizipReading::CannotFind;
     }
     std::string read;
     char block[4096];
@@ -63,7 +65,8 @@ bool MinizipGivesBack(const std::string& expected)
     while ((got = unzReadCurrentFile(zip.get(), block, sizeof block)) > 0) {
         read.append(block, static_cast<size_t>(got));
     }
-    return unzCloseCurrentFile(zip.get()) == UNZ_OK && got == 0 && read == expected;
+    bool same = unzCloseCurrentFile(zip.get()) == UNZ_OK && got == 0 && read == expected;
+    return same ? MinizipReading::GivesBack : MinizipReading::GivesOther;
 }
 
 std::string ReadWhole(const std::filesystem::path& path)
@@ -81,8 +84,7 @@ bool RunsWell(const std::string& command)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Info-ZIP's unzip, where minizip reads the archive another way (it takes
-// the last end record in the file even where its comment cannot fit).
+// Info-ZIP's unzip, the unpacker a user would run.
 bool UnzipGivesBack(const std::string& expected)
 {
     constexpr char Unzipped[] = "UNZIPPED.OUT";
@@ -123,8 +125,12 @@ FuzzVerdict CheckFuzzedArchive(const uint8_t* data, size_t size)
     FuzzVerdict verdict{CheckArchiveHolds(archiveName, fileName), true};
     if (verdict.Check == ArchiveCheck::Holds) {
         static const std::string source = FuzzSourceContents();
+        // minizip reads some archives another way (it takes the last end
+        // record even where its comment cannot fit), so only an entry that
+        // it finds must come back from it.
         verdict.Confirmed = IsArjBytes(data, size) ? ArjGivesBack(source)
-                                                   : MinizipGivesBack(source) || UnzipGivesBack(source);
+                                                   : UnzipGivesBack(source) &&
+                                                         ReadWithMinizip(source) != MinizipReading::GivesOther;
     }
     return verdict;
 }

@@ -2,8 +2,8 @@
 // What must hold for any bytes that B-NOXP may find as the archive of a file:
 // the check before the delete ends without a fault on them, and it says that
 // the file is held only where another reader gives the file back from the
-// same bytes: for ZIP zlib's minizip, or Info-ZIP's unzip where minizip reads
-// the archive another way; for ARJ, which has no library, arj itself.
+// same bytes: for ZIP Info-ZIP's unzip, and zlib's minizip wherever it finds
+// the entry; for ARJ, arj itself.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,7 +19,7 @@ std::string FuzzSourceContents();
 
 struct FuzzVerdict {
     ArchiveCheck Check;
-    // Not held, or held and given back whole by minizip or unzip (ZIP), arj (ARJ).
+    // Not held, or held and given back whole by the readers.
     bool Confirmed;
 };
 
