@@ -1,7 +1,8 @@
 // Replays the archive fuzzer's corpus (tests/bnoxp/archive_fuzz/corpus): real
 // archives of REPORT.TXT and the inputs that once made the check fail. Each
-// file's name begins with the verdict it must get; every archive the check
-// holds must also be given back by the real unpacker, unzip or arj.
+// file's name begins with the verdict it must get, and every archive the check
+// holds must be given back by the real unpacker, unzip or arj (the fuzz check
+// runs them).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,8 +16,6 @@
 #include <vector>
 
 #include "tests/bnoxp/archive_fuzz_check.h"
-#include "tests/bnoxp/damaged_archive.h"
-#include "tests/bnoxp/process_run.h"
 #include "tests/bnoxp/test_folder.h"
 
 namespace {
@@ -39,21 +38,6 @@ std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder)
     return files;
 }
 
-// The source as the real unpacker gives it back, extracted alone into a folder of its own.
-void ExpectUnpackerGivesBack(const std::string& archive)
-{
-    TestFolder folder;
-    bool arj = bnoxp_test::IsArj(archive);
-    const char* name = arj ? "REPORT.ARJ" : "REPORT.ZIP";
-    folder.Write(name, archive);
-    std::vector<std::string> unpack = arj ? std::vector<std::string>{"/usr/bin/arj", "e", "-y", name, "REPORT.TXT"}
-                                          : std::vector<std::string>{"/usr/bin/unzip", "-qq", name, "REPORT.TXT"};
-    bnoxp_test::ProcessResult result = bnoxp_test::RunProcess(unpack, {folder.Path(), {}});
-    EXPECT_EQ(result.ExitCode, 0) << result.Output;
-    ASSERT_TRUE(folder.Holds("REPORT.TXT"));
-    EXPECT_TRUE(folder.Read("REPORT.TXT") == bnoxp_test::FuzzSourceContents());
-}
-
 // Checks one archive in a folder that holds the source.
 bnoxp_test::FuzzVerdict Check(const std::string& archive)
 {
@@ -67,7 +51,9 @@ bnoxp_test::FuzzVerdict Check(const std::string& archive)
 int ReplayFolder(const std::filesystem::path& corpus, bool verdictInName)
 {
     int held = 0;
-    for (const std::filesystem::path& file : FilesIn(corpus)) {
+    const std::vector<std::filesystem::path> files = FilesIn(corpus);
+    EXPECT_FALSE(files.empty()) << corpus;
+    for (const std::filesystem::path& file : files) {
         SCOPED_TRACE(file.string());
         std::ifstream in(file, std::ios::binary);
         const std::string archive((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -83,10 +69,7 @@ int ReplayFolder(const std::filesystem::path& corpus, bool verdictInName)
                 EXPECT_EQ(verdict.Check, prefix->second);
             }
         }
-        if (verdict.Check == ArchiveCheck::Holds) {
-            ++held;
-            ExpectUnpackerGivesBack(archive);
-        }
+        held += verdict.Check == ArchiveCheck::Holds ? 1 : 0;
     }
     return held;
 }
