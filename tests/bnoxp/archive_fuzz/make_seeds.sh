@@ -1,6 +1,7 @@
 #!/bin/sh
 # Remakes the fuzzer's seed archives of REPORT.TXT in corpus/, one for each
 # way the real archivers write it: ./make_seeds.sh PKZIP (our pkzip's path).
+# The other files there (the fuzzer's finds, edges made by hand) stay as they are.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 pkzip=$(realpath "$1")
