@@ -25,6 +25,7 @@ constexpr uint16_t MethodDeflated = 8;
 // for more was written for features this program does not know.
 constexpr uint8_t DeflateVersion = 20;
 constexpr uint16_t ExtraBlockHeader = 4;
+constexpr uint16_t UnicodePathBlock = 0x7075;
 
 PackMethod MethodOf(const uint8_t* central)
 {
@@ -69,15 +70,17 @@ bool DescriptorFollows(uint16_t handle, const uint8_t* central, uint32_t at, uin
 
 }  // namespace
 
-bool ExtraFieldFits(uint16_t handle, uint32_t at, uint16_t length)
+bool ExtraFieldFits(uint16_t handle, uint32_t at, uint16_t length, bool& renamed)
 {
     uint32_t end = at + length;
+    renamed = false;
     while (at != end) {
         uint8_t block[ExtraBlockHeader];
         if (end - at < ExtraBlockHeader || !ReadAt(handle, at, block, ExtraBlockHeader) ||
             Word16At(block + 2) > end - at - ExtraBlockHeader) {
             return false;
         }
+        renamed = renamed || Word16At(block) == UnicodePathBlock;
         at += ExtraBlockHeader + Word16At(block + 2);
     }
     return true;
@@ -110,9 +113,13 @@ bool PlaceOfZipEntry(uint16_t handle, const uint8_t* central, const FileName& na
         return false;
     }
     place.DataStart = offset + LocalHeaderSize + name.Length + Word16At(local + 28);
-    if (!ExtraFieldFits(handle, offset + LocalHeaderSize + name.Length, Word16At(local + 28)) ||
+    bool renamed = false;
+    if (!ExtraFieldFits(handle, offset + LocalHeaderSize + name.Length, Word16At(local + 28), renamed) ||
         place.DataStart > directoryStart || place.PackedSize > directoryStart - place.DataStart) {
         return false;
+    }
+    if (renamed) {
+        place.Method = PackMethod::Unknown;  // unzip would give the data back under another name
     }
     uint32_t dataEnd = place.DataStart + place.PackedSize;
     return DescriptorFollows(handle, central, dataEnd, directoryStart - dataEnd);
