@@ -24,6 +24,8 @@ constexpr uint16_t MethodDeflated = 8;
 // Version 2.0 unpackers read stored and deflated entries; an entry that asks
 // for more was written for features this program does not know.
 constexpr uint8_t DeflateVersion = 20;
+// Its second byte names no system: unzip asks before it unpacks an entry that
+// says VMS there, and other systems' unpackers may convert.
 constexpr uint16_t ExtraBlockHeader = 4;
 constexpr uint16_t UnicodePathBlock = 0x7075;
 
@@ -33,7 +35,7 @@ PackMethod MethodOf(const uint8_t* central)
     uint16_t method = Word16At(central + 10);
     bool zip64 = Word32At(central + 20) == Zip64Marker || Word32At(central + 24) == Zip64Marker ||
                  Word32At(central + 42) == Zip64Marker;
-    if ((flags & Encrypted) != 0 || zip64 || central[6] > DeflateVersion) {
+    if ((flags & Encrypted) != 0 || zip64 || central[6] > DeflateVersion || central[7] != 0) {
         return PackMethod::Unknown;
     }
     if (method == MethodStored) {
@@ -104,7 +106,8 @@ bool PlaceOfZipEntry(uint16_t handle, const uint8_t* central, const FileName& na
         Word16At(local + 26) != name.Length) {
         return false;
     }
-    if (Word32At(local + 18) == Zip64Marker || Word32At(local + 22) == Zip64Marker || local[4] > DeflateVersion) {
+    if (Word32At(local + 18) == Zip64Marker || Word32At(local + 22) == Zip64Marker || local[4] > DeflateVersion ||
+        local[5] != 0) {
         place.Method = PackMethod::Unknown;  // sizes in a ZIP64 extra field, or a newer format
         return true;
     }
