@@ -123,13 +123,16 @@ void NotePlace(const uint8_t* fixed, uint32_t dataStart, bool archiveUnchecked, 
 
 // The fixed part of the basic header where the walk stands, the fields that
 // lie beyond its size taken as 0; false when it does not fit the basic header.
-bool ReadFixedPart(const HeaderWalk& walk, uint16_t basicSize, uint8_t* fixed)
+// arj reads the archive header's fields from the basic header whatever the
+// size of its fixed part says.
+bool ReadFixedPart(const HeaderWalk& walk, uint16_t basicSize, bool archiveHeader, uint8_t* fixed)
 {
     if (basicSize > LongestBasicHeader || basicSize < FieldsUsed ||
         !ReadAt(walk.Handle, walk.Position + 4, fixed, FieldsUsed) || fixed[0] < FieldsUsed || fixed[0] >= basicSize) {
         return false;
     }
-    uint8_t present = fixed[0] < FieldsRead ? fixed[0] : FieldsRead;
+    uint16_t size = archiveHeader ? basicSize : fixed[0];
+    uint8_t present = size < FieldsRead ? static_cast<uint8_t>(size) : FieldsRead;
     for (uint8_t i = present; i < FieldsRead; ++i) {
         fixed[i] = 0;
     }
@@ -157,7 +160,7 @@ EntrySearch FindArjEntry(uint16_t handle, const FileName& name, EntryPlace& plac
             return archiveHeader ? EntrySearch::Damaged : result;
         }
         uint8_t fixed[FieldsRead];
-        if (!ReadFixedPart(walk, basicSize, fixed) || !CrcFollows(walk, walk.Position + 4, basicSize)) {
+        if (!ReadFixedPart(walk, basicSize, archiveHeader, fixed) || !CrcFollows(walk, walk.Position + 4, basicSize)) {
             return EntrySearch::Damaged;
         }
         if (archiveHeader) {
