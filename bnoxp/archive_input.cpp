@@ -6,6 +6,7 @@ namespace {
 
 // ARJ's own decoder keeps 16 bits ahead; one byte more is slack.
 constexpr uint8_t MostBytesPastEnd = 3;
+constexpr uint8_t ArjLookAheadBytes = 2;
 
 }  // namespace
 
@@ -88,4 +89,10 @@ bool TakeBits(HighFirstBits& bits, uint8_t count, uint16_t& value)
 bool NextBit(HighFirstBits& bits, uint16_t& bit)
 {
     return TakeBits(bits, 1, bit);
+}
+
+bool ArjReadAllData(const ArchiveInput& input)
+{
+    uint32_t left = (input.End - input.Next) + (input.Length - input.Index);
+    return left <= ArjLookAheadBytes;
 }

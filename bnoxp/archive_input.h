@@ -42,3 +42,6 @@ struct HighFirstBits {
 // `count` <= 16 bits, the first one highest.
 bool TakeBits(HighFirstBits& bits, uint8_t count, uint16_t& value);
 bool NextBit(HighFirstBits& bits, uint16_t& bit);
+// Once the file is whole: arj refuses an entry whose data goes on past what
+// its decoder has read by then, the bytes used and two bytes of look-ahead.
+bool ArjReadAllData(const ArchiveInput& input);

@@ -186,5 +186,5 @@ DataCheck ExpandArjInto(ArchiveInput& input, SourceMatch& match)
             return FailureOf(match);
         }
     }
-    return DataCheck::Same;
+    return ArjReadAllData(input) ? DataCheck::Same : DataCheck::Damaged;
 }

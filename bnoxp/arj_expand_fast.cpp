@@ -61,5 +61,5 @@ DataCheck ExpandArjFastInto(ArchiveInput& input, SourceMatch& match)
             return FailureOf(match);
         }
     }
-    return DataCheck::Same;
+    return ArjReadAllData(input) ? DataCheck::Same : DataCheck::Damaged;
 }

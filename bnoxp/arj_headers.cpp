@@ -16,10 +16,24 @@ constexpr uint8_t HeaderId1 = 0xEA;
 constexpr uint16_t LongestBasicHeader = 2600;
 // The fixed part is at least this long: everything up to the CRC-32.
 constexpr uint8_t FieldsUsed = 24;
+// A longer one goes on with fields that change what arj unpacks: in the
+// archive's header the last chapter (+29: a chapter archive gives back the
+// entries of one chapter only), in a file's header the offset in the file
+// where its data goes (+30, 4 bytes: arj writes the data there).
+constexpr uint8_t LastChapter = 29;
+constexpr uint8_t DataOffsetInFile = 30;
+constexpr uint8_t FieldsRead = 34;
+// The version needed to unpack an entry (+2): arj knows none beyond 11, and
+// it refuses method 4 from the first version (+1).
+constexpr uint8_t NewestVersion = 11;
+constexpr uint8_t FirstVersion = 1;
 constexpr uint8_t BinaryFile = 0;
 constexpr uint8_t TextFile = 1;
 // Encrypted, or split across volumes: the data here is not the whole file.
 constexpr uint8_t NotWholeHere = 0x01 | 0x04 | 0x08;
+// In the archive's header: names in an ANSI code page, a security envelope,
+// alternate names; arj unpacks such an archive only with options, or not at all.
+constexpr uint8_t ArchiveFlagsUnchecked = 0x02 | 0x40 | 0x80;
 constexpr uint8_t CrcChunk = 128;
 
 struct HeaderWalk {
@@ -77,7 +91,11 @@ bool NameFollows(const HeaderWalk& walk, uint8_t fixedPartSize, uint16_t basicSi
 
 PackMethod MethodOf(const uint8_t* fixed)
 {
-    if ((fixed[4] & NotWholeHere) != 0) {
+    // A text entry is converted as it is unpacked on another system (arj on
+    // Linux drops the eighth bit of a DOS one), so its bytes are not what
+    // comes back.
+    if ((fixed[4] & NotWholeHere) != 0 || fixed[6] == TextFile || Word32At(fixed + DataOffsetInFile) != 0 ||
+        fixed[2] > NewestVersion) {
         return PackMethod::Unknown;
     }
     switch (fixed[5]) {
@@ -88,19 +106,38 @@ PackMethod MethodOf(const uint8_t* fixed)
     case 3:
         return PackMethod::ArjCoded;
     case 4:
-        return PackMethod::ArjFast;
+        return fixed[1] == FirstVersion ? PackMethod::Unknown : PackMethod::ArjFast;
     default:
         return PackMethod::Unknown;
     }
 }
 
-void NotePlace(const uint8_t* fixed, uint32_t dataStart, EntryPlace& place)
+void NotePlace(const uint8_t* fixed, uint32_t dataStart, bool archiveUnchecked, EntryPlace& place)
 {
     place.DataStart = dataStart;
     place.PackedSize = Word32At(fixed + 12);
     place.Size = Word32At(fixed + 16);
     place.Crc32 = Word32At(fixed + 20);
-    place.Method = MethodOf(fixed);
+    place.Method = archiveUnchecked ? PackMethod::Unknown : MethodOf(fixed);
+}
+
+// The fixed part of the basic header where the walk stands, the fields that
+// lie beyond its size taken as 0; false when it does not fit the basic header.
+// arj reads the archive header's fields from the basic header whatever the
+// size of its fixed part says.
+bool ReadFixedPart(const HeaderWalk& walk, uint16_t basicSize, bool archiveHeader, uint8_t* fixed)
+{
+    if (basicSize > LongestBasicHeader || basicSize < FieldsUsed ||
+        !ReadAt(walk.Handle, walk.Position + 4, fixed, FieldsUsed) || fixed[0] < FieldsUsed || fixed[0] >= basicSize) {
+        return false;
+    }
+    uint16_t size = archiveHeader ? basicSize : fixed[0];
+    uint8_t present = size < FieldsRead ? static_cast<uint8_t>(size) : FieldsRead;
+    for (uint8_t i = present; i < FieldsRead; ++i) {
+        fixed[i] = 0;
+    }
+    uint16_t more = static_cast<uint16_t>(present - FieldsUsed);
+    return more == 0 || ReadAt(walk.Handle, walk.Position + 4 + FieldsUsed, fixed + FieldsUsed, more);
 }
 
 }  // namespace
@@ -112,6 +149,7 @@ EntrySearch FindArjEntry(uint16_t handle, const FileName& name, EntryPlace& plac
         return EntrySearch::Damaged;
     }
     EntrySearch result = EntrySearch::NotFound;
+    bool archiveUnchecked = false;  // a chapter archive, or flags this program does not check
     for (bool archiveHeader = true;; archiveHeader = false) {
         uint8_t start[4];
         if (!ReadAt(handle, walk.Position, start, 4) || start[0] != HeaderId0 || start[1] != HeaderId1) {
@@ -121,11 +159,12 @@ EntrySearch FindArjEntry(uint16_t handle, const FileName& name, EntryPlace& plac
         if (basicSize == 0) {
             return archiveHeader ? EntrySearch::Damaged : result;
         }
-        uint8_t fixed[FieldsUsed];
-        if (basicSize > LongestBasicHeader || basicSize < FieldsUsed ||
-            !ReadAt(handle, walk.Position + 4, fixed, FieldsUsed) || fixed[0] < FieldsUsed || fixed[0] >= basicSize ||
-            !CrcFollows(walk, walk.Position + 4, basicSize)) {
+        uint8_t fixed[FieldsRead];
+        if (!ReadFixedPart(walk, basicSize, archiveHeader, fixed) || !CrcFollows(walk, walk.Position + 4, basicSize)) {
             return EntrySearch::Damaged;
+        }
+        if (archiveHeader) {
+            archiveUnchecked = fixed[LastChapter] != 0 || (fixed[4] & ArchiveFlagsUnchecked) != 0;
         }
         bool isFile = !archiveHeader && (fixed[6] == BinaryFile || fixed[6] == TextFile);
         bool nameMatches = isFile && NameFollows(walk, fixed[0], basicSize, name);
@@ -139,7 +178,7 @@ EntrySearch FindArjEntry(uint16_t handle, const FileName& name, EntryPlace& plac
             return EntrySearch::Damaged;  // data beyond the end, or leading back into the archive
         }
         if (nameMatches) {
-            NotePlace(fixed, walk.Position, place);
+            NotePlace(fixed, walk.Position, archiveUnchecked, place);
         }
         walk.Position += packedSize;
     }

@@ -78,6 +78,7 @@ EntrySearch FindZipEntry(uint16_t handle, const FileName& name, EntryPlace& plac
     }
     EntrySearch result = EntrySearch::NotFound;
     uint8_t matched[CentralHeaderSize];
+    bool renamed = false;  // the matched entry's extra field names another file
     uint32_t position = directoryStart;
     for (uint16_t i = 0; i < entries; ++i) {
         uint8_t header[CentralHeaderSize];
@@ -90,7 +91,8 @@ EntrySearch FindZipEntry(uint16_t handle, const FileName& name, EntryPlace& plac
                            ReadAt(handle, position + CentralHeaderSize, stored, nameLength) &&
                            NameEquals(stored, nameLength, name);
         result = WithEntry(result, nameMatches);
-        if (nameMatches && !ExtraFieldFits(handle, position + CentralHeaderSize + nameLength, Word16At(header + 30))) {
+        if (nameMatches &&
+            !ExtraFieldFits(handle, position + CentralHeaderSize + nameLength, Word16At(header + 30), renamed)) {
             return EntrySearch::Damaged;
         }
         if (nameMatches) {
@@ -109,5 +111,11 @@ EntrySearch FindZipEntry(uint16_t handle, const FileName& name, EntryPlace& plac
     if (result != EntrySearch::Found) {
         return result;
     }
-    return PlaceOfZipEntry(handle, matched, name, directoryStart, place) ? EntrySearch::Found : EntrySearch::Damaged;
+    if (!PlaceOfZipEntry(handle, matched, name, directoryStart, place)) {
+        return EntrySearch::Damaged;
+    }
+    if (renamed) {
+        place.Method = PackMethod::Unknown;
+    }
+    return EntrySearch::Found;
 }

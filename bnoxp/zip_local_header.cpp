@@ -12,15 +12,22 @@ namespace {
 constexpr uint16_t LocalHeaderSize = 30;
 constexpr uint32_t LocalHeaderSignature = 0x04034B50u;
 constexpr uint16_t Encrypted = 0x0001;
-// The CRC-32 and sizes follow the data; the local header may hold zeros.
+// The CRC-32 and sizes follow the data (12 bytes, 16 with a signature); the
+// local header may hold zeros. unzip counts them in: where they do not fit
+// before what comes next, it refuses the archive.
 constexpr uint16_t SizesAfterData = 0x0008;
+constexpr uint32_t DescriptorSignature = 0x08074B50u;
+constexpr uint16_t DescriptorSize = 12;
 constexpr uint32_t Zip64Marker = 0xFFFFFFFFu;
 constexpr uint16_t MethodStored = 0;
 constexpr uint16_t MethodDeflated = 8;
 // Version 2.0 unpackers read stored and deflated entries; an entry that asks
 // for more was written for features this program does not know.
 constexpr uint8_t DeflateVersion = 20;
+// Its second byte names no system: unzip asks before it unpacks an entry that
+// says VMS there, and other systems' unpackers may convert.
 constexpr uint16_t ExtraBlockHeader = 4;
+constexpr uint16_t UnicodePathBlock = 0x7075;
 
 PackMethod MethodOf(const uint8_t* central)
 {
@@ -28,7 +35,7 @@ PackMethod MethodOf(const uint8_t* central)
     uint16_t method = Word16At(central + 10);
     bool zip64 = Word32At(central + 20) == Zip64Marker || Word32At(central + 24) == Zip64Marker ||
                  Word32At(central + 42) == Zip64Marker;
-    if ((flags & Encrypted) != 0 || zip64 || central[6] > DeflateVersion) {
+    if ((flags & Encrypted) != 0 || zip64 || central[6] > DeflateVersion || central[7] != 0) {
         return PackMethod::Unknown;
     }
     if (method == MethodStored) {
@@ -46,17 +53,36 @@ bool SameFacts(const uint8_t* local, const uint8_t* central)
     return sameMethod && (same || ((Word16At(central + 8) & SizesAfterData) != 0 && zeros));
 }
 
+// Where the sizes follow the data, they must be there, within `room`, and
+// agree with the central header's.
+bool DescriptorFollows(uint16_t handle, const uint8_t* central, uint32_t at, uint32_t room)
+{
+    if ((Word16At(central + 8) & SizesAfterData) == 0) {
+        return true;
+    }
+    uint8_t descriptor[DescriptorSize + 4];
+    uint16_t size = room < sizeof descriptor ? static_cast<uint16_t>(room) : sizeof descriptor;
+    if (size < DescriptorSize || !ReadAt(handle, at, descriptor, size)) {
+        return false;
+    }
+    const uint8_t* sizes = Word32At(descriptor) == DescriptorSignature ? descriptor + 4 : descriptor;
+    return sizes + DescriptorSize <= descriptor + size && Word32At(sizes) == Word32At(central + 16) &&
+           Word32At(sizes + 4) == Word32At(central + 20) && Word32At(sizes + 8) == Word32At(central + 24);
+}
+
 }  // namespace
 
-bool ExtraFieldFits(uint16_t handle, uint32_t at, uint16_t length)
+bool ExtraFieldFits(uint16_t handle, uint32_t at, uint16_t length, bool& renamed)
 {
     uint32_t end = at + length;
+    renamed = false;
     while (at != end) {
         uint8_t block[ExtraBlockHeader];
         if (end - at < ExtraBlockHeader || !ReadAt(handle, at, block, ExtraBlockHeader) ||
             Word16At(block + 2) > end - at - ExtraBlockHeader) {
             return false;
         }
+        renamed = renamed || Word16At(block) == UnicodePathBlock;
         at += ExtraBlockHeader + Word16At(block + 2);
     }
     return true;
@@ -80,7 +106,8 @@ bool PlaceOfZipEntry(uint16_t handle, const uint8_t* central, const FileName& na
         Word16At(local + 26) != name.Length) {
         return false;
     }
-    if (Word32At(local + 18) == Zip64Marker || Word32At(local + 22) == Zip64Marker || local[4] > DeflateVersion) {
+    if (Word32At(local + 18) == Zip64Marker || Word32At(local + 22) == Zip64Marker || local[4] > DeflateVersion ||
+        local[5] != 0) {
         place.Method = PackMethod::Unknown;  // sizes in a ZIP64 extra field, or a newer format
         return true;
     }
@@ -89,6 +116,14 @@ bool PlaceOfZipEntry(uint16_t handle, const uint8_t* central, const FileName& na
         return false;
     }
     place.DataStart = offset + LocalHeaderSize + name.Length + Word16At(local + 28);
-    return ExtraFieldFits(handle, offset + LocalHeaderSize + name.Length, Word16At(local + 28)) &&
-           place.DataStart <= directoryStart && place.PackedSize <= directoryStart - place.DataStart;
+    bool renamed = false;
+    if (!ExtraFieldFits(handle, offset + LocalHeaderSize + name.Length, Word16At(local + 28), renamed) ||
+        place.DataStart > directoryStart || place.PackedSize > directoryStart - place.DataStart) {
+        return false;
+    }
+    if (renamed) {
+        place.Method = PackMethod::Unknown;  // unzip would give the data back under another name
+    }
+    uint32_t dataEnd = place.DataStart + place.PackedSize;
+    return DescriptorFollows(handle, central, dataEnd, directoryStart - dataEnd);
 }

@@ -7,8 +7,10 @@
 
 inline constexpr uint16_t CentralHeaderSize = 46;
 
-// Whether the extra field's blocks fill its `length` bytes at `at` exactly.
-bool ExtraFieldFits(uint16_t handle, uint32_t at, uint16_t length);
+// Whether the extra field's blocks fill its `length` bytes at `at` exactly;
+// `renamed` tells whether one of them (Info-ZIP's Unicode path) gives the
+// entry another name, which unzip takes instead.
+bool ExtraFieldFits(uint16_t handle, uint32_t at, uint16_t length, bool& renamed);
 
 // From the central header of the file's entry: where its data lies (before
 // the central directory) and how it is packed. False when the local header is
