@@ -51,8 +51,8 @@ ArchiveCheck CheckOpenArchive(uint16_t archive, uint16_t source, const FileName&
         return ArchiveCheck::CannotCompare;  // a length DOS cannot tell
     }
     EntryPlace place{};
-    EntrySearch search = IsArjArchive(archive) ? FindArjEntry(archive, fileName, place)
-                                               : FindZipEntry(archive, fileName, place);
+    EntrySearch search =
+        IsArjArchive(archive) ? FindArjEntry(archive, fileName, place) : FindZipEntry(archive, fileName, place);
     if (search != EntrySearch::Found) {
         return CheckOf(search);
     }

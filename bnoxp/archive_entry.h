@@ -6,10 +6,10 @@
 
 enum class PackMethod : uint8_t {
     Stored,
-    Deflated,   // ZIP method 8
-    ArjCoded,   // ARJ methods 1-3
-    ArjFast,    // ARJ method 4
-    Unknown,    // any other method, encryption, or a size that needs more than 32 bits
+    Deflated,  // ZIP method 8
+    ArjCoded,  // ARJ methods 1-3
+    ArjFast,   // ARJ method 4
+    Unknown,   // any other method, encryption, or a size that needs more than 32 bits
 };
 
 struct EntryPlace {

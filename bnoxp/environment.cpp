@@ -39,9 +39,8 @@ EnvironmentValue LookUpEnvironment(const char* name)
     uint16_t offset = 0;
     while (offset < EnvironmentLimit && PeekByte(FarPointer{segment, offset}) != 0) {
         uint8_t matched = 0;
-        while (matched < prefix.Length &&
-               PeekByte(FarPointer{segment, static_cast<uint16_t>(offset + matched)}) ==
-                   static_cast<uint8_t>(prefix.Text[matched])) {
+        while (matched < prefix.Length && PeekByte(FarPointer{segment, static_cast<uint16_t>(offset + matched)}) ==
+                                              static_cast<uint8_t>(prefix.Text[matched])) {
             ++matched;
         }
         if (matched == prefix.Length) {

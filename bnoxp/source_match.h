@@ -15,11 +15,11 @@ struct SourceCache {
 
 struct SourceMatch {
     uint16_t Handle;
-    uint32_t Size;      // the source's length, which the archive says too
-    uint32_t Produced;  // output bytes so far, all equal to the source's
-    uint32_t Crc32;     // running, of the source blocks passed so far
-    bool Differs;       // the output left the source (or the source could not be read)
-    SourceCache Ahead;  // the block that holds offset Produced
+    uint32_t Size;       // the source's length, which the archive says too
+    uint32_t Produced;   // output bytes so far, all equal to the source's
+    uint32_t Crc32;      // running, of the source blocks passed so far
+    bool Differs;        // the output left the source (or the source could not be read)
+    SourceCache Ahead;   // the block that holds offset Produced
     SourceCache Behind;  // the block of the last back-reference behind Ahead
 };
 

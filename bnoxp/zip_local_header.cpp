@@ -111,8 +111,8 @@ bool PlaceOfZipEntry(uint16_t handle, const uint8_t* central, const FileName& na
         place.Method = PackMethod::Unknown;  // sizes in a ZIP64 extra field, or a newer format
         return true;
     }
-    if (!SameFacts(local, central) ||
-        !ReadAt(handle, offset + LocalHeaderSize, stored, name.Length) || !NameEquals(stored, name.Length, name)) {
+    if (!SameFacts(local, central) || !ReadAt(handle, offset + LocalHeaderSize, stored, name.Length) ||
+        !NameEquals(stored, name.Length, name)) {
         return false;
     }
     place.DataStart = offset + LocalHeaderSize + name.Length + Word16At(local + 28);

@@ -72,6 +72,8 @@ struct CheckCase {
 const std::string Text = "Total files: one archive for every file.\r\n";
 const std::string Large(70000, 'x');  // beyond 64 KiB and many read chunks
 
+// One case a row, its archive made in one line.
+// clang-format off
 const CheckCase Cases[] = {
     {"our pkzip holds it",
      [](const TestFolder& f) { f.Write("REPORT.TXT", Text); Pkzip(f, "REPORT.ZIP", "REPORT.TXT"); },
@@ -218,6 +220,7 @@ const CheckCase Cases[] = {
     {"the source is gone", [](const TestFolder& f) { f.Write("OTHER", Text); Pkzip(f, "REPORT.ZIP", "OTHER"); },
      "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::SourceUnreadable},
 };
+// clang-format on
 
 class ArchiveCheckTest : public testing::TestWithParam<CheckCase> {};
 
@@ -311,8 +314,9 @@ TEST_P(MethodTest, EndsOnEveryDamagedByte)
         ArchiveCheck check = CheckArchiveHolds(archive, file);
         if (check == ArchiveCheck::Holds) {
             // Only a byte the unpacker does not read either: unzip / arj agree.
-            std::vector<std::string> test = whole[0] == '\x60' ? std::vector<std::string>{"/usr/bin/arj", "t", GetParam().Archive}
-                                                                 : std::vector<std::string>{"/usr/bin/unzip", "-tqq", GetParam().Archive};
+            std::vector<std::string> test =
+                whole[0] == '\x60' ? std::vector<std::string>{"/usr/bin/arj", "t", GetParam().Archive}
+                                   : std::vector<std::string>{"/usr/bin/unzip", "-tqq", GetParam().Archive};
             EXPECT_EQ(host::test::RunProcess(test, {folder.Path(), {}}).ExitCode, 0)
                 << GetParam().What << " at " << at << " of " << whole.size();
         }

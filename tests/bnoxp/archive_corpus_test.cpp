@@ -23,9 +23,9 @@ namespace {
 using test::TestFolder;
 
 const std::map<std::string, ArchiveCheck> VerdictOfPrefix = {
-    {"holds", ArchiveCheck::Holds},          {"damaged", ArchiveCheck::ArchiveDamaged},
-    {"differs", ArchiveCheck::DataDiffers},  {"missing", ArchiveCheck::EntryMissing},
-    {"twice", ArchiveCheck::EntryTwice},     {"cannot-compare", ArchiveCheck::CannotCompare},
+    {"holds", ArchiveCheck::Holds},         {"damaged", ArchiveCheck::ArchiveDamaged},
+    {"differs", ArchiveCheck::DataDiffers}, {"missing", ArchiveCheck::EntryMissing},
+    {"twice", ArchiveCheck::EntryTwice},    {"cannot-compare", ArchiveCheck::CannotCompare},
 };
 
 std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder)

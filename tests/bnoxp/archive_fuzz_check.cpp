@@ -128,9 +128,9 @@ FuzzVerdict CheckFuzzedArchive(const uint8_t* data, size_t size)
         // minizip reads some archives another way (it takes the last end
         // record even where its comment cannot fit), so only an entry that
         // it finds must come back from it.
-        verdict.Confirmed = IsArjBytes(data, size) ? ArjGivesBack(source)
-                                                   : UnzipGivesBack(source) &&
-                                                         ReadWithMinizip(source) != MinizipReading::GivesOther;
+        verdict.Confirmed = IsArjBytes(data, size)
+                                ? ArjGivesBack(source)
+                                : UnzipGivesBack(source) && ReadWithMinizip(source) != MinizipReading::GivesOther;
     }
     return verdict;
 }

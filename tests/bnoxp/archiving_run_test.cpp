@@ -69,8 +69,8 @@ TEST_F(ArchivingRunTest, RunsOnePackingCommandPerFile)
     List({"REPORT.TXT", "REPORT.DOC", "ABCD", "A.B"});
     InFolder inside(work_.Path());
     ArchiveAll();
-    EXPECT_EQ(Tails(), (TailList{"/C pkzip REPORT.ZIP REPORT.TXT", "/C pkzip REPORT.ZIP REPORT.DOC", "/C pkzip .ZIP ABCD",
-                              "/C pkzip A.B.ZIP A.B"}));
+    EXPECT_EQ(Tails(), (TailList{"/C pkzip REPORT.ZIP REPORT.TXT", "/C pkzip REPORT.ZIP REPORT.DOC",
+                                 "/C pkzip .ZIP ABCD", "/C pkzip A.B.ZIP A.B"}));
     EXPECT_STREQ(ReadFileEntry(1).FullName.CString(), "REPORT.TXT");
     EXPECT_STREQ(ReadFileEntry(1).Name.CString(), "REPORT");
     EXPECT_TRUE(work_.Holds("REPORT.TXT"));

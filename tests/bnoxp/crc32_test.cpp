@@ -9,8 +9,8 @@ namespace {
 
 uint32_t Crc32Of(const std::string& text)
 {
-    return Crc32Finish(Crc32Update(Crc32Start, reinterpret_cast<const uint8_t*>(text.data()),
-                                   static_cast<uint16_t>(text.size())));
+    return Crc32Finish(
+        Crc32Update(Crc32Start, reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint16_t>(text.size())));
 }
 
 TEST(Crc32Test, GivesTheChecksumsThatZipAndArjStore)

@@ -10,8 +10,8 @@ namespace bnoxp_test {
 
 // Where the first entry's fields lie in an archive's bytes.
 struct EntryFields {
-    size_t Header;      // ZIP: the local header; ARJ: the basic header, after "60 EA" and its size
-    size_t Central;     // ZIP only: the central directory header
+    size_t Header;        // ZIP: the local header; ARJ: the basic header, after "60 EA" and its size
+    size_t Central;       // ZIP only: the central directory header
     uint16_t HeaderSize;  // ARJ only: the basic header's size
     size_t Data;
     uint32_t PackedSize;

@@ -79,7 +79,8 @@ TEST(DirectoryScanTest, ListsOrdinaryFilesOnly)
     };
     const Case cases[] = {
         {"ordinary files and the rest",
-         {"REPORT.TXT", "MAKEFILE", "notes.zip", "OLD.ZIP", "OLD.ARJ", ".HIDDEN", "-d", "SUBDIR/", "LINK.TXT->REPORT.TXT"},
+         {"REPORT.TXT", "MAKEFILE", "notes.zip", "OLD.ZIP", "OLD.ARJ", ".HIDDEN", "-d", "SUBDIR/",
+          "LINK.TXT->REPORT.TXT"},
          {"MAKEFILE", "REPORT.TXT", "notes.zip"},  // lower-case zip is no archive here
          ""},
         {"no ordinary file", {".HIDDEN", "SUBDIR/", "LINK->NOWHERE"}, {}, "No files in this directory!"},

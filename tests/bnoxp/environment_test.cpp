@@ -25,9 +25,9 @@ TEST(EnvironmentTest, FindsTheFirstEntryOfTheUpperCaseName)
         {"NOXPTEST", "C:\\COMMAND.COM"},
         {"noxpTest", "C:\\COMMAND.COM"},  // the name asked for is turned to upper case
         {"NOXPTESTX", "the longer name"},
-        {"NOXPTES", ""},                  // a prefix of a name is no name
+        {"NOXPTES", ""},  // a prefix of a name is no name
         {"NOXPLONG", std::string(255, 'v')},
-        {"noxplower", ""},                // entries are compared as they are stored
+        {"noxplower", ""},  // entries are compared as they are stored
         {"NOXPEMPTY", ""},
         {"NOXPMISSING", ""},
     };

@@ -33,16 +33,11 @@ TEST_P(NameCutTest, CutsTheLastFourCharactersOfNamesOfFourOrMore)
 INSTANTIATE_TEST_SUITE_P(Names, NameCutTest,
                          testing::Values(NameCut{"REPORT.TXT", "REPORT", "REPORT.ZIP"},
                                          NameCut{"ABCDEFGH.TXT", "ABCDEFGH", "ABCDEFGH.ZIP"},
-                                         NameCut{"NOTES.TX", "NOTE", "NOTE.ZIP"},
-                                         NameCut{"FOO.C", "F", "F.ZIP"},
-                                         NameCut{"MAKEFILE", "MAKE", "MAKE.ZIP"},
-                                         NameCut{"README", "RE", "RE.ZIP"},
-                                         NameCut{"A.BC", "", ".ZIP"},
-                                         NameCut{"ABCD", "", ".ZIP"},
-                                         NameCut{"A.B", "A.B", "A.B.ZIP"},
-                                         NameCut{"AB", "AB", "AB.ZIP"},
-                                         NameCut{"A", "A", "A.ZIP"},
-                                         NameCut{"", "", ".ZIP"}),
+                                         NameCut{"NOTES.TX", "NOTE", "NOTE.ZIP"}, NameCut{"FOO.C", "F", "F.ZIP"},
+                                         NameCut{"MAKEFILE", "MAKE", "MAKE.ZIP"}, NameCut{"README", "RE", "RE.ZIP"},
+                                         NameCut{"A.BC", "", ".ZIP"}, NameCut{"ABCD", "", ".ZIP"},
+                                         NameCut{"A.B", "A.B", "A.B.ZIP"}, NameCut{"AB", "AB", "AB.ZIP"},
+                                         NameCut{"A", "A", "A.ZIP"}, NameCut{"", "", ".ZIP"}),
                          test::NamedBy<&NameCut::Name>());
 
 struct PackLineCase {

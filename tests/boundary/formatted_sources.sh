@@ -7,8 +7,8 @@ set -euo pipefail
 top=$(cd "$1" && pwd)
 
 # The folders held to the layout, and the parts of them not yet.
-folders=(machine advert intro tools dosenv bench tests)
-excluded=(machine/host/web/ tests/bnoxp/ tests/web/)
+folders=(machine advert intro bnoxp tools dosenv bench tests)
+excluded=()
 
 command -v clang-format > /dev/null || { echo "formatted_sources: no clang-format, skipped"; exit 77; }
 cd "$top"
