@@ -75,10 +75,7 @@ bool ReadPlainCode(HighFirstBits& bits, HuffmanCode<Symbols>& code, uint8_t coun
             }
         }
     }
-    while (i < Symbols) {
-        Codes.LengthOf[i++] = 0;
-    }
-    return BuildCode(code, Codes.LengthOf, Symbols);
+    return BuildCode(code, Codes.LengthOf, i);
 }
 
 // The character code's lengths, coded by the length code: 0 is one zero,
@@ -125,10 +122,7 @@ bool ReadCharacterCode(HighFirstBits& bits)
             Codes.LengthOf[i++] = 0;
         }
     }
-    while (i < CharacterSymbols) {
-        Codes.LengthOf[i++] = 0;
-    }
-    return BuildCode(Codes.Characters, Codes.LengthOf, CharacterSymbols);
+    return BuildCode(Codes.Characters, Codes.LengthOf, i);
 }
 
 bool ReadBlockCodes(HighFirstBits& bits)

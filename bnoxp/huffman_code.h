@@ -13,8 +13,9 @@ struct HuffmanCode {
     int16_t Only;                     // ARJ: a code of one symbol and no bits, else -1
 };
 
-// From `n` code lengths (0: symbol unused); false for lengths over 16 or
-// more codes of a length than it has room for.
+// From the first `n` symbols' code lengths (0, and every symbol from `n` on:
+// unused); false for lengths over 16 or more codes of a length than it has
+// room for.
 bool BuildCodeInto(uint16_t* count, uint16_t* symbol, const uint8_t* lengths, uint16_t n);
 
 template <uint16_t Symbols>
