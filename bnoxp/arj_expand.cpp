@@ -41,24 +41,35 @@ bool ReadShortLength(HighFirstBits& bits, uint8_t& length)
     return true;
 }
 
+// How many code lengths follow. A count of 0 is followed by the one symbol
+// of a code that takes no bits; that code is built here.
+template <uint16_t Symbols>
+bool ReadLengthCount(HighFirstBits& bits, HuffmanCode<Symbols>& code, uint8_t countBits, uint16_t& count)
+{
+    if (!TakeBits(bits, countBits, count)) {
+        return false;
+    }
+    if (count > 0) {
+        return count <= Symbols;
+    }
+    uint16_t only = 0;
+    if (!TakeBits(bits, countBits, only) || only >= Symbols) {
+        return false;
+    }
+    BuildOnlySymbol(code, only);
+    return true;
+}
+
 // A code read as plain lengths: the length code, and the distance code.
 template <uint16_t Symbols>
 bool ReadPlainCode(HighFirstBits& bits, HuffmanCode<Symbols>& code, uint8_t countBits, uint16_t zerosAfter)
 {
     uint16_t count = 0;
-    if (!TakeBits(bits, countBits, count)) {
+    if (!ReadLengthCount(bits, code, countBits, count)) {
         return false;
     }
     if (count == 0) {
-        uint16_t only = 0;
-        if (!TakeBits(bits, countBits, only) || only >= Symbols) {
-            return false;
-        }
-        BuildOnlySymbol(code, only);
         return true;
-    }
-    if (count > Symbols) {
-        return false;
     }
     uint16_t i = 0;
     while (i < count) {
@@ -83,19 +94,11 @@ bool ReadPlainCode(HighFirstBits& bits, HuffmanCode<Symbols>& code, uint8_t coun
 bool ReadCharacterCode(HighFirstBits& bits)
 {
     uint16_t count = 0;
-    if (!TakeBits(bits, CharacterCountBits, count)) {
+    if (!ReadLengthCount(bits, Codes.Characters, CharacterCountBits, count)) {
         return false;
     }
     if (count == 0) {
-        uint16_t only = 0;
-        if (!TakeBits(bits, CharacterCountBits, only) || only >= CharacterSymbols) {
-            return false;
-        }
-        BuildOnlySymbol(Codes.Characters, only);
         return true;
-    }
-    if (count > CharacterSymbols) {
-        return false;
     }
     uint16_t i = 0;
     while (i < count) {
