@@ -91,11 +91,10 @@ EntrySearch FindZipEntry(uint16_t handle, const FileName& name, EntryPlace& plac
                            ReadAt(handle, position + CentralHeaderSize, stored, nameLength) &&
                            NameEquals(stored, nameLength, name);
         result = WithEntry(result, nameMatches);
-        if (nameMatches &&
-            !ExtraFieldFits(handle, position + CentralHeaderSize + nameLength, Word16At(header + 30), renamed)) {
-            return EntrySearch::Damaged;
-        }
         if (nameMatches) {
+            if (!ExtraFieldFits(handle, position + CentralHeaderSize + nameLength, Word16At(header + 30), renamed)) {
+                return EntrySearch::Damaged;
+            }
             for (uint16_t b = 0; b < CentralHeaderSize; ++b) {
                 matched[b] = header[b];
             }
