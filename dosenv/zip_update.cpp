@@ -1,7 +1,6 @@
 #include "dosenv/zip_update.h"
 
 #include <cerrno>
-#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
