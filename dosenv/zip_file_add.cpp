@@ -30,11 +30,6 @@ zip_fileinfo InfoOf(const struct stat& status)
     return info;
 }
 
-std::string Reason(const std::string& name, int code)
-{
-    return name + ": " + (code == ZIP_ERRNO ? std::strerror(errno) : "the packer failed");
-}
-
 // ZIP_ERRNO with `readFailed` set when the file could not be read.
 int DeflateFrom(int descriptor, zipFile to, bool& readFailed)
 {
@@ -56,6 +51,11 @@ int DeflateFrom(int descriptor, zipFile to, bool& readFailed)
 
 }  // namespace
 
+std::string PackerFailure(const std::string& name, int code)
+{
+    return name + ": " + (code == ZIP_ERRNO ? std::strerror(errno) : "the packer failed");
+}
+
 int WindowBitsFor(off_t size)
 {
     int bits = SmallestWindowBits;
@@ -75,16 +75,16 @@ std::string AddFileEntry(zipFile to, const std::string& archive, const std::stri
                                        Z_DEFAULT_COMPRESSION, 0, -bits, bits - MemLevelBelowWindow, Z_DEFAULT_STRATEGY,
                                        nullptr, 0, status.st_size >= Zip64Limit ? 1 : 0);
     if (code != ZIP_OK) {
-        return Reason(archive, code);
+        return PackerFailure(archive, code);
     }
     bool readFailed = false;
     if (code = DeflateFrom(descriptor, to, readFailed); code != ZIP_OK) {
-        std::string why = Reason(readFailed ? path : archive, code);
+        std::string why = PackerFailure(readFailed ? path : archive, code);
         zipCloseFileInZip(to);
         return why;
     }
     code = zipCloseFileInZip(to);
-    return code == ZIP_OK ? "" : Reason(archive, code);
+    return code == ZIP_OK ? "" : PackerFailure(archive, code);
 }
 
 }  // namespace dosenv

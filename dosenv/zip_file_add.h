@@ -13,6 +13,9 @@ namespace dosenv {
 std::string AddFileEntry(zipFile to, const std::string& archive, const std::string& path, const std::string& entryName,
                          int descriptor, const struct stat& status);
 
+// "NAME: why" for a minizip result `code`: the system's error for ZIP_ERRNO.
+std::string PackerFailure(const std::string& name, int code);
+
 // zlib's window for a file of `size` bytes: no larger than the file needs
 // (512 bytes to 32 KiB), as a larger one only costs memory and set-up time.
 int WindowBitsFor(off_t size);

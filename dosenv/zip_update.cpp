@@ -75,7 +75,7 @@ std::string WriteArchive(const std::string& archive, OpenedFile& old, int descri
     }
     int closed = zipClose(to, comment.empty() ? nullptr : comment.c_str());
     if (why.empty() && closed != ZIP_OK) {
-        why = archive + ": " + (closed == ZIP_ERRNO ? std::strerror(errno) : "the packer failed");
+        why = PackerFailure(archive, closed);
     }
     return why;
 }
