@@ -11,8 +11,8 @@ namespace dosenv {
 int CommandMain(int argc, char** argv);
 int PkzipMain(int argc, char** argv);
 
-// The tool that `program` (a path) names: PkzipMain for "pkzip", any letter
-// case, else CommandMain.
+// The tool that argv[0]'s file name names: PkzipMain for "pkzip", any
+// letter case, else CommandMain.
 int RunTool(int argc, char** argv);
 
 // Whether the file at `path` is the executable of this process.
