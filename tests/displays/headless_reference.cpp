@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "machine/host/capture/png_image.h"
 #include "machine/host/capture/snapshot_writer.h"
 #include "tests/support/child_process.h"
+#include "tests/support/file_contents.h"
 
 namespace host::test {
 
@@ -24,10 +23,7 @@ Reference HeadlessReference(const std::filesystem::path& program, const std::str
     if (auto picture = ReadPng(folder / (std::string(ExitSnapshotBaseName) + ".png"))) {
         reference.Dots = *picture;
     }
-    std::ifstream text(folder / (std::string(ExitSnapshotBaseName) + ".txt"));
-    for (std::string row; std::getline(text, row);) {
-        reference.Rows.push_back(row);
-    }
+    reference.Rows = ::test::FileLines(folder / (std::string(ExitSnapshotBaseName) + ".txt"));
     EXPECT_FALSE(reference.Rows.empty()) << "no headless snapshot in " << folder;
     return reference;
 }

@@ -3,10 +3,10 @@
 // its first row, with the shell's prompt right below and nothing scrolled away.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 
 #include "tests/support/child_process.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/displays/tmux_pane.h"
 
 namespace host {
@@ -20,12 +20,7 @@ const std::string AfterTheProgram = std::string("; printf '") + Prompt + "'; sle
 
 class ProgramInTerminal : public testing::TestWithParam<int> {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::path(testing::TempDir()) / "program-terminal-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        Folder = pattern;
-    }
+    void SetUp() override { Folder = ::test::MakeTestScratchFolder(); }
     void TearDown() override { std::filesystem::remove_all(Folder); }
 
     std::filesystem::path Folder;

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,7 +27,8 @@ std::vector<std::string> Trimmed(std::vector<std::string> rows)
     return rows;
 }
 
-constexpr const char* ModesOfStty = "stty -a | grep -ow -e -*icanon -e -*echo -e -*isig | tr '\\n' ' '";
+// stty's settings cut down to the three modes the program changes.
+constexpr const char* ThreeModes = " -a | grep -ow -e -*icanon -e -*echo -e -*isig | tr '\\n' ' '";
 
 // Runs the program in a pane; when it ends, the shell reports its exit
 // code and the terminal's modes. Its standard error goes to `errors`, so that
@@ -36,23 +36,13 @@ constexpr const char* ModesOfStty = "stty -a | grep -ow -e -*icanon -e -*echo -e
 std::string PaneCommand(const std::string& errors = "", const char* program = KEY_ECHO_PROGRAM)
 {
     return std::string("PC_DISPLAY=terminal ") + program + (errors.empty() ? "" : " 2>" + errors) + "; echo EXIT=$?; " +
-           ModesOfStty + "; sleep 600";
+           "stty" + ThreeModes + "; sleep 600";
 }
 
 // The modes of the pane's terminal as seen from outside, while the program runs or is stopped.
 std::string ModesOf(const test::TmuxPane& pane)
 {
-    const std::string line =
-        "stty -F " + pane.Format("#{pane_tty}") + " -a | grep -ow -e -*icanon -e -*echo -e -*isig | tr '\\n' ' '";
-    std::string modes;
-    if (FILE* pipe = popen(line.c_str(), "r")) {
-        char buffer[256];
-        for (size_t count; (count = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-            modes.append(buffer, count);
-        }
-        pclose(pipe);
-    }
-    return modes;
+    return test::RunProcess({"/bin/sh", "-c", "stty -F " + pane.Format("#{pane_tty}") + ThreeModes}).Output;
 }
 
 TEST(TerminalRun, ShowsTheTextScreenCellForCellAndKeysReachTheProgram)

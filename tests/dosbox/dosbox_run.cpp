@@ -6,6 +6,7 @@
 
 #include "machine/host/pc/text_snapshot.h"
 #include "tests/support/child_process.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/dosbox/tools/vga_dump_reader.h"
 
 namespace dostest {
@@ -29,8 +30,7 @@ std::string ExitCodeMarkers()
 
 DosDrive::DosDrive()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dosbox-XXXXXX").string();
-    Root_ = mkdtemp(pattern.data());
+    Root_ = ::test::MakeScratchFolder("dosbox");
 }
 
 DosDrive::~DosDrive()

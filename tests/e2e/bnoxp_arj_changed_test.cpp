@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/output_lines.h"
 #include "tests/support/test_folder.h"
 
 namespace {
@@ -105,13 +105,8 @@ TEST_P(BnoxpArjChangedTest, FileChangedAfterPackingIsKept)
     EXPECT_EQ(host::test::RunProcess({"/usr/bin/arj", "t", "REPORT.ARJ"}, {work_.Path(), {}}).ExitCode, 0);
     ASSERT_TRUE(work_.Holds("REPORT.TXT")) << "deleted: " << result.Output;
     EXPECT_EQ(work_.Read("REPORT.TXT"), changed);
-    bool keptLine = false;
-    std::istringstream rows(result.Output);
-    for (std::string row; std::getline(rows, row);) {
-        keptLine = keptLine || row.substr(0, row.find_last_not_of(" \r") + 1) ==
-                                   "REPORT.TXT kept: the data in REPORT.ARJ does not match the file";
-    }
-    EXPECT_TRUE(keptLine) << result.Output;
+    EXPECT_TRUE(test::ShowsLine(result.Output, "REPORT.TXT kept: the data in REPORT.ARJ does not match the file"))
+        << result.Output;
 }
 
 auto ChangeName(const testing::TestParamInfo<Change>& info)

@@ -7,12 +7,12 @@
 
 #include <filesystem>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/bnoxp/damaged_archive.h"
 #include "tests/support/child_process.h"
+#include "tests/support/output_lines.h"
 #include "tests/support/test_folder.h"
 
 namespace {
@@ -114,18 +114,6 @@ void PrintTo(const DamageCase& damage, std::ostream* out)
     *out << damage.Name;
 }
 
-// A screen row that holds exactly the text, before the blanks that fill it.
-bool ShowsLine(const std::string& screen, const std::string& text)
-{
-    std::istringstream rows(screen);
-    for (std::string row; std::getline(rows, row);) {
-        if (row.substr(0, row.find_last_not_of(" \r") + 1) == text) {
-            return true;
-        }
-    }
-    return false;
-}
-
 class BesideArchive : public testing::Test {
 protected:
     // b-noxp -d with archivers that leave the archive as the case made it.
@@ -164,7 +152,7 @@ TEST_P(DamagedArchiveTest, KeepsTheFileAndSaysWhy)
     EXPECT_EQ(work_.Read("REPORT.TXT"), Source);
     bool shown = false;
     for (const std::string& line : GetParam().Lines) {
-        shown = shown || ShowsLine(result.Output, line);
+        shown = shown || test::ShowsLine(result.Output, line);
     }
     EXPECT_TRUE(shown) << result.Output;
 }

@@ -9,11 +9,11 @@
 #include <map>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/output_lines.h"
 #include "tests/support/test_folder.h"
 
 namespace {
@@ -71,18 +71,6 @@ protected:
 bool Shows(const ProcessResult& result, const std::string& text)
 {
     return result.Output.find(text) != std::string::npos;
-}
-
-// A screen row that holds exactly the text, before the blanks that fill it.
-bool ShowsLine(const ProcessResult& result, const std::string& text)
-{
-    std::istringstream rows(result.Output);
-    for (std::string row; std::getline(rows, row);) {
-        if (row.substr(0, row.find_last_not_of(" \r") + 1) == text) {
-            return true;
-        }
-    }
-    return false;
 }
 
 TEST_F(BnoxpRunTest, PacksEveryFileIntoAnArchiveOfItsOwn)
@@ -293,7 +281,7 @@ TEST_F(BnoxpRunTest, CtrlBreakEndsTheProgramWithoutTheCountLine)
     std::vector<std::string> parameters(63, "x");
     ProcessResult result = Run(parameters, {{"PC_KEYS", "1:Ctrl-Break"}, {"PC_SPEED", "386sx"}});
     EXPECT_EQ(result.ExitCode, 255) << result.Output;
-    EXPECT_TRUE(ShowsLine(result, "^C")) << result.Output;
+    EXPECT_TRUE(test::ShowsLine(result.Output, "^C")) << result.Output;
     EXPECT_FALSE(Shows(result, "Total files:")) << result.Output;
     EXPECT_TRUE(work_.Holds("A.TXT"));
     EXPECT_EQ(CountFiles(".ZIP"), 0u);
@@ -337,7 +325,7 @@ TEST_F(BnoxpRunTest, HelpEndsWithExitCodeOne)
     ProcessResult result = Run({"-d", "?"});
     EXPECT_EQ(result.ExitCode, 1);
     EXPECT_TRUE(Shows(result, "B-NoxP Help Utility")) << result.Output;
-    EXPECT_TRUE(ShowsLine(result, "-d")) << result.Output;  // written back before the help
+    EXPECT_TRUE(test::ShowsLine(result.Output, "-d")) << result.Output;  // written back before the help
     EXPECT_TRUE(work_.Holds("A.TXT"));
     EXPECT_EQ(CountFiles(".ZIP"), 0u);
 }

@@ -3,7 +3,6 @@
 // and reads the exit code, its output and the snapshots it left.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -37,12 +36,7 @@ struct ProgramRun {
     // The text snapshot's rows, UTF-8; empty when there is none.
     std::vector<std::string> TextRows(const std::string& frame) const
     {
-        std::ifstream in(Snapshot(frame, ".txt"), std::ios::binary);
-        std::vector<std::string> rows;
-        for (std::string row; std::getline(in, row);) {
-            rows.push_back(row);
-        }
-        return rows;
+        return test::FileLines(Snapshot(frame, ".txt"));
     }
     std::vector<std::string> TextRows(int frame) const { return TextRows(Number(frame)); }
 };
