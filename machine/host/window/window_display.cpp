@@ -64,6 +64,11 @@ void Tell(const std::string& line)
 
 }  // namespace
 
+bool DisplayServerNamed()
+{
+    return Named("DISPLAY") || Named("WAYLAND_DISPLAY");
+}
+
 SDL_Rect PictureRectangle(int windowWidth, int windowHeight)
 {
     const int height = std::min(windowHeight, windowWidth * 3 / 4);
@@ -73,7 +78,7 @@ SDL_Rect PictureRectangle(int windowWidth, int windowHeight)
 
 std::unique_ptr<WindowDisplay> WindowDisplay::Open(ScreenshotWriter screenshots, std::string& error)
 {
-    if (!Named("DISPLAY") && !Named("WAYLAND_DISPLAY")) {
+    if (!DisplayServerNamed()) {
         error = "no display server: DISPLAY and WAYLAND_DISPLAY are unset";
         return nullptr;
     }
