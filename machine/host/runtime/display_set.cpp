@@ -85,7 +85,7 @@ std::unique_ptr<Display> OpenDefault(DisplayPreference preference, const std::fi
         return display;
     }
     opened = DisplayKind::Terminal;
-    return isatty(STDOUT_FILENO) ? TerminalDisplay::Open(ignored) : nullptr;
+    return TerminalDisplay::Open(ignored);
 }
 
 bool OpenDisplays(std::optional<DisplayKind> kind, DisplayPreference preference, const std::filesystem::path& record,
