@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "machine/host/pc/host_key.h"
+
 namespace host::ScanCode {
 namespace {
 
@@ -31,6 +33,35 @@ uint8_t OfCharacter(uint8_t c)
 uint8_t OfControlCharacter(uint8_t c)
 {
     return c >= 0x01 && c <= 0x1A ? OfCharacter(static_cast<uint8_t>('a' + c - 1)) : 0;
+}
+
+uint16_t OwnBiosKey(uint8_t scanCode)
+{
+    switch (scanCode) {
+    case Enter:
+        return HostKey::Press(scanCode, 0x0D).BiosKey;
+    case Esc:
+        return HostKey::Press(scanCode, 0x1B).BiosKey;
+    case Backspace:
+        return HostKey::Press(scanCode, 0x08).BiosKey;
+    case Tab:
+        return HostKey::Press(scanCode, 0x09).BiosKey;
+    case Insert:
+    case Home:
+    case PageUp:
+    case Delete:
+    case End:
+    case PageDown:
+    case Right:
+    case Left:
+    case Down:
+    case Up:
+    case F11:
+    case F12:
+        return HostKey::Extended(scanCode).BiosKey;
+    default:
+        return scanCode >= F1 && scanCode <= F10 ? HostKey::Extended(scanCode).BiosKey : 0;
+    }
 }
 
 }  // namespace host::ScanCode

@@ -34,4 +34,7 @@ inline constexpr uint8_t BiosF12 = 0x86;
 uint8_t OfCharacter(uint8_t c);
 // The key of a Ctrl+letter control character (01h-1Ah), 0 otherwise.
 uint8_t OfControlCharacter(uint8_t c);
+// The buffer entry of a key with a meaning of its own (Enter, Esc, Backspace,
+// Tab, the arrows and the keys above them, F1-F12), 0 for the others.
+uint16_t OwnBiosKey(uint8_t scanCode);
 }  // namespace host::ScanCode

@@ -95,7 +95,7 @@ TextLineKey TextLineKeyOf(const VgaState& vga, int line, uint64_t frame, uint16_
     key.BlinkEnabled = (mode & AttributeMode::Blink) != 0;
     key.RowBlinks = rowBlinks;
     key.BlinkedOff = rowBlinks && (frame & 16) != 0;
-    key.FirstCell = static_cast<uint16_t>(geometry.StartAddress + (line / geometry.CellHeight) * geometry.RowPitch);
+    key.FirstCell = FirstCellOfRow(geometry, line / geometry.CellHeight);
     const bool cursorOn = CursorOnScan(vga, line % geometry.CellHeight, frame);
     if (cursorOn && static_cast<uint16_t>(cursorAddress - key.FirstCell) < key.Columns) {
         key.Cursor = cursorAddress;

@@ -4,6 +4,7 @@
 // row pitch; it shows when 0Ah bit 5 is clear and its first scanline lies
 // within the cell and at or above its last one (0Bh).
 #include "machine/host/pc/text_geometry.h"
+#include "machine/host/pc/vga_crtc.h"
 
 namespace host {
 
@@ -16,9 +17,7 @@ struct TextCursor {
 inline TextCursor TextCursorOf(const VgaState& vga)
 {
     const TextGeometry geometry = TextGeometryOf(vga);
-    const auto offset = static_cast<uint16_t>(
-        ((vga.Crtc[CrtcRegister::CursorLocationHigh] << 8) | vga.Crtc[CrtcRegister::CursorLocationLow]) -
-        geometry.StartAddress);
+    const auto offset = static_cast<uint16_t>(CrtcCursorAddress(vga) - geometry.StartAddress);
     const int pitch = geometry.RowPitch > 0 ? geometry.RowPitch : geometry.Columns;
     TextCursor cursor;
     if (offset % pitch >= geometry.Columns || offset / pitch >= geometry.Rows) {

@@ -49,6 +49,12 @@ inline TextGeometry TextGeometryOf(const VgaState& vga)
     // clang-format on
 }
 
+// The cell address of the first cell of screen row `row`; addresses wrap at 64K cells.
+inline uint16_t FirstCellOfRow(const TextGeometry& geometry, int row)
+{
+    return static_cast<uint16_t>(geometry.StartAddress + row * geometry.RowPitch);
+}
+
 // Text memory keeps a cell's character at this offset of plane 0 and its
 // attribute at the same offset of plane 1 (odd/even addressing).
 inline uint16_t CellPlaneOffset(uint16_t cellAddress)

@@ -15,7 +15,7 @@ std::vector<std::string> TextScreenRows(const VgaState& vga)
     const TextGeometry geometry = TextGeometryOf(vga);
     for (int row = 0; row < geometry.Rows; ++row) {
         std::string text;
-        auto cell = static_cast<uint16_t>(geometry.StartAddress + row * geometry.RowPitch);
+        uint16_t cell = FirstCellOfRow(geometry, row);
         for (int column = 0; column < geometry.Columns; ++column, ++cell) {
             text += Cp437AsUtf8(vga.Planes[0][CellPlaneOffset(cell)]);
         }
@@ -52,7 +52,7 @@ int TextRowsInUse(const VgaState& vga)
     const TextCursor cursor = TextCursorOf(vga);
     int used = cursor.Column > 0 ? cursor.Row + 1 : 0;
     for (int row = used; row < geometry.Rows; ++row) {
-        auto cell = static_cast<uint16_t>(geometry.StartAddress + row * geometry.RowPitch);
+        uint16_t cell = FirstCellOfRow(geometry, row);
         for (int column = 0; column < geometry.Columns; ++column, ++cell) {
             if (!IsBlankCharacter(vga.Planes[0][CellPlaneOffset(cell)])) {
                 used = row + 1;

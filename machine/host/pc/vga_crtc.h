@@ -15,6 +15,13 @@
 
 namespace host {
 
+// Cursor location, CRTC 0Eh/0Fh, in cells.
+inline uint16_t CrtcCursorAddress(const VgaState& vga)
+{
+    return static_cast<uint16_t>((vga.Crtc[CrtcRegister::CursorLocationHigh] << 8) |
+                                 vga.Crtc[CrtcRegister::CursorLocationLow]);
+}
+
 class VgaCrtc {
 public:
     explicit VgaCrtc(VgaState& vga) : Vga(vga) {}
@@ -36,12 +43,7 @@ public:
         }
     }
 
-    // Cursor location, CRTC 0Eh/0Fh, in cells.
-    uint16_t CursorAddress() const
-    {
-        return static_cast<uint16_t>((Vga.Crtc[CrtcRegister::CursorLocationHigh] << 8) |
-                                     Vga.Crtc[CrtcRegister::CursorLocationLow]);
-    }
+    uint16_t CursorAddress() const { return CrtcCursorAddress(Vga); }
 
 private:
     VgaState& Vga;

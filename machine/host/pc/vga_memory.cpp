@@ -78,21 +78,11 @@ void VgaMemory::WriteWord(uint32_t linear, uint16_t value)
     auto high = static_cast<uint8_t>(value >> 8);
     if (WriteLayout == Layout::OddEven && (offset & 1) == 0 && offset + 1 < WindowSize) {
         offset &= 0xFFFE;
-        if ((MapMask & 1) != 0) {
-            Vga.Planes[0][offset] = low;
-            Vga.NoteWrite(0, offset);
-        }
-        if ((MapMask & 2) != 0) {
-            Vga.Planes[1][offset] = high;
-            Vga.NoteWrite(1, offset);
-        }
-        if ((MapMask & 4) != 0) {
-            Vga.Planes[2][offset] = low;
-            Vga.NoteWrite(2, offset);
-        }
-        if ((MapMask & 8) != 0) {
-            Vga.Planes[3][offset] = high;
-            Vga.NoteWrite(3, offset);
+        for (int plane = 0; plane < 4; ++plane) {
+            if ((MapMask & (1u << plane)) != 0) {
+                Vga.Planes[plane][offset] = (plane & 1) != 0 ? high : low;  // even planes the even byte
+                Vga.NoteWrite(plane, offset);
+            }
         }
         return;
     }

@@ -1,6 +1,5 @@
 #include "machine/host/runtime/display_set.h"
 
-#include <cstdlib>
 #include <unistd.h>
 
 #include "machine/host/capture/gif_recorder.h"
@@ -11,13 +10,6 @@
 
 namespace host {
 namespace {
-
-bool DisplayServerNamed()
-{
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 != nullptr && *x11 != 0) || (wayland != nullptr && *wayland != 0);
-}
 
 // Ctrl+F5 in a window: the picture as a PNG in `out`.
 ScreenshotWriter ScreenshotsInto(const std::filesystem::path& out)
@@ -93,7 +85,7 @@ std::unique_ptr<Display> OpenDefault(DisplayPreference preference, const std::fi
         return display;
     }
     opened = DisplayKind::Terminal;
-    return isatty(STDOUT_FILENO) ? TerminalDisplay::Open(ignored) : nullptr;
+    return TerminalDisplay::Open(ignored);
 }
 
 bool OpenDisplays(std::optional<DisplayKind> kind, DisplayPreference preference, const std::filesystem::path& record,

@@ -44,15 +44,6 @@ void AppendColour(char selector, uint32_t colour, ColourDepth depth, std::string
     }
 }
 
-void AppendMoveTo(int column, int row, std::string& out)
-{
-    out += "\x1b[";
-    AppendNumber(row + 1, out);
-    out += ';';
-    AppendNumber(column + 1, out);
-    out += 'H';
-}
-
 constexpr uint8_t FullBlock = 0xDB;
 
 // A cell of one colour: its character does not show, so it needs one colour
@@ -148,6 +139,15 @@ void AppendStepForward(const TerminalCanvas& canvas, int row, int from, int to, 
 }
 
 }  // namespace
+
+void AppendMoveTo(int column, int row, std::string& out)
+{
+    out += "\x1b[";
+    AppendNumber(row + 1, out);
+    out += ';';
+    AppendNumber(column + 1, out);
+    out += 'H';
+}
 
 bool LookAlike(const TerminalCell& a, const TerminalCell& b)
 {

@@ -34,6 +34,9 @@ struct TerminalCanvas {
 // and background the same) looks the same whatever its character.
 bool LookAlike(const TerminalCell& a, const TerminalCell& b);
 
+// Appends the move of the terminal's cursor to cell (column, row), from 0.
+void AppendMoveTo(int column, int row, std::string& out);
+
 // Appends what turns a terminal that shows `before` (drawn from its top left
 // corner) into one that shows `after`. A `before` of another size counts as
 // unknown: the whole of `after` is drawn over a cleared screen. The cells'

@@ -68,7 +68,7 @@ ShownText ShownTextOf(const Frame& frame, const TerminalCanvas& screen, Terminal
 void AppendCursor(const TerminalCursor& before, const TerminalCursor& after, bool moved, std::string& out)
 {
     if (after.Shown && (moved || after != before)) {
-        out += "\x1b[" + std::to_string(after.Row + 1) + ";" + std::to_string(after.Column + 1) + "H";
+        AppendMoveTo(after.Column, after.Row, out);
     }
     if (after.Shown != before.Shown) {
         out += after.Shown ? "\x1b[?25h" : "\x1b[?25l";

@@ -113,7 +113,7 @@ TerminalCanvas TextModeCanvas(const VgaState& vga, const Picture& picture)
     const std::array<uint32_t, 16> colours = TextColours(vga);
     TerminalCanvas canvas(columns, rows);
     for (int row = 0; row < rows; ++row) {
-        auto address = static_cast<uint16_t>(geometry.StartAddress + row * geometry.RowPitch);
+        uint16_t address = FirstCellOfRow(geometry, row);
         for (int column = 0; column < columns; ++column, ++address) {
             const uint8_t character = vga.Planes[0][CellPlaneOffset(address)];
             const uint8_t attribute = vga.Planes[1][CellPlaneOffset(address)];

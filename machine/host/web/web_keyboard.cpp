@@ -54,36 +54,6 @@ constexpr std::array<std::pair<std::string_view, uint8_t>, 23> Named{{
     {"AltLeft", ScanCode::LeftAlt},
 }};
 
-// The BIOS key of a key with a meaning of its own, 0 for the others.
-uint16_t OwnBiosKey(uint8_t scanCode)
-{
-    switch (scanCode) {
-    case ScanCode::Enter:
-        return HostKey::Press(scanCode, 0x0D).BiosKey;
-    case ScanCode::Esc:
-        return HostKey::Press(scanCode, 0x1B).BiosKey;
-    case ScanCode::Backspace:
-        return HostKey::Press(scanCode, 0x08).BiosKey;
-    case ScanCode::Tab:
-        return HostKey::Press(scanCode, 0x09).BiosKey;
-    case ScanCode::Insert:
-    case ScanCode::Home:
-    case ScanCode::PageUp:
-    case ScanCode::Delete:
-    case ScanCode::End:
-    case ScanCode::PageDown:
-    case ScanCode::Right:
-    case ScanCode::Left:
-    case ScanCode::Down:
-    case ScanCode::Up:
-    case ScanCode::F11:
-    case ScanCode::F12:
-        return HostKey::Extended(scanCode).BiosKey;
-    default:
-        return scanCode >= ScanCode::F1 && scanCode <= ScanCode::F10 ? HostKey::Extended(scanCode).BiosKey : 0;
-    }
-}
-
 // The code page 437 character of a key that types exactly one, else -1.
 int TypedCharacter(std::string_view key)
 {
@@ -139,7 +109,7 @@ void TakePageKey(const PageKeyEvent& event, std::vector<HostKey>& keys)
         keys.push_back(HostKey::Break());
         return;
     }
-    uint16_t biosKey = OwnBiosKey(scanCode);
+    uint16_t biosKey = ScanCode::OwnBiosKey(scanCode);
     if (biosKey == 0 && IsLetterPosition(event.Code) && (event.Ctrl || event.Alt)) {
         const auto letter = static_cast<uint8_t>(event.Code[3] - 'A' + 1);
         biosKey = static_cast<uint16_t>(scanCode << 8 | (event.Ctrl ? letter : 0));

@@ -53,8 +53,9 @@ void DefaultWindowSize(int& width, int& height)
 {
     SDL_DisplayMode desktop{};
     const bool known = SDL_GetDesktopDisplayMode(0, &desktop) == 0;
-    height = known ? std::min(desktop.h * 4 / 5, desktop.w * 4 / 5 * 3 / 4) : 800;
-    width = (height * 4 + 1) / 3;
+    const SDL_Rect fit = known ? PictureRectangle(desktop.w * 4 / 5, desktop.h * 4 / 5) : PictureRectangle(1067, 800);
+    width = fit.w;
+    height = fit.h;
 }
 
 void Tell(const std::string& line)
@@ -63,6 +64,11 @@ void Tell(const std::string& line)
 }
 
 }  // namespace
+
+bool DisplayServerNamed()
+{
+    return Named("DISPLAY") || Named("WAYLAND_DISPLAY");
+}
 
 SDL_Rect PictureRectangle(int windowWidth, int windowHeight)
 {
@@ -73,7 +79,7 @@ SDL_Rect PictureRectangle(int windowWidth, int windowHeight)
 
 std::unique_ptr<WindowDisplay> WindowDisplay::Open(ScreenshotWriter screenshots, std::string& error)
 {
-    if (!Named("DISPLAY") && !Named("WAYLAND_DISPLAY")) {
+    if (!DisplayServerNamed()) {
         error = "no display server: DISPLAY and WAYLAND_DISPLAY are unset";
         return nullptr;
     }

@@ -18,6 +18,9 @@
 
 namespace host {
 
+// DISPLAY or WAYLAND_DISPLAY names a display server a window could open on.
+bool DisplayServerNamed();
+
 // Where a picture goes in a window of the given size: the tallest 4:3
 // rectangle that fits, centred.
 SDL_Rect PictureRectangle(int windowWidth, int windowHeight);

@@ -44,28 +44,6 @@ uint8_t NavigationScanCode(SDL_Scancode position)
 }
 // clang-format on
 
-// clang-format off
-// The BIOS key of a key with a meaning of its own, 0 for the others.
-uint16_t OwnBiosKey(SDL_Scancode position, uint8_t scanCode)
-{
-    switch (position) {
-    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return HostKey::Press(scanCode, 0x0D).BiosKey;
-    case SDL_SCANCODE_ESCAPE: return HostKey::Press(scanCode, 0x1B).BiosKey;
-    case SDL_SCANCODE_BACKSPACE: return HostKey::Press(scanCode, 0x08).BiosKey;
-    case SDL_SCANCODE_TAB: return HostKey::Press(scanCode, 0x09).BiosKey;
-    case SDL_SCANCODE_INSERT: case SDL_SCANCODE_HOME: case SDL_SCANCODE_PAGEUP: case SDL_SCANCODE_DELETE:
-    case SDL_SCANCODE_END: case SDL_SCANCODE_PAGEDOWN: case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_LEFT:
-    case SDL_SCANCODE_DOWN: case SDL_SCANCODE_UP:
-        return HostKey::Extended(scanCode).BiosKey;
-    default: break;
-    }
-    if (position >= SDL_SCANCODE_F1 && position <= SDL_SCANCODE_F12) {
-        return HostKey::Extended(scanCode).BiosKey;
-    }
-    return 0;
-}
-// clang-format on
-
 bool IsLetter(SDL_Scancode position)
 {
     return position >= SDL_SCANCODE_A && position <= SDL_SCANCODE_Z;
@@ -108,7 +86,7 @@ WindowKeyboard::Action WindowKeyboard::KeyDown(const SDL_Keysym& key, std::vecto
     if (scanCode == 0) {
         return Action::None;
     }
-    uint16_t biosKey = OwnBiosKey(key.scancode, scanCode);
+    uint16_t biosKey = ScanCode::OwnBiosKey(scanCode);
     if (biosKey == 0 && IsLetter(key.scancode) && (ctrl || alt)) {
         const auto letter = static_cast<uint8_t>(key.scancode - SDL_SCANCODE_A + 1);
         biosKey = static_cast<uint16_t>(scanCode << 8 | (ctrl ? letter : 0));
