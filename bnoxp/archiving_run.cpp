@@ -1,6 +1,7 @@
 #include "bnoxp/archiving_run.h"
 
-#include "bnoxp/archive_check.h"
+#include "bnoxp/archive_check/archive_check.h"
+#include "bnoxp/kept_file_line.h"
 #include "bnoxp/directory_scan.h"
 #include "bnoxp/environment.h"
 #include "bnoxp/settings.h"

@@ -1,10 +1,8 @@
 #pragma once
 // How the archiving run names an entry's archive and builds its packing line.
+#include "bnoxp/archive_check/dos_file_names.h"
 #include "machine/short_string.h"
 
-using FileName = ShortString<12>;
-// A cut name (up to 12) followed by the archive extension (up to 15).
-using ArchiveName = ShortString<27>;
 using PackLineText = ShortString<50>;
 
 // Removes the four characters that end the name (the dot and a three-letter

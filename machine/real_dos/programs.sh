@@ -16,7 +16,7 @@ picture="$out/generated/advert_picture.cpp"
 pids=()
 "$here/link.sh" com "$out/ADVERT.COM" -- "$top"/advert/*.cpp "$picture" & pids+=($!)
 "$here/link.sh" com "$out/INTRO.COM" -- "$top"/intro/*.cpp & pids+=($!)
-"$here/link.sh" exe "$out/B-NOXP.EXE" -- "$top"/bnoxp/*.cpp & pids+=($!)
+"$here/link.sh" exe "$out/B-NOXP.EXE" -- "$top"/bnoxp/*.cpp "$top"/bnoxp/archive_check/*.cpp & pids+=($!)
 for pid in "${pids[@]}"; do
     wait "$pid"
 done

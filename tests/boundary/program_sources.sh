@@ -24,7 +24,7 @@ done
 flags=("${program_cxxflags[@]}" -mgeneral-regs-only -I "$top/machine/real_dos/include" -I "$work/tree")
 
 cd "$work/tree"
-files=(advert/*.cpp advert/*.h intro/*.cpp intro/*.h bnoxp/*.cpp bnoxp/*.h machine/portable/*.cpp machine/portable/*.h machine/*.h)
+files=(advert/*.cpp advert/*.h intro/*.cpp intro/*.h bnoxp/*.cpp bnoxp/*.h bnoxp/archive_check/*.cpp bnoxp/archive_check/*.h machine/portable/*.cpp machine/portable/*.h machine/*.h)
 status=0
 
 if grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^>"]*host/' "${files[@]}"; then

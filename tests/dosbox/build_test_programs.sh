@@ -19,7 +19,7 @@ pids=()
     "$top"/advert/*.cpp "$out/generated/advert_picture.cpp" "$here/stops/advert_stops.cpp" "${stops[@]}" & pids+=($!)
 "$link" com "$out/INTSTOP.COM" "${dump[@]}" --wrap _Z9CopyFrame10FarPointerS_ -- \
     "$top"/intro/*.cpp "$here/stops/intro_stops.cpp" "${stops[@]}" & pids+=($!)
-"$link" exe "$out/BNOXPDMP.EXE" "${dump[@]}" -- "$top"/bnoxp/*.cpp "${dumps[@]}" & pids+=($!)
+"$link" exe "$out/BNOXPDMP.EXE" "${dump[@]}" -- "$top"/bnoxp/*.cpp "$top"/bnoxp/archive_check/*.cpp "${dumps[@]}" & pids+=($!)
 "$link" com "$out/HELLO.COM" "${dump[@]}" -- "$here/hello/hello.cpp" "${dumps[@]}" & pids+=($!)
 "$link" com "$out/FONTPTR.COM" -- "$here/font/font_pointer.cpp" & pids+=($!)
 "$link" com "$out/PKZIP.COM" -- "$here/pkzip/pkzip.cpp" "$here/support/dos_files.cpp" & pids+=($!)

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/bnoxp/damaged_archive.h"
+#include "tests/archive_check/damaged_archive.h"
 #include "tests/dosbox/dosbox_run.h"
 #include "tests/support/file_contents.h"
 

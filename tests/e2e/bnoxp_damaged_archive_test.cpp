@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/bnoxp/damaged_archive.h"
+#include "tests/archive_check/damaged_archive.h"
 #include "tests/support/child_process.h"
 #include "tests/support/output_lines.h"
 #include "tests/support/test_folder.h"

@@ -1,4 +1,4 @@
-#include "bnoxp/archive_entry.h"
+#include "bnoxp/archive_check/archive_entry.h"
 
 EntrySearch WithEntry(EntrySearch sofar, bool nameMatches)
 {

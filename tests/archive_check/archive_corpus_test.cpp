@@ -1,4 +1,4 @@
-// Replays the archive fuzzer's corpus (tests/bnoxp/archive_fuzz/corpus): real
+// Replays the archive fuzzer's corpus (tests/archive_check/archive_fuzz/corpus): real
 // archives of REPORT.TXT and the inputs that once made the check fail. Each
 // file's name begins with the verdict it must get, and every archive the check
 // holds must be given back by the real unpacker, unzip or arj (the fuzz check
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/bnoxp/archive_fuzz_check.h"
+#include "tests/archive_check/archive_fuzz_check.h"
 #include "tests/support/test_folder.h"
 
 namespace {
@@ -77,7 +77,7 @@ int ReplayFolder(const std::filesystem::path& corpus, bool verdictInName)
 TEST(ArchiveCorpusTest, EachArchiveGetsItsVerdictAndTheHeldOnesUnpack)
 {
     ASSERT_FALSE(bnoxp_test::FuzzSourceContents().empty());
-    ReplayFolder(NOXP_SOURCE_DIR "/tests/bnoxp/archive_fuzz/corpus", true);
+    ReplayFolder(NOXP_SOURCE_DIR "/tests/archive_check/archive_fuzz/corpus", true);
 }
 
 // A fuzzer's own corpus, e.g. after a long run: ARCHIVE_FUZZ_CORPUS=FOLDER.

@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "tests/bnoxp/archive_fuzz_check.h"
-#include "tests/bnoxp/archive_fuzz_mutator.h"
+#include "tests/archive_check/archive_fuzz_check.h"
+#include "tests/archive_check/archive_fuzz_mutator.h"
 
 namespace {
 

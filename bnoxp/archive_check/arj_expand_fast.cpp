@@ -2,9 +2,9 @@
 // upwards, each one bit before it doubling the range, is 0 for a literal
 // (eight bits follow) or a match length less 2; a distance code works the
 // same way from 9 bits up.
-#include "bnoxp/archive_input.h"
-#include "bnoxp/data_check.h"
-#include "bnoxp/source_match.h"
+#include "bnoxp/archive_check/archive_input.h"
+#include "bnoxp/archive_check/data_check.h"
+#include "bnoxp/archive_check/source_match.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "bnoxp/file_reading.h"
+#include "bnoxp/archive_check/file_reading.h"
 
 #include "machine/dos.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bnoxp/archive_check.h"
+#include "bnoxp/archive_check/archive_check.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_folder.h"
 #include "tests/support/case_name.h"

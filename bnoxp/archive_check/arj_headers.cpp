@@ -5,9 +5,9 @@
 // part of a file header holds the flags (+4), method (+5), type (+6), packed
 // size (+12), original size (+16) and CRC-32 (+20); the name follows the
 // fixed part.
-#include "bnoxp/archive_entry.h"
-#include "bnoxp/crc32.h"
-#include "bnoxp/file_reading.h"
+#include "bnoxp/archive_check/archive_entry.h"
+#include "bnoxp/archive_check/crc32.h"
+#include "bnoxp/archive_check/file_reading.h"
 
 namespace {
 

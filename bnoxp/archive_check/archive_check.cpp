@@ -1,9 +1,8 @@
-#include "bnoxp/archive_check.h"
+#include "bnoxp/archive_check/archive_check.h"
 
-#include "bnoxp/archive_entry.h"
-#include "bnoxp/entry_data.h"
-#include "bnoxp/file_reading.h"
-#include "machine/console.h"
+#include "bnoxp/archive_check/archive_entry.h"
+#include "bnoxp/archive_check/entry_data.h"
+#include "bnoxp/archive_check/file_reading.h"
 #include "machine/dos.h"
 
 namespace {
@@ -59,37 +58,6 @@ ArchiveCheck CheckOpenArchive(uint16_t archive, uint16_t source, const FileName&
     return CheckOf(CheckEntryData(archive, source, sourceSize, place));
 }
 
-// The line: the file's name, then the reason around the archive's name.
-struct Reason {
-    const char* Before;
-    const char* After;
-};
-
-Reason ReasonOf(ArchiveCheck check)
-{
-    switch (check) {
-    case ArchiveCheck::Holds:
-        break;
-    case ArchiveCheck::SourceUnreadable:
-        return {" kept: it could not be read to compare it with ", ""};
-    case ArchiveCheck::ArchiveMissing:
-        return {" kept: no archive named ", ""};
-    case ArchiveCheck::ArchiveUnreadable:
-        return {" kept: cannot read the archive ", ""};
-    case ArchiveCheck::ArchiveDamaged:
-        return {" kept: ", " is damaged"};
-    case ArchiveCheck::EntryMissing:
-        return {" kept: not found in ", ""};
-    case ArchiveCheck::EntryTwice:
-        return {" kept: ", " holds it more than once"};
-    case ArchiveCheck::DataDiffers:
-        return {" kept: the data in ", " does not match the file"};
-    case ArchiveCheck::CannotCompare:
-        return {" kept: cannot compare it with ", " (method or size)"};
-    }
-    return {" kept: ", ""};
-}
-
 }  // namespace
 
 ArchiveCheck CheckArchiveHolds(const ArchiveName& archiveName, const FileName& fileName)
@@ -109,14 +77,4 @@ ArchiveCheck CheckArchiveHolds(const ArchiveName& archiveName, const FileName& f
     }
     DosClose(source);
     return check;
-}
-
-void ReportKeptFile(const FileName& fileName, const ArchiveName& archiveName, ArchiveCheck check)
-{
-    Reason reason = ReasonOf(check);
-    WriteText(fileName);
-    WriteText(reason.Before);
-    WriteText(archiveName);
-    WriteText(reason.After);
-    WriteLineEnd();
 }

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <string>
 
-#include "bnoxp/archive_check.h"
+#include "bnoxp/archive_check/archive_check.h"
 
 namespace bnoxp_test {
 
-// The file that every archive is checked against: tests/bnoxp/archive_fuzz/REPORT.TXT.
+// The file that every archive is checked against: tests/archive_check/archive_fuzz/REPORT.TXT.
 inline constexpr char FuzzSourceName[] = "REPORT.TXT";
 inline constexpr char FuzzArchiveName[] = "REPORT.ZIP";  // the check goes by the bytes, not the name
 std::string FuzzSourceContents();

@@ -5,9 +5,9 @@
 // size (+24), name (+46) and local header offset (+42). The archive is one
 // disk: both disk numbers in the end record are 0, and the directory fills
 // exactly the space up to the end record, as unzip requires.
-#include "bnoxp/archive_entry.h"
-#include "bnoxp/file_reading.h"
-#include "bnoxp/zip_local_header.h"
+#include "bnoxp/archive_check/archive_entry.h"
+#include "bnoxp/archive_check/file_reading.h"
+#include "bnoxp/archive_check/zip_local_header.h"
 
 namespace {
 

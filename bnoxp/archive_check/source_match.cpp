@@ -1,7 +1,7 @@
-#include "bnoxp/source_match.h"
+#include "bnoxp/archive_check/source_match.h"
 
-#include "bnoxp/crc32.h"
-#include "bnoxp/file_reading.h"
+#include "bnoxp/archive_check/crc32.h"
+#include "bnoxp/archive_check/file_reading.h"
 
 namespace {
 

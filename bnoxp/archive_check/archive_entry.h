@@ -2,7 +2,7 @@
 // Where an archive keeps the entry of a file, found through its headers.
 #include <cstdint>
 
-#include "bnoxp/pack_line.h"
+#include "bnoxp/archive_check/dos_file_names.h"
 
 enum class PackMethod : uint8_t {
     Stored,

@@ -1,4 +1,4 @@
-#include "bnoxp/huffman_code.h"
+#include "bnoxp/archive_check/huffman_code.h"
 
 bool BuildCodeInto(uint16_t* count, uint16_t* symbol, const uint8_t* lengths, uint16_t n)
 {

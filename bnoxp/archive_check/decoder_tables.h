@@ -4,7 +4,7 @@
 // the 8 KiB stack).
 #include <cstdint>
 
-#include "bnoxp/huffman_code.h"
+#include "bnoxp/archive_check/huffman_code.h"
 
 struct DeflateTables {
     HuffmanCode<288> Literals;

@@ -3,9 +3,9 @@
 // length (+28); the name follows at +30, then the extra field, then the data.
 // An extra field is a series of blocks (an id, a size, that many bytes) that
 // must fill it exactly, or unzip refuses the entry.
-#include "bnoxp/zip_local_header.h"
+#include "bnoxp/archive_check/zip_local_header.h"
 
-#include "bnoxp/file_reading.h"
+#include "bnoxp/archive_check/file_reading.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // header tells: unzip goes by the one, this program by both.
 #include <cstdint>
 
-#include "bnoxp/archive_entry.h"
+#include "bnoxp/archive_check/archive_entry.h"
 
 inline constexpr uint16_t CentralHeaderSize = 46;
 

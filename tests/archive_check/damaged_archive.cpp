@@ -1,4 +1,4 @@
-#include "tests/bnoxp/damaged_archive.h"
+#include "tests/archive_check/damaged_archive.h"
 
 #include <zlib.h>
 

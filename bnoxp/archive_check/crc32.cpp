@@ -1,4 +1,4 @@
-#include "bnoxp/crc32.h"
+#include "bnoxp/archive_check/crc32.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Deflate (RFC 1951): stored, fixed-code and dynamic-code blocks.
-#include "bnoxp/archive_input.h"
-#include "bnoxp/data_check.h"
-#include "bnoxp/decoder_tables.h"
-#include "bnoxp/huffman_code.h"
-#include "bnoxp/source_match.h"
+#include "bnoxp/archive_check/archive_input.h"
+#include "bnoxp/archive_check/data_check.h"
+#include "bnoxp/archive_check/decoder_tables.h"
+#include "bnoxp/archive_check/huffman_code.h"
+#include "bnoxp/archive_check/source_match.h"
 
 namespace {
 

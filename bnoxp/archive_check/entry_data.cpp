@@ -1,8 +1,8 @@
-#include "bnoxp/entry_data.h"
+#include "bnoxp/archive_check/entry_data.h"
 
-#include "bnoxp/archive_input.h"
-#include "bnoxp/decoder_tables.h"
-#include "bnoxp/source_match.h"
+#include "bnoxp/archive_check/archive_input.h"
+#include "bnoxp/archive_check/decoder_tables.h"
+#include "bnoxp/archive_check/source_match.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/bnoxp/archive_fuzz_check.h"
+#include "tests/archive_check/archive_fuzz_check.h"
 
 #include <minizip/unzip.h>
 #include <sys/wait.h>
@@ -10,7 +10,7 @@
 #include <iterator>
 #include <memory>
 
-#include "bnoxp/pack_line.h"
+#include "bnoxp/archive_check/dos_file_names.h"
 
 namespace bnoxp_test {
 namespace {
@@ -109,7 +109,7 @@ bool ArjGivesBack(const std::string& expected)
 
 std::string FuzzSourceContents()
 {
-    return ReadWhole(NOXP_SOURCE_DIR "/tests/bnoxp/archive_fuzz/REPORT.TXT");
+    return ReadWhole(NOXP_SOURCE_DIR "/tests/archive_check/archive_fuzz/REPORT.TXT");
 }
 
 FuzzVerdict CheckFuzzedArchive(const uint8_t* data, size_t size)

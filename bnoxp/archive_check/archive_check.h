@@ -5,7 +5,7 @@
 // (sizes, CRC-32, for ARJ the header CRCs) agreeing.
 #include <cstdint>
 
-#include "bnoxp/pack_line.h"
+#include "bnoxp/archive_check/dos_file_names.h"
 
 enum class ArchiveCheck : uint8_t {
     Holds,
@@ -20,6 +20,3 @@ enum class ArchiveCheck : uint8_t {
 };
 
 ArchiveCheck CheckArchiveHolds(const ArchiveName& archiveName, const FileName& fileName);
-
-// One line: the file was kept, and why.
-void ReportKeptFile(const FileName& fileName, const ArchiveName& archiveName, ArchiveCheck check);

@@ -1,4 +1,4 @@
-#include "tests/bnoxp/archive_fuzz_mutator.h"
+#include "tests/archive_check/archive_fuzz_mutator.h"
 
 #include <zlib.h>
 

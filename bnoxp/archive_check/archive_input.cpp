@@ -1,6 +1,6 @@
-#include "bnoxp/archive_input.h"
+#include "bnoxp/archive_check/archive_input.h"
 
-#include "bnoxp/file_reading.h"
+#include "bnoxp/archive_check/file_reading.h"
 
 namespace {
 

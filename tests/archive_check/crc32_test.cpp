@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "bnoxp/crc32.h"
+#include "bnoxp/archive_check/crc32.h"
 
 namespace {
 

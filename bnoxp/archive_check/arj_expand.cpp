@@ -2,11 +2,11 @@
 // the packer searched). The data is a series of blocks, each a 16-bit count
 // of codes and three Huffman codes: one for the lengths of the other two, one
 // for literals and match lengths (510 symbols), one for distances (17).
-#include "bnoxp/archive_input.h"
-#include "bnoxp/data_check.h"
-#include "bnoxp/decoder_tables.h"
-#include "bnoxp/huffman_code.h"
-#include "bnoxp/source_match.h"
+#include "bnoxp/archive_check/archive_input.h"
+#include "bnoxp/archive_check/data_check.h"
+#include "bnoxp/archive_check/decoder_tables.h"
+#include "bnoxp/archive_check/huffman_code.h"
+#include "bnoxp/archive_check/source_match.h"
 
 namespace {
 
