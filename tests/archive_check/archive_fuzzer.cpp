@@ -3,7 +3,7 @@
 // check runs inside that folder; libFuzzer's own files (corpus, crashes) stay
 // where the caller's paths say. With ARCHIVE_FUZZ_HELD=FOLDER, a sample of
 // the archives held goes there, for the real unpackers to confirm
-// (ARCHIVE_FUZZ_CORPUS in bnoxp_tests).
+// (ARCHIVE_FUZZ_CORPUS in archive_check_tests).
 #include <fcntl.h>
 #include <unistd.h>
 
