@@ -1,4 +1,5 @@
-// INT 21h AH=3Dh (read only), 3Fh, 42h and 3Eh over host file descriptors.
+// INT 21h AH=3Dh (read only), 3Fh, 42h and 3Eh over host file descriptors,
+// read through a buffer of each handle's own (read_ahead_file.h).
 // Handles start at 5, after the five that DOS opens for every program.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,13 +10,14 @@
 
 #include "machine/dos.h"
 #include "machine/host/dos_services/dos_services.h"
+#include "machine/host/dos_services/read_ahead_file.h"
 
 namespace {
 
 constexpr uint16_t FirstHandle = 5;
 constexpr uint8_t InvalidFunction = 1;  // DOS's answer to a seek before the start
 
-std::map<uint16_t, int> OpenFiles;
+std::map<uint16_t, host::ReadAheadFile> OpenFiles;
 
 uint16_t FreeHandle()
 {
@@ -49,7 +51,7 @@ uint8_t DosOpenForReading(const char* name, uint16_t& handle)
         return DosError::AccessDenied;
     }
     handle = FreeHandle();
-    OpenFiles[handle] = descriptor;
+    OpenFiles.try_emplace(handle, descriptor);
     return DosError::None;
 }
 
@@ -62,7 +64,7 @@ uint8_t DosRead(uint16_t handle, void* buffer, uint16_t bytes, uint16_t& bytesRe
     }
     auto* to = static_cast<char*>(buffer);
     while (bytesRead < bytes) {
-        ssize_t got = read(file->second, to + bytesRead, bytes - bytesRead);
+        ssize_t got = file->second.Read(to + bytesRead, bytes - bytesRead);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -84,7 +86,7 @@ uint8_t DosSeek(uint16_t handle, int32_t offset, uint8_t origin, uint32_t& posit
         return DosError::InvalidHandle;
     }
     int whence = origin == SeekFromStart ? SEEK_SET : origin == SeekFromCurrent ? SEEK_CUR : SEEK_END;
-    off_t reached = lseek(file->second, offset, whence);
+    off_t reached = file->second.Seek(offset, whence);
     if (reached < 0 || reached > 0xFFFFFFFF) {
         return InvalidFunction;
     }
@@ -96,7 +98,6 @@ void DosClose(uint16_t handle)
 {
     auto file = OpenFiles.find(handle);
     if (file != OpenFiles.end()) {
-        close(file->second);
         OpenFiles.erase(file);
     }
 }

@@ -1,0 +1,85 @@
+#include "machine/host/dos_services/read_ahead_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace host {
+
+namespace {
+
+constexpr off_t FillAlignment = 4096;  // fills start on a page of the file
+
+}  // namespace
+
+ReadAheadFile::~ReadAheadFile()
+{
+    close(Descriptor);
+}
+
+off_t ReadAheadFile::Seek(off_t offset, int whence)
+{
+    off_t base = whence == SEEK_SET ? 0 : Position;
+    if (whence == SEEK_END) {
+        struct stat status {};
+        if (fstat(Descriptor, &status) != 0) {
+            return -1;
+        }
+        base = status.st_size;
+    }
+    if (offset < 0 && base < -offset) {
+        errno = EINVAL;
+        return -1;
+    }
+    Position = base + offset;
+    return Position;
+}
+
+ssize_t ReadAheadFile::Read(void* to, size_t bytes)
+{
+    if (bytes == 0) {
+        return 0;
+    }
+    if (!Holds(Position, bytes) && !Fill(Position)) {
+        return -1;
+    }
+    off_t end = Start + static_cast<off_t>(Length);
+    size_t served = Position < Start || Position >= end ? 0 : std::min(bytes, static_cast<size_t>(end - Position));
+    std::memcpy(to, Bytes.data() + (Position - Start), served);
+    Position += static_cast<off_t>(served);
+    return static_cast<ssize_t>(served);
+}
+
+bool ReadAheadFile::Holds(off_t position, size_t bytes) const
+{
+    return position >= Start && position + static_cast<off_t>(bytes) <= Start + static_cast<off_t>(Length);
+}
+
+bool ReadAheadFile::Fill(off_t around)
+{
+    Bytes.resize(Capacity);
+    off_t start = std::max<off_t>(0, around - Lookback);
+    start -= start % FillAlignment;
+    Start = start;
+    Length = 0;
+    while (Length < Capacity) {
+        ssize_t got = pread(Descriptor, Bytes.data() + Length, Capacity - Length, start + static_cast<off_t>(Length));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            Length = 0;
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        Length += static_cast<size_t>(got);
+    }
+    return true;
+}
+
+}  // namespace host
