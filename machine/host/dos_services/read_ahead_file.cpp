@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 namespace host {
 
@@ -48,7 +49,7 @@ ssize_t ReadAheadFile::Read(void* to, size_t bytes)
     }
     off_t end = Start + static_cast<off_t>(Length);
     size_t served = Position < Start || Position >= end ? 0 : std::min(bytes, static_cast<size_t>(end - Position));
-    std::memcpy(to, Bytes.data() + (Position - Start), served);
+    std::memcpy(to, Bytes.get() + (Position - Start), served);
     Position += static_cast<off_t>(served);
     return static_cast<ssize_t>(served);
 }
@@ -60,13 +61,16 @@ bool ReadAheadFile::Holds(off_t position, size_t bytes) const
 
 bool ReadAheadFile::Fill(off_t around)
 {
-    Bytes.resize(Capacity);
+    if (!Bytes) {
+        Bytes = std::make_unique_for_overwrite<uint8_t[]>(Capacity);
+    }
     off_t start = std::max<off_t>(0, around - Lookback);
     start -= start % FillAlignment;
     Start = start;
     Length = 0;
     while (Length < Capacity) {
-        ssize_t got = pread(Descriptor, Bytes.data() + Length, Capacity - Length, start + static_cast<off_t>(Length));
+        size_t wanted = Capacity - Length;
+        ssize_t got = pread(Descriptor, Bytes.get() + Length, wanted, start + static_cast<off_t>(Length));
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -74,10 +78,10 @@ bool ReadAheadFile::Fill(off_t around)
             Length = 0;
             return false;
         }
-        if (got == 0) {
-            break;
-        }
         Length += static_cast<size_t>(got);
+        if (static_cast<size_t>(got) < wanted) {
+            break;  // the end of the file, or a signal: a read beyond fills again
+        }
     }
     return true;
 }

@@ -11,7 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace host {
 
@@ -39,9 +39,9 @@ private:
 
     int Descriptor;
     off_t Position = 0;
-    off_t Start = 0;    // the file offset of Bytes[0]
-    size_t Length = 0;  // bytes of the file in Bytes
-    std::vector<uint8_t> Bytes;
+    off_t Start = 0;                   // the file offset of Bytes[0]
+    size_t Length = 0;                 // bytes of the file in Bytes
+    std::unique_ptr<uint8_t[]> Bytes;  // made at the first fill
 };
 
 }  // namespace host
