@@ -4,8 +4,6 @@
 
 namespace {
 
-// ARJ's own decoder keeps 16 bits ahead; one byte more is slack.
-constexpr uint8_t MostBytesPastEnd = 3;
 constexpr uint8_t ArjLookAheadBytes = 2;
 
 }  // namespace
@@ -20,79 +18,81 @@ void StartInput(ArchiveInput& input, uint16_t handle, uint32_t start, uint32_t p
     input.Failed = false;
 }
 
-bool NextByte(ArchiveInput& input, uint8_t& byte)
+bool RefillInput(ArchiveInput& input)
 {
-    if (input.Index == input.Length) {
-        if (input.Failed || input.Next == input.End) {
-            return false;
-        }
-        uint32_t left = input.End - input.Next;
-        input.Length = left < InputBlock ? static_cast<uint16_t>(left) : InputBlock;
-        input.Index = 0;
-        if (!ReadAt(input.Handle, input.Next, input.Bytes, input.Length)) {
-            input.Failed = true;
-            input.Length = 0;
-            return false;
-        }
-        input.Next += input.Length;
+    if (input.Failed || input.Next == input.End) {
+        return false;
     }
-    byte = input.Bytes[input.Index++];
+    uint32_t left = input.End - input.Next;
+    input.Length = left < InputBlock ? static_cast<uint16_t>(left) : InputBlock;
+    input.Index = 0;
+    if (!ReadAt(input.Handle, input.Next, input.Bytes, input.Length)) {
+        input.Failed = true;
+        input.Length = 0;
+        return false;
+    }
+    input.Next += input.Length;
     return true;
 }
 
-bool TakeBits(LowFirstBits& bits, uint8_t count, uint16_t& value)
+uint16_t TakeInputBytes(ArchiveInput& input, uint16_t most, const uint8_t*& bytes)
 {
-    while (bits.Count < count) {
-        uint8_t byte = 0;
-        if (!NextByte(*bits.Input, byte)) {
-            return false;
-        }
+    if (input.Index == input.Length && !RefillInput(input)) {
+        return 0;
+    }
+    uint16_t left = static_cast<uint16_t>(input.Length - input.Index);
+    uint16_t count = left < most ? left : most;
+    bytes = input.Bytes + input.Index;
+    input.Index = static_cast<uint16_t>(input.Index + count);
+    return count;
+}
+
+namespace {
+
+// A reader that keeps looking at bits beyond these stops.
+constexpr uint8_t MostZeroBytes = 8;
+
+// The next byte for a bit reader: the data's, else a zero past its end; false
+// on a read error, or once enough zeros were given.
+template <typename Bits>
+bool NextByteForBits(Bits& bits, uint8_t& byte)
+{
+    if (NextByte(*bits.Input, byte)) {
+        return true;
+    }
+    byte = 0;
+    if (bits.Input->Failed || bits.PastEnd == MostZeroBytes) {
+        return false;
+    }
+    ++bits.PastEnd;
+    return true;
+}
+
+}  // namespace
+
+void FillBits(LowFirstBits& bits)
+{
+    uint8_t byte = 0;
+    while (bits.Count <= 24 && NextByteForBits(bits, byte)) {
         bits.Held |= static_cast<uint32_t>(byte) << bits.Count;
         bits.Count = static_cast<uint8_t>(bits.Count + 8);
     }
-    value = static_cast<uint16_t>(bits.Held & ((1u << count) - 1));
-    bits.Held >>= count;
-    bits.Count = static_cast<uint8_t>(bits.Count - count);
-    return true;
 }
 
-bool NextBit(LowFirstBits& bits, uint16_t& bit)
+// Up to 24 bits, so that PeekBits shifts by less than 32 even for no bits.
+void FillBits(HighFirstBits& bits)
 {
-    return TakeBits(bits, 1, bit);
-}
-
-void DropToByte(LowFirstBits& bits)
-{
-    uint8_t odd = bits.Count & 7;
-    bits.Held >>= odd;
-    bits.Count = static_cast<uint8_t>(bits.Count - odd);
-}
-
-bool TakeBits(HighFirstBits& bits, uint8_t count, uint16_t& value)
-{
-    while (bits.Count < count) {
-        uint8_t byte = 0;
-        if (!NextByte(*bits.Input, byte)) {
-            if (bits.Input->Failed || ++bits.PastEnd > MostBytesPastEnd) {
-                return false;
-            }
-            byte = 0;
-        }
+    uint8_t byte = 0;
+    while (bits.Count <= 16 && NextByteForBits(bits, byte)) {
         bits.Held = (bits.Held << 8) | byte;
         bits.Count = static_cast<uint8_t>(bits.Count + 8);
     }
-    bits.Count = static_cast<uint8_t>(bits.Count - count);
-    value = static_cast<uint16_t>((bits.Held >> bits.Count) & ((1u << count) - 1));
-    return true;
 }
 
-bool NextBit(HighFirstBits& bits, uint16_t& bit)
+bool ArjReadAllData(const HighFirstBits& bits)
 {
-    return TakeBits(bits, 1, bit);
-}
-
-bool ArjReadAllData(const ArchiveInput& input)
-{
-    uint32_t left = (input.End - input.Next) + (input.Length - input.Index);
+    const ArchiveInput& input = *bits.Input;
+    // Whole bytes of the data taken in ahead of need count as not yet read.
+    uint32_t left = (input.End - input.Next) + (input.Length - input.Index) + DataBitsHeld(bits) / 8;
     return left <= ArjLookAheadBytes;
 }

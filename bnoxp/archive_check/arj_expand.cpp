@@ -20,6 +20,7 @@ constexpr uint16_t ZerosAfter = 3;
 constexpr uint16_t NoZeroRun = 0xFFFF;
 
 ArjTables& Codes = Tables.Arj;
+static_assert(sizeof Codes.Characters.Table >= CharacterSymbols);
 
 // Three bits give 0 to 6; 7 is followed by a one bit for each length more.
 bool ReadShortLength(HighFirstBits& bits, uint8_t& length)
@@ -43,9 +44,10 @@ bool ReadShortLength(HighFirstBits& bits, uint8_t& length)
 
 // How many code lengths follow. A count of 0 is followed by the one symbol
 // of a code that takes no bits; that code is built here.
-template <uint16_t Symbols>
-bool ReadLengthCount(HighFirstBits& bits, HuffmanCode<Symbols>& code, uint8_t countBits, uint16_t& count)
+template <typename Code>
+bool ReadLengthCount(HighFirstBits& bits, Code& code, uint8_t countBits, uint16_t& count)
 {
+    constexpr uint16_t Symbols = Code::SymbolCount;
     if (!TakeBits(bits, countBits, count)) {
         return false;
     }
@@ -61,9 +63,10 @@ bool ReadLengthCount(HighFirstBits& bits, HuffmanCode<Symbols>& code, uint8_t co
 }
 
 // A code read as plain lengths: the length code, and the distance code.
-template <uint16_t Symbols>
-bool ReadPlainCode(HighFirstBits& bits, HuffmanCode<Symbols>& code, uint8_t countBits, uint16_t zerosAfter)
+template <typename Code>
+bool ReadPlainCode(HighFirstBits& bits, Code& code, uint8_t* lengthOf, uint8_t countBits, uint16_t zerosAfter)
 {
+    constexpr uint16_t Symbols = Code::SymbolCount;
     uint16_t count = 0;
     if (!ReadLengthCount(bits, code, countBits, count)) {
         return false;
@@ -73,7 +76,7 @@ bool ReadPlainCode(HighFirstBits& bits, HuffmanCode<Symbols>& code, uint8_t coun
     }
     uint16_t i = 0;
     while (i < count) {
-        if (!ReadShortLength(bits, Codes.LengthOf[i++])) {
+        if (!ReadShortLength(bits, lengthOf[i++])) {
             return false;
         }
         if (i == zerosAfter) {
@@ -82,17 +85,18 @@ bool ReadPlainCode(HighFirstBits& bits, HuffmanCode<Symbols>& code, uint8_t coun
                 return false;
             }
             while (zeros-- > 0) {
-                Codes.LengthOf[i++] = 0;
+                lengthOf[i++] = 0;
             }
         }
     }
-    return BuildCode(code, Codes.LengthOf, i);
+    return BuildCode(code, lengthOf, i);
 }
 
 // The character code's lengths, coded by the length code: 0 is one zero,
 // 1 and 2 are runs of zeros, n above 2 is the length n - 2.
 bool ReadCharacterCode(HighFirstBits& bits)
 {
+    uint8_t* lengthOf = LengthsIn(Codes.Characters);
     uint16_t count = 0;
     if (!ReadLengthCount(bits, Codes.Characters, CharacterCountBits, count)) {
         return false;
@@ -107,7 +111,7 @@ bool ReadCharacterCode(HighFirstBits& bits)
             return false;
         }
         if (symbol > 2) {
-            Codes.LengthOf[i++] = static_cast<uint8_t>(symbol - 2);
+            lengthOf[i++] = static_cast<uint8_t>(symbol - 2);
             continue;
         }
         uint16_t zeros = 1;
@@ -122,16 +126,18 @@ bool ReadCharacterCode(HighFirstBits& bits)
             return false;
         }
         while (zeros-- > 0) {
-            Codes.LengthOf[i++] = 0;
+            lengthOf[i++] = 0;
         }
     }
-    return BuildCode(Codes.Characters, Codes.LengthOf, i);
+    return BuildCode(Codes.Characters, lengthOf, i);
 }
 
 bool ReadBlockCodes(HighFirstBits& bits)
 {
-    return ReadPlainCode(bits, Codes.Lengths, LengthCountBits, ZerosAfter) && ReadCharacterCode(bits) &&
-           ReadPlainCode(bits, Codes.Distances, DistanceCountBits, NoZeroRun);
+    // The length code's lengths go where the character code's go next.
+    return ReadPlainCode(bits, Codes.Lengths, LengthsIn(Codes.Characters), LengthCountBits, ZerosAfter) &&
+           ReadCharacterCode(bits) &&
+           ReadPlainCode(bits, Codes.Distances, LengthsIn(Codes.Distances), DistanceCountBits, NoZeroRun);
 }
 
 // Distance symbol 0 is distance 1; symbol n is 2^(n-1) plus n - 1 more bits, plus 1.
@@ -183,5 +189,5 @@ DataCheck ExpandArjInto(ArchiveInput& input, SourceMatch& match)
             return FailureOf(match);
         }
     }
-    return ArjReadAllData(input) ? DataCheck::Same : DataCheck::Damaged;
+    return ArjReadAllData(bits) ? DataCheck::Same : DataCheck::Damaged;
 }

@@ -61,5 +61,5 @@ DataCheck ExpandArjFastInto(ArchiveInput& input, SourceMatch& match)
             return FailureOf(match);
         }
     }
-    return ArjReadAllData(input) ? DataCheck::Same : DataCheck::Damaged;
+    return ArjReadAllData(bits) ? DataCheck::Same : DataCheck::Damaged;
 }

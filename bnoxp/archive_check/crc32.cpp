@@ -1,6 +1,15 @@
 #include "bnoxp/archive_check/crc32.h"
 
+// The register after a byte depends linearly on the register and the byte:
+// data fed from a register of 0 and the effect of as many zero bytes on the
+// register before add up (exclusive or). So four runs of 64 bytes are fed as
+// four independent chains, which a processor runs side by side, and joined by
+// the effect of 64 zero bytes, a 32-by-32 bit matrix: one table of 1 KiB and
+// one of 128 bytes.
 namespace {
+
+constexpr uint16_t LaneBytes = 64;
+constexpr uint16_t Lanes = 4;
 
 struct Crc32Table {
     uint32_t Entry[256];
@@ -21,12 +30,65 @@ constexpr Crc32Table MakeCrc32Table()
 
 constexpr Crc32Table Crc32Lookup = MakeCrc32Table();
 
+constexpr uint32_t Step(uint32_t running, uint8_t byte)
+{
+    return Crc32Lookup.Entry[(running ^ byte) & 0xFF] ^ (running >> 8);
+}
+
+// Column i: what LaneBytes zero bytes make of a register holding bit i alone.
+struct ZerosMatrix {
+    uint32_t Column[32];
+};
+
+constexpr ZerosMatrix MakeZerosMatrix()
+{
+    ZerosMatrix matrix{};
+    for (int bit = 0; bit < 32; ++bit) {
+        uint32_t value = 1u << bit;
+        for (uint16_t i = 0; i < LaneBytes; ++i) {
+            value = Step(value, 0);
+        }
+        matrix.Column[bit] = value;
+    }
+    return matrix;
+}
+
+constexpr ZerosMatrix LaneOfZeros = MakeZerosMatrix();
+
+uint32_t AfterLaneOfZeros(uint32_t running)
+{
+    uint32_t result = 0;
+    for (int bit = 0; bit < 32; ++bit) {
+        result ^= LaneOfZeros.Column[bit] & (0u - ((running >> bit) & 1));
+    }
+    return result;
+}
+
+uint32_t FeedLanes(uint32_t running, const uint8_t* bytes)
+{
+    uint32_t lane[Lanes] = {running, 0, 0, 0};
+    for (uint16_t i = 0; i < LaneBytes; ++i) {
+        for (uint16_t l = 0; l < Lanes; ++l) {
+            lane[l] = Step(lane[l], bytes[l * LaneBytes + i]);
+        }
+    }
+    running = lane[0];
+    for (uint16_t l = 1; l < Lanes; ++l) {
+        running = AfterLaneOfZeros(running) ^ lane[l];
+    }
+    return running;
+}
+
 }  // namespace
 
 uint32_t Crc32Update(uint32_t running, const uint8_t* bytes, uint16_t count)
 {
+    for (; count >= Lanes * LaneBytes; count = static_cast<uint16_t>(count - Lanes * LaneBytes)) {
+        running = FeedLanes(running, bytes);
+        bytes += Lanes * LaneBytes;
+    }
     for (uint16_t i = 0; i < count; ++i) {
-        running = Crc32Lookup.Entry[(running ^ bytes[i]) & 0xFF] ^ (running >> 8);
+        running = Step(running, bytes[i]);
     }
     return running;
 }

@@ -1,23 +1,23 @@
 #pragma once
 // The code tables of the decoders. Only one entry is decoded at a time, so
 // the deflate and the ARJ tables share one program-wide block of memory (not
-// the 8 KiB stack).
+// the 8 KiB stack). The codes of every symbol get a lookup table of their
+// most frequent, shortest codes; the codes of code lengths, read only at a
+// block's start, do not.
 #include <cstdint>
 
 #include "bnoxp/archive_check/huffman_code.h"
 
 struct DeflateTables {
-    HuffmanCode<288> Literals;
-    HuffmanCode<30> Distances;
+    TableCode<288, 9, true> Literals;
+    TableCode<30, 7, true> Distances;
     HuffmanCode<19> Lengths;
-    uint8_t LengthOf[288 + 30];
 };
 
 struct ArjTables {
-    HuffmanCode<510> Characters;  // 256 literals, match lengths 3 to 256
+    TableCode<510, 8, false> Characters;  // 256 literals, match lengths 3 to 256
     HuffmanCode<19> Lengths;
-    HuffmanCode<17> Distances;
-    uint8_t LengthOf[510];
+    TableCode<17, 6, false> Distances;
 };
 
 union DecoderTables {
@@ -26,3 +26,13 @@ union DecoderTables {
 };
 
 extern DecoderTables Tables;
+
+// Code lengths are read into the lookup table of the code built from them
+// (deflate's literal and distance lengths, one sequence, into the literal
+// code's, whose code is built last): building the code uses them up before
+// its table overwrites them.
+template <uint16_t Symbols, uint8_t TableBits, bool LowFirst>
+uint8_t* LengthsIn(TableCode<Symbols, TableBits, LowFirst>& code)
+{
+    return reinterpret_cast<uint8_t*>(code.Table);
+}

@@ -38,9 +38,9 @@ DataCheck FailureOf(const SourceMatch& match)
 
 DataCheck CopyStoredInto(ArchiveInput& input, SourceMatch& match)
 {
-    uint8_t byte = 0;
-    while (NextByte(input, byte)) {
-        if (!PutByte(match, byte)) {
+    const uint8_t* bytes = nullptr;
+    while (uint16_t count = TakeInputBytes(input, InputBlock, bytes)) {
+        if (!PutBytes(match, bytes, count)) {
             return DataCheck::Differs;
         }
     }

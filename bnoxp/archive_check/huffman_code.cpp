@@ -31,3 +31,32 @@ bool BuildCodeInto(uint16_t* count, uint16_t* symbol, const uint8_t* lengths, ui
     }
     return true;
 }
+
+int16_t WalkCode(const uint16_t* count, const uint16_t* symbol, uint16_t next, bool lowFirst, uint8_t& length)
+{
+    uint16_t value = 0;  // the code so far, first bit highest
+    uint16_t first = 0;  // the first code of the current length
+    uint16_t index = 0;  // its place in `symbol`
+    for (length = 1; length <= LongestCode; ++length) {
+        uint8_t shift = static_cast<uint8_t>(lowFirst ? length - 1 : LongestCode - length);
+        value = static_cast<uint16_t>(value | ((next >> shift) & 1));
+        if (value - first < count[length]) {
+            return static_cast<int16_t>(symbol[index + (value - first)]);
+        }
+        index = static_cast<uint16_t>(index + count[length]);
+        first = static_cast<uint16_t>((first + count[length]) << 1);
+        value = static_cast<uint16_t>(value << 1);
+    }
+    return -1;
+}
+
+// Each index walked as the bits it stands for, followed by zeros.
+void BuildTableInto(uint16_t* table, uint8_t tableBits, bool lowFirst, const uint16_t* count, const uint16_t* symbol)
+{
+    for (uint16_t i = 0; i < (1u << tableBits); ++i) {
+        uint8_t length = 0;
+        uint16_t next = lowFirst ? i : static_cast<uint16_t>(i << (LongestCode - tableBits));
+        int16_t found = WalkCode(count, symbol, next, lowFirst, length);
+        table[i] = found >= 0 && length <= tableBits ? TableEntry(static_cast<uint16_t>(found), length) : 0;
+    }
+}

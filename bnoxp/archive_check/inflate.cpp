@@ -27,6 +27,12 @@ constexpr uint8_t LengthCodeOrder[LengthCodeSymbols] = {16, 17, 18, 0, 8,  7, 9,
                                                         11, 4,  12, 3, 13, 2, 14, 1, 15};
 
 DeflateTables& Codes = Tables.Deflate;
+// Both lists of lengths, one after the other.
+uint8_t* LengthOf()
+{
+    return LengthsIn(Codes.Literals);
+}
+static_assert(sizeof Codes.Literals.Table >= LiteralSymbols + DistanceSymbols);
 
 DataCheck StoredBlock(LowFirstBits& bits, SourceMatch& match)
 {
@@ -36,14 +42,24 @@ DataCheck StoredBlock(LowFirstBits& bits, SourceMatch& match)
     if (!TakeBits(bits, 16, length) || !TakeBits(bits, 16, check) || length != static_cast<uint16_t>(~check)) {
         return DataCheck::Damaged;
     }
-    for (uint16_t i = 0; i < length; ++i) {
+    // Whole bytes the bit reader holds come first, then the data's own.
+    for (; length > 0 && DataBitsHeld(bits) >= 8; --length) {
         uint16_t byte = 0;
-        if (!TakeBits(bits, 8, byte)) {
-            return DataCheck::Damaged;
-        }
+        TakeBits(bits, 8, byte);
         if (!PutByte(match, static_cast<uint8_t>(byte))) {
             return DataCheck::Differs;
         }
+    }
+    const uint8_t* bytes = nullptr;
+    while (length > 0) {
+        uint16_t count = TakeInputBytes(*bits.Input, length, bytes);
+        if (count == 0) {
+            return DataCheck::Damaged;
+        }
+        if (!PutBytes(match, bytes, count)) {
+            return DataCheck::Differs;
+        }
+        length = static_cast<uint16_t>(length - count);
     }
     return DataCheck::Same;
 }
@@ -51,7 +67,7 @@ DataCheck StoredBlock(LowFirstBits& bits, SourceMatch& match)
 void FillLengths(uint16_t from, uint16_t to, uint8_t length)
 {
     for (uint16_t s = from; s < to; ++s) {
-        Codes.LengthOf[s] = length;
+        LengthOf()[s] = length;
     }
 }
 
@@ -64,8 +80,8 @@ bool FixedCodes()
     FillLengths(256, 280, 7);
     FillLengths(280, LiteralSymbols, 8);
     FillLengths(LiteralSymbols, LiteralSymbols + DistanceSymbols, 5);
-    return BuildCode(Codes.Literals, Codes.LengthOf, LiteralSymbols) &&
-           BuildCode(Codes.Distances, Codes.LengthOf + LiteralSymbols, DistanceSymbols);
+    return BuildCode(Codes.Distances, LengthOf() + LiteralSymbols, DistanceSymbols) &&
+           BuildCode(Codes.Literals, LengthOf(), LiteralSymbols);
 }
 
 // Code lengths 16 (repeat the last), 17 and 18 (runs of zeros) spread over
@@ -79,7 +95,7 @@ bool ReadCodeLengths(LowFirstBits& bits, uint16_t total)
             return false;
         }
         if (symbol < 16) {
-            Codes.LengthOf[i++] = static_cast<uint8_t>(symbol);
+            LengthOf()[i++] = static_cast<uint8_t>(symbol);
             continue;
         }
         uint16_t repeat = 0;
@@ -87,7 +103,7 @@ bool ReadCodeLengths(LowFirstBits& bits, uint16_t total)
         bool ok = true;
         if (symbol == 16) {
             ok = i > 0 && TakeBits(bits, 2, repeat);
-            value = i > 0 ? Codes.LengthOf[i - 1] : 0;
+            value = i > 0 ? LengthOf()[i - 1] : 0;
             repeat = static_cast<uint16_t>(repeat + 3);
         } else if (symbol == 17) {
             ok = TakeBits(bits, 3, repeat);
@@ -100,7 +116,7 @@ bool ReadCodeLengths(LowFirstBits& bits, uint16_t total)
             return false;
         }
         while (repeat-- > 0) {
-            Codes.LengthOf[i++] = value;
+            LengthOf()[i++] = value;
         }
     }
     return true;
@@ -129,9 +145,9 @@ bool DynamicCodes(LowFirstBits& bits)
         lengthCodeLengths[LengthCodeOrder[i]] = static_cast<uint8_t>(length);
     }
     return BuildCode(Codes.Lengths, lengthCodeLengths, LengthCodeSymbols) &&
-           ReadCodeLengths(bits, static_cast<uint16_t>(literals + distances)) && Codes.LengthOf[EndOfBlock] != 0 &&
-           BuildCode(Codes.Literals, Codes.LengthOf, literals) &&
-           BuildCode(Codes.Distances, Codes.LengthOf + literals, distances);
+           ReadCodeLengths(bits, static_cast<uint16_t>(literals + distances)) && LengthOf()[EndOfBlock] != 0 &&
+           BuildCode(Codes.Distances, LengthOf() + literals, distances) &&
+           BuildCode(Codes.Literals, LengthOf(), literals);
 }
 
 DataCheck CodedBlock(LowFirstBits& bits, SourceMatch& match)
@@ -170,7 +186,7 @@ DataCheck CodedBlock(LowFirstBits& bits, SourceMatch& match)
 
 DataCheck InflateInto(ArchiveInput& input, SourceMatch& match)
 {
-    LowFirstBits bits{&input, 0, 0};
+    LowFirstBits bits{&input, 0, 0, 0};
     uint16_t last = 0;
     do {
         uint16_t type = 0;

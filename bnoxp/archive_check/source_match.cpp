@@ -5,16 +5,40 @@
 
 namespace {
 
-bool Load(SourceCache& cache, const SourceMatch& match, uint32_t offset)
+uint16_t Least(uint16_t a, uint16_t b)
 {
-    cache.Start = offset - offset % SourceBlock;
-    uint32_t left = match.Size - cache.Start;
-    cache.Length = left < SourceBlock ? static_cast<uint16_t>(left) : SourceBlock;
+    return a < b ? a : b;
+}
+
+// `bytes` (at most a block) of the source from `offset` on, fewer at its end.
+bool Load(SourceCache& cache, const SourceMatch& match, uint32_t offset, uint16_t bytes)
+{
+    cache.Start = offset;
+    uint32_t left = match.Size - offset;
+    cache.Length = left < bytes ? static_cast<uint16_t>(left) : bytes;
     if (!ReadAt(match.Handle, cache.Start, cache.Bytes, cache.Length)) {
         cache.Length = 0;
         return false;
     }
     return true;
+}
+
+// Where the source at `from` (before Produced) lies cached, and how many of
+// its bytes; when neither cache holds it, Behind is loaded with the `wanted`
+// bytes from there: a back-reference rarely lands where the last one did.
+const uint8_t* CachedSource(SourceMatch& match, uint32_t from, uint16_t wanted, uint16_t& available)
+{
+    SourceCache* cache = &match.Ahead;
+    if (from < match.Ahead.Start) {
+        cache = &match.Behind;
+        bool cached = from >= cache->Start && from - cache->Start < cache->Length;
+        if (!cached && !Load(*cache, match, from, Least(wanted, SourceBlock))) {
+            return nullptr;
+        }
+    }
+    uint16_t offset = static_cast<uint16_t>(from - cache->Start);
+    available = static_cast<uint16_t>(cache->Length - offset);
+    return cache->Bytes + offset;
 }
 
 }  // namespace
@@ -32,44 +56,85 @@ void StartMatch(SourceMatch& match, uint16_t handle, uint32_t size)
     match.Behind.Length = 0;
 }
 
-bool PutByte(SourceMatch& match, uint8_t byte)
+bool LeaveSource(SourceMatch& match)
 {
-    if (match.Differs || match.Produced == match.Size) {
-        match.Differs = true;
-        return false;
+    match.Differs = true;
+    match.Ahead.Start = match.Produced;
+    match.Ahead.Length = 0;
+    return false;
+}
+
+bool NextAhead(SourceMatch& match)
+{
+    if (match.Differs || match.Produced == match.Size || !Load(match.Ahead, match, match.Produced, SourceBlock)) {
+        return LeaveSource(match);
     }
-    SourceCache& ahead = match.Ahead;
-    if (match.Produced == ahead.Start + ahead.Length) {
-        if (!Load(ahead, match, match.Produced)) {
-            match.Differs = true;
-            return false;
-        }
-        match.Crc32 = Crc32Update(match.Crc32, ahead.Bytes, ahead.Length);
-    }
-    if (ahead.Bytes[match.Produced - ahead.Start] != byte) {
-        match.Differs = true;
-        return false;
-    }
-    ++match.Produced;
+    match.Crc32 = Crc32Update(match.Crc32, match.Ahead.Bytes, match.Ahead.Length);
     return true;
 }
 
+namespace {
+
+// Compares up to `count` bytes with the source at Produced, as far as Ahead
+// holds it, and passes them: `count` becomes how many; false on a difference.
+bool ComparePart(SourceMatch& match, const uint8_t* bytes, uint16_t& count)
+{
+    uint16_t at = 0;
+    if (!AheadAtProduced(match, at)) {
+        return false;
+    }
+    count = Least(count, static_cast<uint16_t>(match.Ahead.Length - at));
+    const uint8_t* source = match.Ahead.Bytes + at;
+    for (uint16_t i = 0; i < count; ++i) {
+        if (source[i] != bytes[i]) {
+            match.Produced += i;
+            return LeaveSource(match);
+        }
+    }
+    match.Produced += count;
+    return true;
+}
+
+}  // namespace
+
+bool PutBytes(SourceMatch& match, const uint8_t* bytes, uint16_t count)
+{
+    while (count > 0) {
+        uint16_t part = count;
+        if (!ComparePart(match, bytes, part)) {
+            return false;
+        }
+        bytes += part;
+        count = static_cast<uint16_t>(count - part);
+    }
+    return true;
+}
+
+// The output so far is the source's, so the bytes repeated are the source's
+// from `distance` back: the source is compared with itself, a run at a time.
+// Where the run overlaps what it repeats, the bytes it compares with were
+// compared before.
 bool CopyBack(SourceMatch& match, uint32_t distance, uint16_t length)
 {
     if (distance == 0 || distance > match.Produced) {
         return false;
     }
-    for (uint16_t i = 0; i < length; ++i) {
-        uint32_t from = match.Produced - distance;
-        SourceCache& cache = from >= match.Ahead.Start ? match.Ahead : match.Behind;
-        bool cached = from >= cache.Start && from - cache.Start < cache.Length;
-        if (!cached && !Load(cache, match, from)) {
-            match.Differs = true;
+    while (length > 0) {
+        uint16_t at = 0;
+        uint16_t part = 0;
+        // Ahead first: moving it on would move what `from` points into.
+        const uint8_t* from = nullptr;
+        if (AheadAtProduced(match, at)) {
+            from = CachedSource(match, match.Produced - distance, length, part);
+        }
+        if (from == nullptr) {
+            return LeaveSource(match);
+        }
+        part = Least(length, part);
+        if (!ComparePart(match, from, part)) {
             return false;
         }
-        if (!PutByte(match, cache.Bytes[from - cache.Start])) {
-            return false;
-        }
+        length = static_cast<uint16_t>(length - part);
     }
     return true;
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "bnoxp/archive_check/crc32.h"
@@ -42,3 +44,22 @@ TEST(Crc32Test, GivesTheSameValueFedInPieces)
 }
 
 }  // namespace
+
+// Runs of 256 bytes and more are fed in four chains joined at the end; every
+// length around those runs gives zlib's value, from any running value.
+TEST(Crc32Test, GivesZlibsValueForEveryLengthAroundItsRuns)
+{
+    std::mt19937 random(3);
+    std::string bytes(1100, '\0');
+    for (char& byte : bytes) {
+        byte = static_cast<char>(random());
+    }
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    for (uint16_t length : {255, 256, 257, 511, 512, 513, 767, 1024, 1100}) {
+        for (uint16_t split : {0, 1, 100}) {
+            uint32_t running = Crc32Update(Crc32Start, data, split);
+            running = Crc32Update(running, data + split, static_cast<uint16_t>(length - split));
+            EXPECT_EQ(Crc32Finish(running), crc32(0, data, length)) << length << " split at " << split;
+        }
+    }
+}
