@@ -5,6 +5,8 @@
 namespace {
 
 constexpr uint8_t ArjLookAheadBytes = 2;
+// A reader that keeps looking at bits beyond these stops.
+constexpr uint8_t MostZeroBytes = 8;
 
 }  // namespace
 
@@ -47,49 +49,25 @@ uint16_t TakeInputBytes(ArchiveInput& input, uint16_t most, const uint8_t*& byte
     return count;
 }
 
-namespace {
-
-// A reader that keeps looking at bits beyond these stops.
-constexpr uint8_t MostZeroBytes = 8;
-
-// The next byte for a bit reader: the data's, else a zero past its end; false
-// on a read error, or once enough zeros were given.
-template <typename Bits>
-bool NextByteForBits(Bits& bits, uint8_t& byte)
+// Deflate's reader up to 32 bits; ARJ's up to 24, so that PeekBits shifts by
+// less than 32 even for no bits.
+void FillBits(BitReader& bits)
 {
-    if (NextByte(*bits.Input, byte)) {
-        return true;
-    }
-    byte = 0;
-    if (bits.Input->Failed || bits.PastEnd == MostZeroBytes) {
-        return false;
-    }
-    ++bits.PastEnd;
-    return true;
-}
-
-}  // namespace
-
-void FillBits(LowFirstBits& bits)
-{
-    uint8_t byte = 0;
-    while (bits.Count <= 24 && NextByteForBits(bits, byte)) {
-        bits.Held |= static_cast<uint32_t>(byte) << bits.Count;
+    uint8_t most = bits.LowFirst ? 24 : 16;
+    while (bits.Count <= most) {
+        uint8_t byte = 0;
+        if (!NextByte(*bits.Input, byte)) {
+            if (bits.Input->Failed || bits.PastEnd == MostZeroBytes) {
+                return;
+            }
+            ++bits.PastEnd;
+        }
+        bits.Held = bits.LowFirst ? bits.Held | static_cast<uint32_t>(byte) << bits.Count : (bits.Held << 8) | byte;
         bits.Count = static_cast<uint8_t>(bits.Count + 8);
     }
 }
 
-// Up to 24 bits, so that PeekBits shifts by less than 32 even for no bits.
-void FillBits(HighFirstBits& bits)
-{
-    uint8_t byte = 0;
-    while (bits.Count <= 16 && NextByteForBits(bits, byte)) {
-        bits.Held = (bits.Held << 8) | byte;
-        bits.Count = static_cast<uint8_t>(bits.Count + 8);
-    }
-}
-
-bool ArjReadAllData(const HighFirstBits& bits)
+bool ArjReadAllData(const BitReader& bits)
 {
     const ArchiveInput& input = *bits.Input;
     // Whole bytes of the data taken in ahead of need count as not yet read.

@@ -35,76 +35,67 @@ inline bool NextByte(ArchiveInput& input, uint8_t& byte)
 // their count, 0 at the end or on a read error.
 uint16_t TakeInputBytes(ArchiveInput& input, uint16_t most, const uint8_t*& bytes);
 
-// The bit readers. Each holds up to 32 bits (LowFirstBits) or 24 bits
-// (HighFirstBits), taken in whole bytes of the data and past the data's end
-// zero bytes, PastEnd of them, so that the next 16 bits can always be looked
-// at. How many of those zero bits may be used is the format's rule: none for
-// deflate, whose data ends where its decoder stops; for ARJ, whose decoder
-// reads ahead of what it uses, three bytes, more meaning the data is cut
-// short. NeedBits fills a reader to at least `count` (<= 16) bits, false only
-// on a read error; PeekBits shows the next `count` bits, DropBits passes them;
-// WithinData tells whether the bits passed stay within the rule.
-struct LowFirstBits {
-    static constexpr bool LowFirst = true;  // deflate: bits from the low end of each byte
+// A bit reader in one of the formats' two bit orders: deflate takes bits
+// from the low end of each byte, ARJ from the high end. It holds up to 32
+// bits (deflate) or 24 (ARJ), taken in whole bytes of the data and past the
+// data's end zero bytes, PastEnd of them, so that the next 16 bits can always
+// be looked at. How many of those zero bits may be used is the format's rule:
+// none for deflate, whose data ends where its decoder stops; for ARJ, whose
+// decoder reads ahead of what it uses, three bytes, more meaning the data is
+// cut short. NeedBits fills a reader to at least `count` (<= 16) bits, false
+// only on a read error; PeekBits shows the next `count` bits, DropBits passes
+// them; WithinData tells whether the bits passed keep to the rule.
+struct BitReader {
     ArchiveInput* Input;
-    uint32_t Held;
-    uint8_t Count;
-    uint8_t PastEnd;
-};
-struct HighFirstBits {
-    static constexpr bool LowFirst = false;  // ARJ: from the high end
-    ArchiveInput* Input;
+    bool LowFirst;
+    uint8_t ZeroBitsUsable;
     uint32_t Held;
     uint8_t Count;
     uint8_t PastEnd;
 };
 
-void FillBits(LowFirstBits& bits);
-void FillBits(HighFirstBits& bits);
+inline BitReader DeflateBits(ArchiveInput& input)
+{
+    return {&input, true, 0, 0, 0, 0};
+}
+inline BitReader ArjBits(ArchiveInput& input)
+{
+    return {&input, false, 24, 0, 0, 0};
+}
 
-template <typename Bits>
-inline bool NeedBits(Bits& bits, uint8_t count)
+void FillBits(BitReader& bits);
+
+inline bool NeedBits(BitReader& bits, uint8_t count)
 {
     if (bits.Count < count) {
         FillBits(bits);
     }
     return bits.Count >= count;
 }
-inline uint16_t PeekBits(const LowFirstBits& bits, uint8_t count)
+inline uint16_t PeekBits(const BitReader& bits, uint8_t count)
 {
-    return static_cast<uint16_t>(bits.Held & ((1u << count) - 1));
+    uint32_t next = bits.LowFirst ? bits.Held : bits.Held >> (bits.Count - count);
+    return static_cast<uint16_t>(next & ((1u << count) - 1));
 }
-inline uint16_t PeekBits(const HighFirstBits& bits, uint8_t count)
+inline void DropBits(BitReader& bits, uint8_t count)
 {
-    return static_cast<uint16_t>((bits.Held >> (bits.Count - count)) & ((1u << count) - 1));
-}
-inline void DropBits(LowFirstBits& bits, uint8_t count)
-{
-    bits.Held >>= count;
-    bits.Count = static_cast<uint8_t>(bits.Count - count);
-}
-inline void DropBits(HighFirstBits& bits, uint8_t count)
-{
+    if (bits.LowFirst) {
+        bits.Held >>= count;
+    }
     bits.Count = static_cast<uint8_t>(bits.Count - count);
 }
 // The bits held that are the data's own, not zeros past its end.
-template <typename Bits>
-inline uint8_t DataBitsHeld(const Bits& bits)
+inline uint8_t DataBitsHeld(const BitReader& bits)
 {
     return bits.Count > 8 * bits.PastEnd ? static_cast<uint8_t>(bits.Count - 8 * bits.PastEnd) : 0;
 }
-inline bool WithinData(const LowFirstBits& bits)
+inline bool WithinData(const BitReader& bits)
 {
-    return bits.Count >= 8 * bits.PastEnd;
-}
-inline bool WithinData(const HighFirstBits& bits)
-{
-    return bits.Count + 24 >= 8 * bits.PastEnd;
+    return bits.Count + bits.ZeroBitsUsable >= 8 * bits.PastEnd;
 }
 
 // `count` <= 16 bits; false when they are not all there.
-template <typename Bits>
-inline bool TakeBits(Bits& bits, uint8_t count, uint16_t& value)
+inline bool TakeBits(BitReader& bits, uint8_t count, uint16_t& value)
 {
     if (!NeedBits(bits, count)) {
         return false;
@@ -113,17 +104,16 @@ inline bool TakeBits(Bits& bits, uint8_t count, uint16_t& value)
     DropBits(bits, count);
     return WithinData(bits);
 }
-template <typename Bits>
-inline bool NextBit(Bits& bits, uint16_t& bit)
+inline bool NextBit(BitReader& bits, uint16_t& bit)
 {
     return TakeBits(bits, 1, bit);
 }
 // Drops the bits left of the current byte (deflate's stored blocks).
-inline void DropToByte(LowFirstBits& bits)
+inline void DropToByte(BitReader& bits)
 {
     DropBits(bits, bits.Count & 7);
 }
 
 // Once the file is whole: arj refuses an entry whose data goes on past what
 // its decoder has read by then, the bytes used and two bytes of look-ahead.
-bool ArjReadAllData(const HighFirstBits& bits);
+bool ArjReadAllData(const BitReader& bits);

@@ -60,3 +60,14 @@ void BuildTableInto(uint16_t* table, uint8_t tableBits, bool lowFirst, const uin
         table[i] = found >= 0 && length <= tableBits ? TableEntry(static_cast<uint16_t>(found), length) : 0;
     }
 }
+
+bool BuildCodeInto(const CodeView& code, uint16_t symbols, const uint8_t* lengths, uint16_t n, bool lowFirst)
+{
+    if (n > symbols || !BuildCodeInto(code.Count, code.Symbol, lengths, n)) {
+        return false;
+    }
+    if (code.Table != nullptr) {
+        BuildTableInto(code.Table, code.TableBits, lowFirst, code.Count, code.Symbol);
+    }
+    return true;
+}
