@@ -19,7 +19,7 @@
 #include "advert/screen_setup.h"
 #include "machine/host/capture/png_image.h"
 #include "tests/support/scratch_folder.h"
-#include "machine/host/pc/rom_font.h"
+#include "machine/host/pc/memory/rom_font.h"
 #include "tests/support/test_pc.h"
 #include "machine/vga.h"
 

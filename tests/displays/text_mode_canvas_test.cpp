@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "machine/host/pc/scanline_renderer.h"
+#include "machine/host/pc/render/scanline_renderer.h"
 #include "tests/machine/vga_fixture.h"
 
 namespace host {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "machine/host/pc/text_snapshot.h"
+#include "machine/host/pc/render/text_snapshot.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/dosbox/tools/vga_dump_reader.h"

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/host/pc/cp437.h"
-#include "machine/host/pc/rom_font.h"
-#include "machine/host/pc/utf8.h"
+#include "machine/host/pc/render/cp437.h"
+#include "machine/host/pc/memory/rom_font.h"
+#include "machine/host/pc/keys/utf8.h"
 #include "tests/e2e/program_process.h"
 
 namespace {

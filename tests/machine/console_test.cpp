@@ -7,10 +7,10 @@
 
 #include "machine/console.h"
 #include "machine/dos.h"
-#include "machine/host/pc/child_waits.h"
+#include "machine/host/pc/interface/child_waits.h"
 #include "tests/support/case_name.h"
 #include "tests/support/test_pc.h"
-#include "machine/host/pc/virtual_time.h"
+#include "machine/host/pc/time/virtual_time.h"
 #include "machine/keyboard.h"
 #include "machine/vga.h"
 

@@ -3,8 +3,8 @@
 
 #include "machine/host/capture/png_image.h"
 #include "machine/host/capture/snapshot_writer.h"
-#include "machine/host/pc/text_cursor.h"
-#include "machine/host/pc/text_snapshot.h"
+#include "machine/host/pc/render/text_cursor.h"
+#include "machine/host/pc/render/text_snapshot.h"
 #include "tests/machine/vga_fixture.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/file_contents.h"

@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "machine/host/capture/snapshot_taker.h"
-#include "machine/host/pc/key_names.h"
+#include "machine/host/pc/keys/key_names.h"
 #include "machine/host/pc/machine.h"
-#include "machine/host/pc/text_snapshot.h"
+#include "machine/host/pc/render/text_snapshot.h"
 
 namespace host {
 

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/host/pc/picture.h"
-#include "machine/host/pc/vga_state.h"
+#include "machine/host/pc/render/picture.h"
+#include "machine/host/pc/vga/vga_state.h"
 #include "machine/vga.h"
 
 namespace host {

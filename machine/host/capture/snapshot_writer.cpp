@@ -9,8 +9,8 @@
 
 #include "machine/host/capture/png_image.h"
 #include "machine/host/pc/one_line_text.h"
-#include "machine/host/pc/text_geometry.h"
-#include "machine/host/pc/text_snapshot.h"
+#include "machine/host/pc/render/text_geometry.h"
+#include "machine/host/pc/render/text_snapshot.h"
 
 namespace host {
 namespace {

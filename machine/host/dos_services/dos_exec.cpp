@@ -22,7 +22,7 @@
 #include "machine/dos.h"
 #include "machine/host/dos_services/dos_child_terminal.h"
 #include "machine/host/dos_services/dos_services.h"
-#include "machine/host/pc/child_waits.h"
+#include "machine/host/pc/interface/child_waits.h"
 #include "machine/keyboard.h"
 #include "machine/vga.h"
 

@@ -7,9 +7,9 @@
 
 #include "machine/console.h"
 #include "machine/dos.h"
-#include "machine/host/pc/handler_stubs.h"
-#include "machine/host/pc/text_geometry.h"
-#include "machine/host/pc/text_snapshot.h"
+#include "machine/host/pc/memory/handler_stubs.h"
+#include "machine/host/pc/render/text_geometry.h"
+#include "machine/host/pc/render/text_snapshot.h"
 #include "machine/keyboard.h"
 #include "machine/portable/vectors.h"
 #include "machine/vga.h"

@@ -6,21 +6,21 @@
 #include <memory>
 #include <vector>
 
-#include "machine/host/pc/access_costs.h"
-#include "machine/host/pc/address_space.h"
-#include "machine/host/pc/beam.h"
-#include "machine/host/pc/bios_keyboard.h"
-#include "machine/host/pc/display.h"
-#include "machine/host/pc/memory_arena.h"
+#include "machine/host/pc/time/access_costs.h"
+#include "machine/host/pc/memory/address_space.h"
+#include "machine/host/pc/render/beam.h"
+#include "machine/host/pc/bios/bios_keyboard.h"
+#include "machine/host/pc/render/display.h"
+#include "machine/host/pc/memory/memory_arena.h"
 #include "machine/host/pc/settings.h"
-#include "machine/host/pc/vga_attribute_controller.h"
-#include "machine/host/pc/vga_crtc.h"
-#include "machine/host/pc/vga_dac.h"
-#include "machine/host/pc/vga_graphics_controller.h"
-#include "machine/host/pc/vga_memory.h"
-#include "machine/host/pc/vga_sequencer.h"
-#include "machine/host/pc/vga_state.h"
-#include "machine/host/pc/video_bios.h"
+#include "machine/host/pc/vga/vga_attribute_controller.h"
+#include "machine/host/pc/vga/vga_crtc.h"
+#include "machine/host/pc/vga/vga_dac.h"
+#include "machine/host/pc/vga/vga_graphics_controller.h"
+#include "machine/host/pc/vga/vga_memory.h"
+#include "machine/host/pc/vga/vga_sequencer.h"
+#include "machine/host/pc/vga/vga_state.h"
+#include "machine/host/pc/bios/video_bios.h"
 
 namespace host {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "machine/host/pc/key_names.h"
+#include "machine/host/pc/keys/key_names.h"
 #include "machine/host/pc/one_line_text.h"
 
 namespace host {

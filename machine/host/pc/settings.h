@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/host/pc/access_costs.h"
-#include "machine/host/pc/host_key.h"
+#include "machine/host/pc/time/access_costs.h"
+#include "machine/host/pc/keys/host_key.h"
 
 namespace host {
 

@@ -1,6 +1,6 @@
 #include "machine/host/terminal/terminal_canvas.h"
 
-#include "machine/host/pc/cp437.h"
+#include "machine/host/pc/render/cp437.h"
 
 namespace host {
 namespace {

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "machine/host/pc/text_cursor.h"
-#include "machine/host/pc/text_snapshot.h"
+#include "machine/host/pc/render/text_cursor.h"
+#include "machine/host/pc/render/text_snapshot.h"
 #include "machine/host/terminal/half_block_canvas.h"
 #include "machine/host/terminal/terminal_mode.h"
 #include "machine/host/terminal/text_mode_canvas.h"

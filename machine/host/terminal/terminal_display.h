@@ -18,8 +18,8 @@
 #include <memory>
 #include <string>
 
-#include "machine/host/pc/display.h"
-#include "machine/host/pc/real_time_pacer.h"
+#include "machine/host/pc/render/display.h"
+#include "machine/host/pc/time/real_time_pacer.h"
 #include "machine/host/terminal/terminal_canvas.h"
 #include "machine/host/terminal/terminal_input.h"
 #include "machine/host/terminal/terminal_output.h"

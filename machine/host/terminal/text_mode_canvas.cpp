@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "machine/host/pc/scanline_renderer.h"
-#include "machine/host/pc/text_geometry.h"
+#include "machine/host/pc/render/scanline_renderer.h"
+#include "machine/host/pc/render/text_geometry.h"
 
 namespace host {
 namespace {

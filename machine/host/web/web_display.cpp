@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "machine/host/pc/text_geometry.h"
-#include "machine/host/pc/text_snapshot.h"
+#include "machine/host/pc/render/text_geometry.h"
+#include "machine/host/pc/render/text_snapshot.h"
 #include "machine/host/web/page_bridge.h"
 #include "machine/host/web/web_keyboard.h"
 

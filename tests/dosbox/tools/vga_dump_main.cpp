@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "machine/host/capture/png_image.h"
-#include "machine/host/pc/text_snapshot.h"
+#include "machine/host/pc/render/text_snapshot.h"
 #include "tests/dosbox/tools/vga_dump_reader.h"
 
 int main(int argc, char** argv)

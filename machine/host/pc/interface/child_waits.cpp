@@ -1,0 +1,20 @@
+// child_waits.h on the emulated PC: machine time and the system's Ctrl-Break.
+#include "machine/host/pc/interface/child_waits.h"
+
+#include "machine/host/pc/machine.h"
+
+using host::Machine;
+
+namespace host {
+
+void PassMachineTime(uint32_t microseconds)
+{
+    Machine::Active().Advance(TicksFromMicroseconds(microseconds));
+}
+
+bool TakeSystemCtrlBreak()
+{
+    return Machine::Active().TakeSystemBreak();
+}
+
+}  // namespace host
