@@ -1,8 +1,6 @@
 #pragma once
-// Before a source file is deleted: does its archive really give it back? The
-// archive must hold one entry of the file's name whose data, read back and
-// decoded, equals the file byte for byte, with the archive's own checks
-// (sizes, CRC-32, for ARJ the header CRCs) agreeing.
+// Holds means: the archive has one entry of the file's name, and that entry, read back and decoded, equals the
+// file byte for byte with all of the archive's own checks agreeing. Any other answer keeps the file.
 #include <cstdint>
 
 #include "bnoxp/archive_check/dos_file_names.h"
