@@ -34,8 +34,8 @@ TEST_P(DumbTerminal, GetsNoEscapeCode)
     command += run.Term ? std::string("TERM=") + run.Term + " " : "";
     command += *run.Display ? std::string("PC_DISPLAY=") + run.Display + " " : "";
     command += "COMSPEC=" COMMAND_PATH " PATH=" BIN_FOLDER ":/usr/bin:/bin " BIN_FOLDER "/" + std::string(run.Program);
-    const host::test::ProcessResult shown = host::test::RunProcess(
-        {"/usr/bin/script", "-q", "-e", "-E", "never", "-c", command, "/dev/null"}, {folder.Path()});
+    const test::ProcessResult shown =
+        test::RunProcess({"/usr/bin/script", "-q", "-e", "-E", "never", "-c", command, "/dev/null"}, {folder.Path()});
     EXPECT_EQ(shown.ExitCode, run.ExitCode) << shown.Output;
     EXPECT_NE(shown.Output.find(run.Shown), std::string::npos) << shown.Output;
     EXPECT_EQ(shown.Output.find('\x1b'), std::string::npos) << "an escape code reached the terminal: " << shown.Output;

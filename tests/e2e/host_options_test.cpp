@@ -50,14 +50,14 @@ Answer RunProgram(const std::string& program, const std::vector<std::string>& ar
     const Environment environment{{"PC_DISPLAY", "none"},
                                   {"PC_KEYS", std::nullopt},
                                   {"COMSPEC", COMMAND_PATH},
-                                  {"PATH", host::test::PathStartingWith(BIN_FOLDER)}};
+                                  {"PATH", test::PathStartingWith(BIN_FOLDER)}};
     std::vector<std::string> command{fs::path(BIN_FOLDER) / program};
     command.insert(command.end(), arguments.begin(), arguments.end());
     // Its output apart, so that the folder holds only the user's files.
     const test::TestFolder outputs;
     const fs::path out = outputs / "out";
     const fs::path errors = outputs / "errors";
-    const int exitCode = host::test::RunProcess(command, {folder.Path(), environment, out, errors}).ExitCode;
+    const int exitCode = test::RunProcess(command, {folder.Path(), environment, out, errors}).ExitCode;
     return {exitCode, test::FileContents(out), test::FileContents(errors)};
 }
 
@@ -156,8 +156,8 @@ TEST(HostHelp, InATerminalIsPlainTextAndPacksNothing)
     const auto before = FolderContents(folder.Path());
     const std::string command =
         std::string("env TERM=xterm-256color COMSPEC=" COMMAND_PATH " ") + BIN_FOLDER + "/b-noxp -d --help";
-    const host::test::ProcessResult shown = host::test::RunProcess(
-        {"/usr/bin/script", "-q", "-e", "-E", "never", "-c", command, "/dev/null"}, {folder.Path()});
+    const test::ProcessResult shown =
+        test::RunProcess({"/usr/bin/script", "-q", "-e", "-E", "never", "-c", command, "/dev/null"}, {folder.Path()});
     EXPECT_EQ(shown.ExitCode, 0) << shown.Output;
     EXPECT_NE(shown.Output.find("usage: b-noxp"), std::string::npos) << shown.Output;
     EXPECT_EQ(shown.Output.find('\x1b'), std::string::npos) << "an escape code reached the terminal";
