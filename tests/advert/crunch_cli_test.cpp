@@ -21,7 +21,7 @@
 
 namespace {
 
-const std::filesystem::path Art = NOXP_SOURCE_DIR "/advert/picture.ans";
+const std::filesystem::path Art = NORVIK_SOURCE_DIR "/advert/picture.ans";
 
 int Crunch(const std::string& arguments)
 {
