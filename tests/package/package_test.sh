@@ -32,7 +32,8 @@ done
 dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./|/|; /[^/]$/p' | sort >"$work/paths"
 [ -s "$work/paths" ] || fail "the package holds no file"
 while read -r path; do
-    owner=$(dpkg-query -S "$path" 2>/dev/null || true)
+    # (An installed norvik of its own is no clash.)
+    owner=$(dpkg-query -S "$path" 2>/dev/null | grep -v '^norvik: ' || true)
     [ -z "$owner" ] || fail "$path belongs to another package here: $owner"
 done <"$work/paths"
 
