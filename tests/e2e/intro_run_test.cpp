@@ -311,7 +311,8 @@ TEST(IntroRun, TooLittleMemoryIsRuntimeError203InGraphicsMode)
 {
     ProgramRun run = RunIntro("memory", {{"PC_MEMORY", "64"}, {"PC_SNAPSHOTS", "exit"}});
     EXPECT_EQ(run.ExitCode, 203);
-    EXPECT_EQ(run.Output.rfind("Runtime error 203 at AllocBackBuffer.\r\n", 0), 0u) << run.Output;
+    // DOS ends the line in CR LF; a file gets a Linux line end.
+    EXPECT_EQ(run.Output.rfind("Runtime error 203 at AllocBackBuffer.\n", 0), 0u) << run.Output;
     // The display stays in mode 13h, cleared by the mode switch: no frame was shown.
     std::optional<host::Picture> exitPicture = host::ReadPng(run.Folder / "frame-exit.png");
     ASSERT_TRUE(exitPicture.has_value());

@@ -102,6 +102,16 @@ TEST_F(SampleProgram, BadSettingIsRefusedBeforeTheProgramStarts)
     EXPECT_EQ(run.Out, "") << "no screen: the program never ran";
 }
 
+// A slip in a setting's name would lose the setting silently: one warning
+// line names the setting meant, and the run goes on without it.
+TEST_F(SampleProgram, AVariableThatIsNoSettingIsWarnedOfAndTheRunGoesOn)
+{
+    Finished run = Start({{"PC_SNAPSHOT", "exit"}, {"PC_KEYS", "0:Esc"}, {"PC_OUT", Folder.string()}});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Err, "pc: PC_SNAPSHOT is no setting of the PC and is ignored; did you mean PC_SNAPSHOTS?\n");
+    EXPECT_FALSE(fs::exists(Folder / "frame-exit.png"));
+}
+
 TEST_F(SampleProgram, TwoRunsGiveIdenticalSnapshots)
 {
     std::map<std::string, std::string> settings = {{"PC_KEYS", "0:a,3:b,9:Esc"}, {"PC_SNAPSHOTS", "0,4,exit"}};

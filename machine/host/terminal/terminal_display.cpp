@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include "machine/host/pc/render/text_cursor.h"
 #include "machine/host/pc/render/text_snapshot.h"
@@ -77,10 +78,23 @@ void AppendCursor(const TerminalCursor& before, const TerminalCursor& after, boo
 
 }  // namespace
 
+bool TermTakesEscapes(std::string& why)
+{
+    const char* term = std::getenv("TERM");
+    if (term && *term && std::string_view(term) != "dumb") {
+        return true;
+    }
+    why = std::string(term && *term ? "TERM=dumb" : "TERM is unset") + ": it takes no colours or cursor moves";
+    return false;
+}
+
 std::unique_ptr<TerminalDisplay> TerminalDisplay::Open(std::string& error)
 {
     if (!isatty(STDOUT_FILENO)) {
         error = "standard output is not a terminal";
+        return nullptr;
+    }
+    if (!TermTakesEscapes(error)) {
         return nullptr;
     }
     auto display = std::unique_ptr<TerminalDisplay>(new TerminalDisplay);

@@ -40,9 +40,14 @@ struct TerminalCursor {
     friend bool operator==(const TerminalCursor&, const TerminalCursor&) = default;
 };
 
+// False, with the reason in `why`, where TERM is unset, empty or "dumb": such a
+// terminal shows each byte it gets, so no colour or cursor move can reach it.
+bool TermTakesEscapes(std::string& why);
+
 class TerminalDisplay final : public Display {
 public:
-    // Null, with the reason in `error`, when standard output is no terminal.
+    // Null, with the reason in `error`, when standard output is no terminal
+    // or a terminal that takes no escape codes.
     static std::unique_ptr<TerminalDisplay> Open(std::string& error);
     ~TerminalDisplay() override;
 
