@@ -140,18 +140,22 @@ TEST_F(BnoxpRunTest, LeavesWhatDosWouldNotListAlone)
     EXPECT_EQ(Unpacked("TARGET.ZIP", "TARGET.TXT"), "target");
 }
 
-// Ordinary Linux names that DOS cannot hold are not listed, and the run says so.
-TEST_F(BnoxpRunTest, SaysHowManyNamesItLeftOut)
+// Ordinary Linux names that DOS cannot hold are not listed, and the run says which.
+TEST_F(BnoxpRunTest, NamesTheFilesItLeftOut)
 {
-    work_.Write("My Long Document.txt", "long");
-    work_.Write("report-2026.txt", "dashed");
+    for (const char* name : {"My Long Document.txt", "report-2026.txt", "a b.txt", "x;y.txt"}) {
+        work_.Write(name, "not 8.3");
+    }
     work_.Write("REPORT.TXT", "report");
     work_.Write("HUGE.DAT", "");
     std::filesystem::resize_file(work_ / "HUGE.DAT", 0x100000000ull);  // sparse
     ProcessResult result = Run({});
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_TRUE(Shows(result, "Total files:1")) << result.Output;
-    EXPECT_TRUE(Shows(result, "pc: 2 names DOS cannot hold were not listed; 1 file of 4 GiB or more was not listed\n"))
+    // The first three in byte order are named.
+    EXPECT_TRUE(Shows(result,
+                      "pc: 4 names DOS cannot hold were not listed (\"My Long Document.txt\", \"a b.txt\", "
+                      "\"report-2026.txt\" and 1 more); 1 file of 4 GiB or more was not listed (\"HUGE.DAT\")\n"))
         << result.Output;
     EXPECT_FALSE(work_.Holds("HU.ZIP"));
 }
