@@ -30,7 +30,9 @@ Reason ReasonOf(ArchiveCheck check)
     case ArchiveCheck::DataDiffers:
         return {" kept: the data in ", " does not match the file"};
     case ArchiveCheck::CannotCompare:
-        return {" kept: cannot compare it with ", " (method or size)"};
+        return {" kept: cannot compare it with ", " (method, size or file type)"};
+    case ArchiveCheck::NotCommitted:
+        return {" kept: DOS could not write ", " out to the disk"};
     }
     return {" kept: ", ""};
 }

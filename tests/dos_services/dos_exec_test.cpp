@@ -1,12 +1,20 @@
 // Exec in-process: what a child writes reaches the emulated text screen.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "machine/dos.h"
+#include "machine/host/dos_services/dos_services.h"
+#include "machine/host/dos_services/file_fingerprint.h"
 #include "tests/support/test_pc.h"
 #include "tests/support/test_folder.h"
 
@@ -94,6 +102,68 @@ TEST(DosExecTest, RefusesWhatCannotStart)
     for (const Case& c : cases) {
         EXPECT_EQ(Exec(c.Path, "/C x"), c.Error) << c.Path;
     }
+    EXPECT_EQ(Exec((folder / "missing").string(), "/C x"), DosError::FileNotFound);
+    // For the end of the run, a line a path, with the number of starts it failed.
+    std::vector<std::string> lines = host::ProgramsNotStarted();
+    auto has = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    const std::string quoted = "\"" + folder.Path().string();
+    EXPECT_TRUE(has(quoted + "/missing\" could not be started (no such file), so 2 commands did not run"));
+    EXPECT_TRUE(has(quoted + "/data/x\" could not be started (Not a directory), so 1 command did not run"));
+    EXPECT_TRUE(has(quoted + "/data\" could not be started (not executable), so 1 command did not run"));
+    EXPECT_TRUE(has(quoted + "/folder\" could not be started (a folder), so 1 command did not run"));
+    EXPECT_EQ(lines.size(), 5u);
+}
+
+// What the next command gets of the files read since the last one: each file
+// read to its end and unchanged from open to close, as stat sees it then.
+TEST(DosExecTest, HandsTheNextCommandTheFilesReadWhole)
+{
+    TestFolder folder;
+    std::string keeper = Script(folder, "keeper", "printf %s \"$NORVIK_FILES_READ\" > \"$1\"");
+    folder.Write("WHOLE.TXT", std::string(600, 'w'));
+    folder.Write("PART.TXT", std::string(600, 'p'));
+    folder.Write("GROWN.TXT", std::string(600, 'g'));
+    folder.Write("EMPTY.TXT", "");
+    host::TestPc pc;
+    test::InFolder inside(folder.Path());
+    auto readAll = [](const char* name, uint16_t bytes, const std::function<void()>& meanwhile) {
+        uint16_t handle = 0;
+        ASSERT_EQ(DosOpenForReading(name, handle), DosError::None) << name;
+        char buffer[256];
+        uint16_t got = 0;
+        for (uint16_t total = 0; total < bytes; total = static_cast<uint16_t>(total + got)) {
+            ASSERT_EQ(DosRead(handle, buffer, sizeof buffer, got), DosError::None);
+        }
+        meanwhile();
+        DosClose(handle);
+    };
+    readAll("WHOLE.TXT", 600, [] {});
+    readAll("PART.TXT", 300, [] {});
+    readAll("GROWN.TXT", 600, [&folder] { std::ofstream(folder / "GROWN.TXT", std::ios::app) << "g"; });
+    readAll("EMPTY.TXT", 0, [] {});
+    auto fingerprint = [&folder](const char* name) {
+        struct stat status {};
+        EXPECT_EQ(stat((folder / name).c_str(), &status), 0);
+        return host::FingerprintOf(status);
+    };
+    ASSERT_EQ(Exec(keeper, (folder / "first").string()), DosError::None);
+    ASSERT_EQ(Exec(keeper, (folder / "second").string()), DosError::None);
+    std::optional<std::vector<host::FileFingerprint>> first = host::ParseFingerprints(folder.Read("first"));
+    ASSERT_TRUE(first) << folder.Read("first");
+    EXPECT_EQ(*first, (std::vector<host::FileFingerprint>{fingerprint("WHOLE.TXT"), fingerprint("EMPTY.TXT")}));
+    EXPECT_EQ(folder.Read("second"), "");  // handed over once
+}
+
+TEST(DosFileTest, CommitsAFileThroughAnyHandle)
+{
+    TestFolder folder;
+    folder.Write("ARCHIVE.ZIP", "archive");
+    test::InFolder inside(folder.Path());
+    uint16_t handle = 0;
+    ASSERT_EQ(DosOpenForReading("ARCHIVE.ZIP", handle), DosError::None);
+    EXPECT_EQ(DosCommitFile(handle), DosError::None);
+    DosClose(handle);
+    EXPECT_EQ(DosCommitFile(handle), DosError::InvalidHandle);
 }
 
 TEST(DosExecTest, TheSystemsCtrlBreakInterruptsTheChild)

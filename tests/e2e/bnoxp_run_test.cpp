@@ -140,18 +140,22 @@ TEST_F(BnoxpRunTest, LeavesWhatDosWouldNotListAlone)
     EXPECT_EQ(Unpacked("TARGET.ZIP", "TARGET.TXT"), "target");
 }
 
-// Ordinary Linux names that DOS cannot hold are not listed, and the run says so.
-TEST_F(BnoxpRunTest, SaysHowManyNamesItLeftOut)
+// Ordinary Linux names that DOS cannot hold are not listed, and the run says which.
+TEST_F(BnoxpRunTest, NamesTheFilesItLeftOut)
 {
-    work_.Write("My Long Document.txt", "long");
-    work_.Write("report-2026.txt", "dashed");
+    for (const char* name : {"My Long Document.txt", "report-2026.txt", "a b.txt", "x;y.txt"}) {
+        work_.Write(name, "not 8.3");
+    }
     work_.Write("REPORT.TXT", "report");
     work_.Write("HUGE.DAT", "");
     std::filesystem::resize_file(work_ / "HUGE.DAT", 0x100000000ull);  // sparse
     ProcessResult result = Run({});
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_TRUE(Shows(result, "Total files:1")) << result.Output;
-    EXPECT_TRUE(Shows(result, "pc: 2 names DOS cannot hold were not listed; 1 file of 4 GiB or more was not listed\n"))
+    // The first three in byte order are named.
+    EXPECT_TRUE(Shows(result,
+                      "pc: 4 names DOS cannot hold were not listed (\"My Long Document.txt\", \"a b.txt\", "
+                      "\"report-2026.txt\" and 1 more); 1 file of 4 GiB or more was not listed (\"HUGE.DAT\")\n"))
         << result.Output;
     EXPECT_FALSE(work_.Holds("HU.ZIP"));
 }
@@ -236,16 +240,38 @@ TEST_F(BnoxpRunTest, KeepsTheFileWhenItsArchiveCannotBeWritten)
     }
 }
 
-TEST_F(BnoxpRunTest, WithoutComspecNothingHappens)
+// An interpreter that cannot be started packs and deletes nothing; the run
+// goes through every entry, and its last line says what was wrong.
+TEST_F(BnoxpRunTest, SaysWhyComspecCouldNotBeStarted)
 {
-    work_.Write("REPORT.TXT", "report");
-    work_.Write("NOTES.DOC", "notes");
-    ProcessResult result = Run({"-d"}, {{"COMSPEC", std::nullopt}});
-    EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_TRUE(Shows(result, "Total files:2")) << result.Output;
-    EXPECT_EQ(CountFiles(".ZIP"), 0u);
-    EXPECT_TRUE(work_.Holds("REPORT.TXT"));
-    EXPECT_TRUE(work_.Holds("NOTES.DOC"));
+    struct Case {
+        const char* What;
+        std::optional<std::string> Comspec;
+        const char* Line;
+    };
+    tools_.Write("data", "not a program");
+    const std::string data = (tools_ / "data").string();
+    const std::string folder = tools_.Path().string();
+    const Case cases[] = {
+        {"unset", std::nullopt, "pc: COMSPEC is not set, so 2 commands did not run\n"},
+        {"empty", "", "pc: COMSPEC is empty, so 2 commands did not run\n"},
+        {"missing", "/nonexistent/command",
+         "pc: COMSPEC \"/nonexistent/command\" could not be started (no such file), so 2 commands did not run\n"},
+        {"a folder", folder, "could not be started (a folder), so 2 commands did not run\n"},
+        {"not executable", data, "could not be started (not executable), so 2 commands did not run\n"},
+    };
+    for (const Case& c : cases) {
+        work_.Write("REPORT.TXT", "report");
+        work_.Write("NOTES.DOC", "notes");
+        ProcessResult result = Run({"-d"}, {{"COMSPEC", c.Comspec}});
+        EXPECT_EQ(result.ExitCode, 0) << c.What;
+        EXPECT_TRUE(Shows(result, "Total files:2")) << c.What << ": " << result.Output;
+        EXPECT_TRUE(Shows(result, "REPORT.TXT kept: no archive named REPORT.ZIP")) << c.What << ": " << result.Output;
+        EXPECT_TRUE(Shows(result, c.Line)) << c.What << ": " << result.Output;
+        EXPECT_EQ(CountFiles(".ZIP"), 0u) << c.What;
+        EXPECT_TRUE(work_.Holds("REPORT.TXT")) << c.What;
+        EXPECT_TRUE(work_.Holds("NOTES.DOC")) << c.What;
+    }
 }
 
 TEST_F(BnoxpRunTest, RunsAnInterpreterOnAPathLongerThanDosAllows)

@@ -3,6 +3,8 @@
 // emulated screen through the BIOS teletype, as DOS writes a child's output,
 // and the keys typed meanwhile go to it. Machine time passes with the wall
 // clock while it runs, so the beam, the scripted keys and the display go on.
+// The child's environment is the host's, with the fingerprints of the files
+// read whole since the last command (files_read_whole.h).
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -22,6 +25,7 @@
 #include "machine/dos.h"
 #include "machine/host/dos_services/dos_child_terminal.h"
 #include "machine/host/dos_services/dos_services.h"
+#include "machine/host/dos_services/files_read_whole.h"
 #include "machine/host/pc/interface/child_waits.h"
 #include "machine/keyboard.h"
 #include "machine/vga.h"
@@ -192,7 +196,7 @@ private:
 // posix_spawn (a vfork, cheap beside the emulated PC's memory) in a session
 // of its own, so that the terminal it opens first becomes its controlling
 // terminal and Ctrl-C there interrupts it. Returns errno of the start.
-int Spawn(const char* path, char* const argv[], const std::string& slaveName, pid_t& pid)
+int Spawn(const char* path, char* const argv[], char* const environment[], const std::string& slaveName, pid_t& pid)
 {
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
@@ -208,49 +212,75 @@ int Spawn(const char* path, char* const argv[], const std::string& slaveName, pi
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, slaveName.c_str(), O_RDWR, 0);
     posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDERR_FILENO);
-    int error = posix_spawn(&pid, path, &actions, &attributes, argv, environ);
+    int error = posix_spawn(&pid, path, &actions, &attributes, argv, environment);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     return error;
 }
 
-uint8_t CheckProgram(const char* path)
+uint8_t CheckProgram(const char* path, std::string& why)
 {
     struct stat status {};
     if (path[0] == 0 || stat(path, &status) != 0) {
+        why = path[0] == 0 || errno == ENOENT ? "no such file" : std::strerror(errno);
         return path[0] == 0 ? DosError::FileNotFound : host::DosErrorOfErrno(errno);
     }
     if (!S_ISREG(status.st_mode) || access(path, X_OK) != 0) {
+        why = S_ISDIR(status.st_mode) ? "a folder" : !S_ISREG(status.st_mode) ? "not a file" : "not executable";
         return DosError::AccessDenied;
     }
     return DosError::None;
+}
+
+std::vector<std::string> ChildEnvironment()
+{
+    std::string name = std::string(host::FilesReadVariable) + "=";
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (!std::string_view(*entry).starts_with(name)) {
+            environment.emplace_back(*entry);
+        }
+    }
+    environment.push_back(name + host::FingerprintsText(host::TakeFilesReadWhole()));
+    return environment;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : texts) {
+        pointers.push_back(text.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
 }
 
 }  // namespace
 
 uint8_t DosExec(const char* path, const char* tail, uint8_t tailLength)
 {
+    // Taken whatever happens: they were seen before this command, not before the next.
+    std::vector<std::string> environment = ChildEnvironment();
     // The path is kept whole: host paths are often longer than DOS's 79
     // characters, and a cut path would start another program or none.
-    uint8_t error = CheckProgram(path);
+    std::string why;
+    uint8_t error = CheckProgram(path, why);
     if (error != DosError::None) {
+        host::NoteProgramNotStarted(path, why);
         return error;
     }
     std::string tailText(tail, tailLength < LongestCommandTail ? tailLength : LongestCommandTail);
-    std::vector<std::string> words = host::TailWords(tailText);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(path));
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<std::string> arguments = host::TailWords(tailText);
+    arguments.insert(arguments.begin(), path);
 
     host::ChildTerminal& terminal = host::TheChildTerminal();
     if (!terminal.PrepareForChild()) {
         return DosError::InsufficientMemory;
     }
     pid_t pid = 0;
-    if (int failure = Spawn(path, argv.data(), terminal.SlaveName(), pid); failure != 0) {
+    if (int failure = Spawn(path, Pointers(arguments).data(), Pointers(environment).data(), terminal.SlaveName(), pid);
+        failure != 0) {
+        host::NoteProgramNotStarted(path, std::strerror(failure));
         return host::DosErrorOfErrno(failure);
     }
     Child(pid, terminal.Master()).RunToEnd();

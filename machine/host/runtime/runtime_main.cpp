@@ -50,11 +50,14 @@ int main(int argc, char** argv)
     }
     std::error_code ignored;
     host::NamePackagedToolsWhereComspecIsUnset(std::filesystem::read_symlink("/proc/self/exe", ignored));
-    // However the run ends, the last line says which of the folder's files
-    // find first/next did not list.
+    // However the run ends, the last lines say which of the folder's files
+    // find first/next did not list, and which programs could not be started.
     std::atexit([] {
         if (const std::string leftOut = host::LeftOutOfListings(); !leftOut.empty()) {
             std::fprintf(stderr, "pc: %s\n", leftOut.c_str());
+        }
+        for (const std::string& line : host::ProgramsNotStarted()) {
+            std::fprintf(stderr, "pc: %s\n", line.c_str());
         }
     });
     WarnOfUnknownSettings();
