@@ -1,8 +1,10 @@
 // INT 21h AX=4B00h: runs a program and waits for it. The child runs in the
 // run's pseudo-terminal, of the text screen's size; what it writes goes onto the
 // emulated screen through the BIOS teletype, as DOS writes a child's output,
-// and the keys typed meanwhile go to it. Machine time passes with the wall
-// clock while it runs, so the beam, the scripted keys and the display go on.
+// and the keys typed meanwhile go to it. With a live display machine time
+// passes with the wall clock while it runs, so the beam, the keys and the
+// display go on; headless a child takes a fixed span of machine time
+// (child_waits.h), so that a scripted run comes out the same every time.
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -94,7 +96,12 @@ void ShowOnScreen(const std::string& shown)
 // A running child and the master side of its terminal.
 class Child {
 public:
-    Child(pid_t pid, int terminal) : pid_(pid), terminal_(terminal), last_(std::chrono::steady_clock::now()) {}
+    Child(pid_t pid, int terminal) : Pid(pid), Terminal(terminal), LastPassed(std::chrono::steady_clock::now()) {}
+
+    // What came before the start reaches the child first: the keys as typed
+    // ahead, and a held Ctrl-Break as a signal, taken before the child has run
+    // anything of its own (posix_spawn returns as it has only just begun).
+    void Start() { ForwardKeys(); }
 
     void RunToEnd()
     {
@@ -104,15 +111,19 @@ public:
             // Once the child has ended, only what it left in the terminal is still read.
             terminalOpen = Pump(exited ? 0 : PollMilliseconds);
             PassTime();
-            ForwardKeys();
             if (!exited) {
-                exited = waitpid(pid_, nullptr, WNOHANG) == pid_;
-            } else if (!dataSeen_) {
+                exited = waitpid(Pid, nullptr, WNOHANG) == Pid;
+            } else if (!DataSeen) {
                 break;
+            }
+            // Keys that come after the child's end stay in the keyboard, and a
+            // Ctrl-Break stays held, for the next command or the program.
+            if (!exited) {
+                ForwardKeys();
             }
         }
         if (!exited) {
-            waitpid(pid_, nullptr, 0);
+            waitpid(Pid, nullptr, 0);
         }
     }
 
@@ -120,18 +131,18 @@ private:
     // False once the terminal has no writer left.
     bool Pump(int timeout)
     {
-        pollfd poll_{terminal_, POLLIN, 0};
-        dataSeen_ = false;
+        pollfd poll_{Terminal, POLLIN, 0};
+        DataSeen = false;
         if (poll(&poll_, 1, timeout) <= 0) {
             return true;
         }
         if ((poll_.revents & POLLIN) != 0) {
             char bytes[4096];
-            ssize_t got = read(terminal_, bytes, sizeof bytes);
+            ssize_t got = read(Terminal, bytes, sizeof bytes);
             if (got > 0) {
-                dataSeen_ = true;
+                DataSeen = true;
                 std::string shown;
-                filter_.Feed(std::string_view(bytes, static_cast<size_t>(got)), shown);
+                Filter.Feed(std::string_view(bytes, static_cast<size_t>(got)), shown);
                 ShowOnScreen(shown);
                 return true;
             }
@@ -143,10 +154,10 @@ private:
     void PassTime()
     {
         auto now = std::chrono::steady_clock::now();
-        auto passed = std::chrono::duration_cast<std::chrono::microseconds>(now - last_).count();
-        last_ = now;
+        auto passed = std::chrono::duration_cast<std::chrono::microseconds>(now - LastPassed).count();
+        LastPassed = now;
         if (passed > 0) {
-            host::PassMachineTime(static_cast<uint32_t>(std::min<long long>(passed, 0xFFFFFFFF)));
+            host::ChildRan(static_cast<uint32_t>(std::min<long long>(passed, 0xFFFFFFFF)));
         }
     }
 
@@ -162,16 +173,29 @@ private:
             }
         }
         if (host::TakeSystemCtrlBreak()) {
-            termios settings{};
-            char interrupt = tcgetattr(terminal_, &settings) == 0 ? static_cast<char>(settings.c_cc[VINTR]) : '\x03';
-            Send(std::string_view(&interrupt, 1));
+            Interrupt();
         }
+    }
+
+    // What Ctrl-C on the terminal does, but at once, so that it cannot miss a
+    // child that is about to end: SIGINT to the terminal's foreground group
+    // when its modes make Ctrl-C a signal, else the interrupt character as input.
+    void Interrupt()
+    {
+        termios modes{};
+        if (tcgetattr(Terminal, &modes) == 0 && (modes.c_lflag & ISIG) == 0) {
+            auto interrupt = static_cast<char>(modes.c_cc[VINTR]);
+            Send(std::string_view(&interrupt, 1));
+            return;
+        }
+        pid_t foreground = tcgetpgrp(Terminal);
+        killpg(foreground > 0 ? foreground : Pid, SIGINT);
     }
 
     void Send(std::string_view bytes)
     {
         while (!bytes.empty()) {
-            ssize_t sent = write(terminal_, bytes.data(), bytes.size());
+            ssize_t sent = write(Terminal, bytes.data(), bytes.size());
             if (sent < 0 && errno == EINTR) {
                 continue;
             }
@@ -182,11 +206,11 @@ private:
         }
     }
 
-    pid_t pid_;
-    int terminal_;
-    std::chrono::steady_clock::time_point last_;
-    host::ChildOutputFilter filter_;
-    bool dataSeen_ = false;
+    pid_t Pid;
+    int Terminal;
+    std::chrono::steady_clock::time_point LastPassed;
+    host::ChildOutputFilter Filter;
+    bool DataSeen = false;
 };
 
 // posix_spawn (a vfork, cheap beside the emulated PC's memory) in a session
@@ -249,10 +273,14 @@ uint8_t DosExec(const char* path, const char* tail, uint8_t tailLength)
     if (!terminal.PrepareForChild()) {
         return DosError::InsufficientMemory;
     }
+    host::ChildStarts();
     pid_t pid = 0;
-    if (int failure = Spawn(path, argv.data(), terminal.SlaveName(), pid); failure != 0) {
-        return host::DosErrorOfErrno(failure);
+    int failure = Spawn(path, argv.data(), terminal.SlaveName(), pid);
+    if (failure == 0) {
+        Child child(pid, terminal.Master());
+        child.Start();
+        child.RunToEnd();
     }
-    Child(pid, terminal.Master()).RunToEnd();
-    return DosError::None;
+    host::ChildEnded();
+    return failure == 0 ? DosError::None : host::DosErrorOfErrno(failure);
 }
