@@ -105,13 +105,13 @@ TEST(DosExecTest, AChildTakesTwoRetracesWhateverItsWallClockTime)
 {
     TestFolder folder;
     std::string quick = Script(folder, "quick", "true");
-    std::string slow = Script(folder, "slow", "sleep 0.3; echo slept");
+    std::string slow = Script(folder, "slow", "sleep 0.3; seq 1 100");
     host::TestPc pc;
     EXPECT_EQ(Exec(quick, ""), DosError::None);
     EXPECT_EQ(pc.FramesCompleted(), 2u);
     EXPECT_EQ(Exec(slow, ""), DosError::None);
-    EXPECT_EQ(pc.FramesCompleted(), 4u);
-    EXPECT_EQ(Row(pc, 0), "slept");
+    EXPECT_EQ(pc.FramesCompleted(), 4u) << "showing its 100 lines, scrolling, took no time either";
+    EXPECT_EQ(Row(pc, 23), "100");
 }
 
 // Where a key or a Ctrl-Break lands around two children run with the system's

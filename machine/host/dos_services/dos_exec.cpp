@@ -98,9 +98,7 @@ class Child {
 public:
     Child(pid_t pid, int terminal) : Pid(pid), Terminal(terminal), LastPassed(std::chrono::steady_clock::now()) {}
 
-    // What came before the start reaches the child first: the keys as typed
-    // ahead, and a held Ctrl-Break as a signal, taken before the child has run
-    // anything of its own (posix_spawn returns as it has only just begun).
+    // The keys that came before the start reach the child first, typed ahead.
     void Start() { ForwardKeys(); }
 
     void RunToEnd()
@@ -274,6 +272,17 @@ uint8_t DosExec(const char* path, const char* tail, uint8_t tailLength)
         return DosError::InsufficientMemory;
     }
     host::ChildStarts();
+    // A Ctrl-Break there before the command begins (held since it came with
+    // no command running, or headless due at the command's first retrace)
+    // interrupts it at its start: it does nothing at all, and the keys typed
+    // ahead for it go too, as Ctrl-C takes a terminal's unread input with it.
+    // A child that had been started could run on for a while before a signal
+    // caught up with it.
+    if (host::TakeSystemCtrlBreak()) {
+        BiosFlushKeyboard();
+        host::ChildEnded();
+        return DosError::None;
+    }
     pid_t pid = 0;
     int failure = Spawn(path, argv.data(), terminal.SlaveName(), pid);
     if (failure == 0) {
