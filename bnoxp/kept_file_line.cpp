@@ -42,9 +42,10 @@ Reason ReasonOf(ArchiveCheck check)
 void ReportKeptFile(const FileName& fileName, const ArchiveName& archiveName, ArchiveCheck check)
 {
     Reason reason = ReasonOf(check);
-    WriteText(fileName);
-    WriteText(reason.Before);
-    WriteText(archiveName);
-    WriteText(reason.After);
-    WriteLineEnd();
+    ShortString<255> line;
+    line.Assign(fileName);
+    line.Append(reason.Before);
+    line.Append(archiveName);
+    line.Append(reason.After);
+    WriteLine(line);
 }

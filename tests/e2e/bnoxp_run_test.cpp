@@ -313,15 +313,17 @@ TEST_F(BnoxpRunTest, CtrlBreakEndsTheProgramWithoutTheCountLine)
     EXPECT_EQ(CountFiles(".ZIP"), 0u);
 }
 
-TEST_F(BnoxpRunTest, CtrlBreakBeforeTheStartGoesToTheFirstCommand)
+TEST_F(BnoxpRunTest, CtrlBreakBeforeTheStartEndsTheProgramThere)
 {
-    // Frame 0 is before the program has its own handlers: the system's take it.
+    // Frame 0 is before the program has its own handlers: the system acts on
+    // the break as the program starts.
     work_.Write("A.TXT", "a");
-    std::string path = PathWithArchiver("pkzip", "exec sleep 30");
-    ProcessResult result = Run({"-d"}, {{"PATH", path}, {"PC_KEYS", "0:Ctrl-Break"}});
-    EXPECT_EQ(result.ExitCode, 0) << result.Output;
-    EXPECT_TRUE(Shows(result, "A.TXT kept")) << result.Output;
-    EXPECT_TRUE(Shows(result, "Total files:1")) << result.Output;
+    ProcessResult result = Run({"-d"}, {{"PC_KEYS", "0:Ctrl-Break"}});
+    EXPECT_EQ(result.ExitCode, 255) << result.Output;
+    EXPECT_TRUE(test::ShowsLine(result.Output, "^C")) << result.Output;
+    EXPECT_FALSE(Shows(result, "B-NoxP")) << result.Output;
+    EXPECT_TRUE(work_.Holds("A.TXT"));
+    EXPECT_EQ(CountFiles(".ZIP"), 0u);
 }
 
 TEST_F(BnoxpRunTest, CtrlBreakDuringACommandInterruptsTheCommand)
@@ -329,7 +331,8 @@ TEST_F(BnoxpRunTest, CtrlBreakDuringACommandInterruptsTheCommand)
     work_.Write("A.TXT", "a");
     std::string path = PathWithArchiver("pkzip", "exec sleep 30");
     auto start = std::chrono::steady_clock::now();
-    ProcessResult result = Run({"-d"}, {{"PATH", path}, {"PC_KEYS", "20:Ctrl-Break"}});
+    // Headless, retrace 1 comes as the first command starts.
+    ProcessResult result = Run({"-d"}, {{"PATH", path}, {"PC_KEYS", "1:Ctrl-Break"}});
     auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
     EXPECT_LT(seconds.count(), 20) << "the archiver was not interrupted";
     EXPECT_TRUE(Shows(result, "A.TXT kept")) << result.Output;
@@ -341,7 +344,8 @@ TEST_F(BnoxpRunTest, KeysReachTheRunningCommand)
     work_.Write("A.TXT", "a");
     // od shows the bytes read: an arrow key arrives as a terminal sends it.
     std::string path = PathWithArchiver("pkzip", "read answer; printf 'answer was %s' \"$answer\" | od -An -c");
-    ProcessResult result = Run({}, {{"PATH", path}, {"PC_KEYS", "10:y,11:Up,12:Enter"}});
+    // Typed ahead for the command, whose first retrace is 1.
+    ProcessResult result = Run({}, {{"PATH", path}, {"PC_KEYS", "1:y,1:Up,1:Enter"}});
     EXPECT_TRUE(Shows(result, "a   n   s   w   e   r       w   a   s       y 033   [   A")) << result.Output;
 }
 

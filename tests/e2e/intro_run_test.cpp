@@ -307,6 +307,18 @@ TEST(IntroRun, CtrlBreakActsAfterTheCreditLine)
     EXPECT_EQ(lines[1].substr(0, 3), "^C ");
 }
 
+// Frame 0 is before the program has handlers of its own: the system acts on
+// the break as the program starts, before the animation and the credit.
+TEST(IntroRun, CtrlBreakBeforeTheStartEndsItBeforeItsFirstStep)
+{
+    ProgramRun run = RunIntro("break-at-start", {{"PC_KEYS", "0:Ctrl-Break"}});
+    EXPECT_EQ(run.ExitCode, 255);
+    std::vector<std::string> lines = Lines(run.Output);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].substr(0, 3), "^C ");
+    EXPECT_EQ(run.Output.find("TREM"), std::string::npos) << run.Output;
+}
+
 TEST(IntroRun, TooLittleMemoryIsRuntimeError203InGraphicsMode)
 {
     ProgramRun run = RunIntro("memory", {{"PC_MEMORY", "64"}, {"PC_SNAPSHOTS", "exit"}});

@@ -68,6 +68,16 @@ TEST_F(SampleProgram, CtrlBreakEndsWithCaretCAndCode255)
     EXPECT_EQ(test::FileContents(Folder / "frame-exit.txt").substr(162, 3), "   ") << "the line end came after ^C";
 }
 
+// Frame 0 is before the program has handlers of its own: the system acts on
+// the break as the program starts, before its first line.
+TEST_F(SampleProgram, CtrlBreakBeforeTheStartEndsItBeforeItsFirstStep)
+{
+    Finished run = Start({{"PC_KEYS", "0:x,0:Ctrl-Break"}});
+    EXPECT_EQ(run.ExitCode, 255) << run.Err;
+    EXPECT_EQ(run.Out.find("Sample program"), std::string::npos) << run.Out;
+    EXPECT_EQ(run.Out.substr(0, 3), "^C ") << "x went with the buffer";
+}
+
 struct EndCase {
     const char* Name;
     std::map<std::string, std::string> Settings;

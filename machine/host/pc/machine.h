@@ -42,6 +42,11 @@ struct MachineOptions {
     // Fed at every retrace with the frames it wants drawn, from frame 0 on;
     // its keys arrive like scripted ones.
     Display* Screen = nullptr;
+    // A live display shows the run as it happens: while a command runs,
+    // machine time follows the wall clock, so that the display goes on and the
+    // person's keys reach the command. Otherwise a command takes a fixed span
+    // of machine time (Machine::CommandStarts).
+    bool Live = false;
 };
 
 class Machine;
@@ -87,8 +92,8 @@ public:
     uint8_t In(uint16_t port);
     void Out(uint16_t port, uint8_t value);
 
-    void BiosCall() { Advance(Settings_.Costs.BiosCall); }
-    void ModeSetCall() { Advance(Settings_.Costs.ModeSet); }
+    void BiosCall() { Advance(Costs.BiosCall); }
+    void ModeSetCall() { Advance(Costs.ModeSet); }
     VideoBios& Video() { return Bios; }
     MemoryArena& DosMemory() { return Arena; }
     AddressSpace& Memory() { return Addresses; }
@@ -107,6 +112,19 @@ public:
     bool TakeSystemBreak() { return Keyboard.TakeSystemBreak(); }
     void PressNow(const HostKey& key);
 
+    // INT 21h AH=25h. A Ctrl-Break the system holds passes to the program's
+    // own INT 1Bh handler as it comes into force.
+    void SetVector(uint8_t interrupt, FarPointer handler);
+    // DOS's look for a held Ctrl-Break as it starts a program, before the
+    // program has handlers of its own: "^C" and exit code 255 if there is one.
+    void EndOnBreakHeldAtStart();
+
+    // A command (a child process the DOS services run) starts, runs for this
+    // long on the wall clock, and ends; see machine.cpp for machine time then.
+    void CommandStarts();
+    void CommandRan(Ticks wallClock);
+    void CommandEnded();
+
     uint64_t FramesCompleted() const { return Beam_.FramesCompleted(); }
     // Frames to draw besides those the display wants: every one, or the next one.
     void DrawEveryFrame(bool on) { EveryFrameWanted = on; }
@@ -121,10 +139,7 @@ public:
     [[noreturn]] void End(uint8_t code);
 
 private:
-    Ticks CostOf(uint32_t linear) const
-    {
-        return IsVideoMemory(linear) ? Settings_.Costs.VideoAccess : Settings_.Costs.RamAccess;
-    }
+    Ticks CostOf(uint32_t linear) const { return IsVideoMemory(linear) ? Costs.VideoAccess : Costs.RamAccess; }
     // How many accesses of this cost can pass before the beam's next event is due.
     uint32_t AccessesBeforeEvent(Ticks cost) const;
     struct Burst {
@@ -134,6 +149,7 @@ private:
     template <class Plan, class Fast, class Slow>
     void InBursts(uint32_t count, Plan plan, Fast fast, Slow slow);
     uint8_t ReadInputStatus();
+    void RunToNextRetrace();
     void PowerOn();
     void DeliverDueKeys();
     bool ProgramBreakHandlerInForce() const;
@@ -144,6 +160,8 @@ private:
     bool WantsFrame(uint64_t frame) override;
 
     Settings Settings_;
+    // What each access costs now: the settings' costs, or none while machine time stands still.
+    AccessCosts Costs;
     MachineOptions Options;
     Display* Screen;
     Ticks Now = 0;

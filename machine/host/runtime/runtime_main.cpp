@@ -95,7 +95,8 @@ int main(int argc, char** argv)
     // the program was started from: the terminal display leaves it there itself.
     host::MachineOptions options{.EndWhenNoKeyIsLeft = headless,
                                  .FinalScreenToStandardOutput = !displays.ShowsInTerminal(),
-                                 .Screen = displays.Empty() ? nullptr : &displays};
+                                 .Screen = displays.Empty() ? nullptr : &displays,
+                                 .Live = !headless};
     auto machine = host::StartMachine(std::move(*settings), options, true);
     ProgramMain();
     Exit(0);

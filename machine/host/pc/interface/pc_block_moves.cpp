@@ -34,6 +34,9 @@ uint32_t PlainRun(FarPointer at, uint32_t unitBytes)
 
 uint32_t Machine::AccessesBeforeEvent(Ticks cost) const
 {
+    if (cost == 0) {
+        return 0x10000;  // machine time stands still: no event can come
+    }
     const Ticks next = Beam_.NextEvent();
     return next > Now ? static_cast<uint32_t>(std::min<Ticks>((next - Now - 1) / cost, 0x10000)) : 0;
 }
