@@ -155,14 +155,14 @@ TEST(TextCursorTest, PlacedFromTheStartAddressAndShownAsTheCrtcSays)
         PlaceCursor(vga, 256 + 80 * 24 + 79);
         vga.Crtc[CrtcRegister::CursorStart] = c.Start;
         vga.Crtc[CrtcRegister::CursorEnd] = c.End;
-        const TextCursor cursor = TextCursorOf(vga);
+        const TextCursor cursor = TextCursorOf(vga, TextGeometryOf(vga));
         EXPECT_EQ(cursor.Column, 79) << c.Name;
         EXPECT_EQ(cursor.Row, 24) << c.Name;
         EXPECT_EQ(cursor.Shown, c.Shown) << c.Name;
     }
     VgaState vga = TextModeState();
     PlaceCursor(vga, 80 * 25);
-    EXPECT_EQ(TextCursorOf(vga).Row, -1) << "below the last row";
+    EXPECT_EQ(TextCursorOf(vga, TextGeometryOf(vga)).Row, -1) << "below the last row";
 }
 
 class SnapshotWriterTest : public ::testing::Test {

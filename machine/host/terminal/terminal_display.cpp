@@ -56,7 +56,7 @@ struct ShownText {
 
 ShownText ShownTextOf(const Frame& frame, const TerminalCanvas& screen, TerminalSize terminal, bool marked)
 {
-    const TextCursor cursor = TextCursorOf(frame.Vga);
+    const TextCursor cursor = TextCursorOf(frame.Vga, TextGeometryOf(frame.Vga));
     TextView view = TextViewOf(screen, cursor.Row, terminal.Columns, terminal.Rows, marked);
     const int row = cursor.Row - view.Top;
     const int rows = view.Cells.Rows;

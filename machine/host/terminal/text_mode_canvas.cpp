@@ -58,7 +58,8 @@ public:
     const SamplePoints& Of(uint8_t character)
     {
         if (!Known[character]) {
-            Points[character] = SamplePointsOf(Vga.Planes[2].data() + character * 32, CellHeight);
+            Points[character] =
+                SamplePointsOf(Vga.Planes[TextPlane::Font].data() + character * GlyphSlotBytes, CellHeight);
             Known[character] = true;
         }
         return Points[character];

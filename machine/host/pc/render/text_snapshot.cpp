@@ -17,7 +17,7 @@ std::vector<std::string> TextScreenRows(const VgaState& vga)
         std::string text;
         uint16_t cell = FirstCellOfRow(geometry, row);
         for (int column = 0; column < geometry.Columns; ++column, ++cell) {
-            text += Cp437AsUtf8(vga.Planes[0][CellPlaneOffset(cell)]);
+            text += Cp437AsUtf8(vga.Planes[TextPlane::Characters][CellPlaneOffset(cell)]);
         }
         rows.push_back(std::move(text));
     }
@@ -49,12 +49,12 @@ int TextRowsInUse(const VgaState& vga)
         return 0;
     }
     const TextGeometry geometry = TextGeometryOf(vga);
-    const TextCursor cursor = TextCursorOf(vga);
+    const TextCursor cursor = TextCursorOf(vga, geometry);
     int used = cursor.Column > 0 ? cursor.Row + 1 : 0;
     for (int row = used; row < geometry.Rows; ++row) {
         uint16_t cell = FirstCellOfRow(geometry, row);
         for (int column = 0; column < geometry.Columns; ++column, ++cell) {
-            if (!IsBlankCharacter(vga.Planes[0][CellPlaneOffset(cell)])) {
+            if (!IsBlankCharacter(vga.Planes[TextPlane::Characters][CellPlaneOffset(cell)])) {
                 used = row + 1;
                 break;
             }
