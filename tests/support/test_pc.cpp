@@ -6,6 +6,7 @@
 #include "machine/host/capture/snapshot_taker.h"
 #include "machine/host/pc/keys/key_names.h"
 #include "machine/host/pc/machine.h"
+#include "machine/host/pc/render/text_screen_decoder.h"
 #include "machine/host/pc/render/text_snapshot.h"
 
 namespace test {
@@ -71,7 +72,7 @@ uint8_t TestPc::PlaneByte(int plane, uint16_t offset) const
 
 std::vector<std::string> TestPc::TextRows() const
 {
-    return TextScreenRows(Pc->Vga());
+    return TextScreenRows(TextScreenOf(Pc->Vga()));
 }
 
 uint64_t TestPc::Beeps() const

@@ -8,7 +8,7 @@
 #include "machine/console.h"
 #include "machine/dos.h"
 #include "machine/host/pc/memory/handler_stubs.h"
-#include "machine/host/pc/render/text_geometry.h"
+#include "machine/host/pc/render/text_screen_decoder.h"
 #include "machine/host/pc/render/text_snapshot.h"
 #include "machine/keyboard.h"
 #include "machine/portable/vectors.h"
@@ -256,7 +256,8 @@ bool Machine::WantsFrame(uint64_t frame)
 void Machine::FrameDrawn(uint64_t frame, Picture& picture)
 {
     if (Screen != nullptr) {
-        Screen->FrameDone(Frame{picture, State, frame, frame * TicksPerFrame + RetraceStartLine * TicksPerLine});
+        DecodeTextScreen(State, picture, frame, Decoded);
+        Screen->FrameDone(Frame{picture, Decoded, frame, frame * TicksPerFrame + RetraceStartLine * TicksPerLine});
     }
     if (KeepsLastDrawn) {
         // The dots travel with the record of what drew them.
@@ -280,12 +281,13 @@ void Machine::RetraceStarted(uint64_t framesCompleted)
 void Machine::End(uint8_t code)
 {
     bool outputLost = false;
+    const Picture last = Beam_.DrawNow();
+    DecodeTextScreen(State, last, FramesCompleted(), Decoded);
     if (Screen != nullptr) {
-        const Picture last = Beam_.DrawNow();
-        outputLost = !Screen->ProgramEnded(Frame{last, State, FramesCompleted(), Now});
+        outputLost = !Screen->ProgramEnded(Frame{last, Decoded, FramesCompleted(), Now});
     }
-    if (Options.FinalScreenToStandardOutput && !IsGraphicsMode(State)) {
-        std::fputs(UsedTextScreenText(State, isatty(STDOUT_FILENO) != 0).c_str(), stdout);
+    if (Options.FinalScreenToStandardOutput) {
+        std::fputs(UsedTextScreenText(Decoded, isatty(STDOUT_FILENO) != 0).c_str(), stdout);
     }
     std::fflush(stdout);
     std::fflush(stderr);

@@ -11,6 +11,7 @@
 #include "machine/host/pc/render/beam.h"
 #include "machine/host/pc/bios/bios_keyboard.h"
 #include "machine/host/pc/render/display.h"
+#include "machine/host/pc/render/text_screen.h"
 #include "machine/host/pc/memory/memory_arena.h"
 #include "machine/host/pc/settings.h"
 #include "machine/host/pc/vga/vga_attribute_controller.h"
@@ -169,6 +170,7 @@ private:
     bool NextFrameWanted = false;
     bool KeepsLastDrawn = false;
     Picture LastDrawn;
+    TextScreen Decoded;             // of the last frame a display was given
     std::vector<HostKey> HostKeys;  // from the display, not delivered yet
 };
 

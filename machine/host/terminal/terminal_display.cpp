@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "machine/host/pc/render/text_cursor.h"
-#include "machine/host/pc/render/text_snapshot.h"
 #include "machine/host/terminal/half_block_canvas.h"
 #include "machine/host/terminal/terminal_mode.h"
 #include "machine/host/terminal/text_mode_canvas.h"
@@ -54,15 +52,15 @@ struct ShownText {
     int RowsInUse = 0;
 };
 
-ShownText ShownTextOf(const Frame& frame, const TerminalCanvas& screen, TerminalSize terminal, bool marked)
+ShownText ShownTextOf(const TextScreen& text, const TerminalCanvas& screen, TerminalSize terminal, bool marked)
 {
-    const TextCursor cursor = TextCursorOf(frame.Vga, TextGeometryOf(frame.Vga));
+    const ScreenCursor& cursor = text.Cursor;
     TextView view = TextViewOf(screen, cursor.Row, terminal.Columns, terminal.Rows, marked);
     const int row = cursor.Row - view.Top;
     const int rows = view.Cells.Rows;
     return {std::move(view.Cells),
             {cursor.Column, row, cursor.Shown && row >= 0 && row < rows},
-            std::clamp(TextRowsInUse(frame.Vga) - view.Top, 0, rows)};
+            std::clamp(text.RowsInUse - view.Top, 0, rows)};
 }
 
 void AppendCursor(const TerminalCursor& before, const TerminalCursor& after, bool moved, std::string& out)
@@ -116,7 +114,7 @@ void TerminalDisplay::Draw(const Frame& frame, bool final)
         return;  // the next frame that goes out brings the terminal up to date
     }
     ShownText shown;
-    if (IsGraphicsMode(frame.Vga)) {
+    if (!frame.Text.IsText()) {
         if (terminal.Columns < SmallestPictureColumns || terminal.Rows < SmallestPictureRows) {
             ShowHint(TooSmallHint(terminal, SmallestPictureColumns, SmallestPictureRows));
             return;
@@ -124,13 +122,13 @@ void TerminalDisplay::Draw(const Frame& frame, bool final)
         shown.Cells = HalfBlockCanvas(frame.Dots, terminal.Columns, terminal.Rows);
         shown.RowsInUse = shown.Cells.Rows;
     } else {
-        const TerminalCanvas screen = TextModeCanvas(frame.Vga, frame.Dots);
+        const TerminalCanvas screen = TextModeCanvas(frame.Text);
         const int rowsNeeded = std::min(screen.Rows, SmallestTextRows);
         if (screen.Columns > terminal.Columns || rowsNeeded > terminal.Rows) {
             ShowHint(TooSmallHint(terminal, screen.Columns, rowsNeeded));
             return;
         }
-        shown = ShownTextOf(frame, screen, terminal, !final);
+        shown = ShownTextOf(frame.Text, screen, terminal, !final);
     }
     Show(shown.Cells, shown.Cursor);
     TerminalMode::SetShownRows(shown.RowsInUse);
