@@ -23,7 +23,7 @@ using host::TicksFromMicroseconds;
 using host::TicksPerLine;
 using host::VgaState;
 
-TestPc::TestPc(SettingValues settings, bool startConsole)
+TestPc::TestPc(SettingValues settings, bool startConsole, host::Display* display)
 {
     std::string error;
     std::optional<Settings> read = ReadSettings(
@@ -44,7 +44,8 @@ TestPc::TestPc(SettingValues settings, bool startConsole)
     if (SnapshotTaker::Wanted(*read)) {
         Snapshots = std::make_unique<SnapshotTaker>(*read);
     }
-    Pc = StartMachine(std::move(*read), MachineOptions{.Screen = Snapshots.get()}, startConsole);
+    host::Display* screen = display != nullptr ? display : Snapshots.get();
+    Pc = StartMachine(std::move(*read), MachineOptions{.Screen = screen}, startConsole);
     Pc->KeepLastDrawnFrame();
 }
 

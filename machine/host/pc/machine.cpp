@@ -9,7 +9,6 @@
 #include "machine/dos.h"
 #include "machine/host/pc/memory/handler_stubs.h"
 #include "machine/host/pc/render/text_screen_decoder.h"
-#include "machine/host/pc/render/text_snapshot.h"
 #include "machine/keyboard.h"
 #include "machine/portable/vectors.h"
 #include "machine/vga.h"
@@ -20,6 +19,7 @@ Machine* ActiveMachine = nullptr;
 
 Machine::Machine(Settings settings, MachineOptions options)
     : Settings_(std::move(settings)), Options(options), Screen(options.Screen),
+      Transcript_(options.Transcript, stdout, isatty(STDOUT_FILENO) != 0),
       Arena(Addresses, static_cast<uint16_t>(Settings_.MemoryKiB * 64))
 {
     ActiveMachine = this;
@@ -257,6 +257,7 @@ void Machine::FrameDrawn(uint64_t frame, Picture& picture)
 {
     if (Screen != nullptr) {
         DecodeTextScreen(State, picture, frame, Decoded);
+        Decoded.ScrolledOff = ScrolledOff;
         Screen->FrameDone(Frame{picture, Decoded, frame, frame * TicksPerFrame + RetraceStartLine * TicksPerLine});
     }
     if (KeepsLastDrawn) {
@@ -267,6 +268,8 @@ void Machine::FrameDrawn(uint64_t frame, Picture& picture)
 
 void Machine::RetraceStarted(uint64_t framesCompleted)
 {
+    Transcript_.RowsScrolledOff(ScrolledOff);
+    ScrolledOff.clear();
     if (Screen != nullptr) {
         Screen->PollInput(HostKeys);
     }
@@ -278,17 +281,23 @@ void Machine::RetraceStarted(uint64_t framesCompleted)
     }
 }
 
+void Machine::RowsScrollingOff(int rows)
+{
+    for (int row = 0; row < rows; ++row) {
+        ScrolledOff.push_back(ScreenRowOf(State, row));
+    }
+}
+
 void Machine::End(uint8_t code)
 {
     bool outputLost = false;
     const Picture last = Beam_.DrawNow();
     DecodeTextScreen(State, last, FramesCompleted(), Decoded);
+    Decoded.ScrolledOff = std::move(ScrolledOff);
     if (Screen != nullptr) {
         outputLost = !Screen->ProgramEnded(Frame{last, Decoded, FramesCompleted(), Now});
     }
-    if (Options.FinalScreenToStandardOutput) {
-        std::fputs(UsedTextScreenText(Decoded, isatty(STDOUT_FILENO) != 0).c_str(), stdout);
-    }
+    Transcript_.ProgramEnded(Decoded);
     std::fflush(stdout);
     std::fflush(stderr);
     std::exit(outputLost ? RunEnd::OutputLost : code);

@@ -2,6 +2,7 @@
 // ProgramMain(), exit.
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 #include "machine/console.h"
 #include "machine/host/capture/snapshot_taker.h"
@@ -21,6 +22,22 @@ constexpr host::DisplayPreference Preference = host::DisplayPreference::Terminal
 #else
 constexpr host::DisplayPreference Preference = host::DisplayPreference::WindowFirst;
 #endif
+
+namespace {
+
+// Whatever the display, the rows that scroll off the text screen and the final
+// screen reach the terminal or file the program was started from: the terminal
+// display keeps them in the terminal itself, a window's run writes them when
+// the window closes, any other run as they scroll.
+host::TranscriptTiming TranscriptTimingFor(const host::DisplaySet& displays)
+{
+    if (displays.ShowsInTerminal()) {
+        return host::TranscriptTiming::None;
+    }
+    return displays.IsLive() && isatty(STDOUT_FILENO) ? host::TranscriptTiming::Held : host::TranscriptTiming::Streamed;
+}
+
+}  // namespace
 
 int main()
 {
@@ -63,10 +80,8 @@ int main()
         return host::RunEnd::BadSetting;
     }
     const bool headless = !displays.IsLive();
-    // Whatever the display, a final text screen reaches the terminal or file
-    // the program was started from: the terminal display leaves it there itself.
     host::MachineOptions options{.EndWhenNoKeyIsLeft = headless,
-                                 .FinalScreenToStandardOutput = !displays.ShowsInTerminal(),
+                                 .Transcript = TranscriptTimingFor(displays),
                                  .Screen = displays.Empty() ? nullptr : &displays};
     auto machine = host::StartMachine(std::move(*settings), options, true);
     ProgramMain();

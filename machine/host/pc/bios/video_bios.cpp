@@ -27,8 +27,8 @@ constexpr uint8_t BlankCell[2] = {' ', 0x07};
 
 }  // namespace
 
-VideoBios::VideoBios(VgaState& vga, VgaMemory& memory, AddressSpace& addresses)
-    : Vga(vga), Memory(memory), Addresses(addresses)
+VideoBios::VideoBios(VgaState& vga, VgaMemory& memory, AddressSpace& addresses, ScrollListener& scrolls)
+    : Vga(vga), Memory(memory), Addresses(addresses), Scrolls(scrolls)
 {
     Addresses.SetRamWord(CrtcPortWord, VgaPort::CrtcIndex);
     Addresses.SetRamWord(UpperHalfFontVector, Font8x8Offset + 128 * 8);
@@ -251,6 +251,7 @@ void VideoBios::ScrollUp()
     if (!InTextMode()) {
         return;
     }
+    Scrolls.RowsScrollingOff(1);
     int rowBytes = Columns() * 2;
     int screenBytes = rowBytes * Rows();
     // The new line takes the attribute of the bottom line's first cell, as the BIOS's scroll does.
