@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "machine/host/terminal/half_block_canvas.h"
+#include "machine/host/terminal/scrollback.h"
 #include "machine/host/terminal/terminal_mode.h"
 #include "machine/host/terminal/text_mode_canvas.h"
 #include "machine/host/terminal/text_view.h"
@@ -101,6 +102,7 @@ void TerminalDisplay::FrameDone(const Frame& frame)
 
 void TerminalDisplay::Draw(const Frame& frame, bool final)
 {
+    Leaving.insert(Leaving.end(), frame.Text.ScrolledOff.begin(), frame.Text.ScrolledOff.end());
     const TerminalSize terminal = SizeOfTerminal();
     if (TerminalMode::TakeRedrawWanted() || terminal != ShownOn) {
         // A resized terminal may have moved or cleared what it showed; one
@@ -130,8 +132,21 @@ void TerminalDisplay::Draw(const Frame& frame, bool final)
         }
         shown = ShownTextOf(frame.Text, screen, terminal, !final);
     }
+    PushRowsAbove(terminal);
     Show(shown.Cells, shown.Cursor);
     TerminalMode::SetShownRows(shown.RowsInUse);
+}
+
+void TerminalDisplay::PushRowsAbove(TerminalSize terminal)
+{
+    if (Leaving.empty()) {
+        return;
+    }
+    Output.clear();
+    AppendRowsPushedAbove(Leaving, terminal.Columns, terminal.Rows, Depth, Shown, Output);
+    Out.Send(Output);
+    Leaving.clear();
+    Cursor.Column = -1;  // the terminal's cursor was moved: it goes back where it shows
 }
 
 void TerminalDisplay::Show(TerminalCanvas& canvas, const TerminalCursor& cursor)
