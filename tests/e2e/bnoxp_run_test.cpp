@@ -8,11 +8,13 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/output_lines.h"
 #include "tests/support/test_folder.h"
 
@@ -24,7 +26,9 @@ using Environment = std::map<std::string, std::optional<std::string>>;
 
 class BnoxpRunTest : public testing::Test {
 protected:
-    ProcessResult Run(const std::vector<std::string>& parameters, Environment changes = {})
+    // `output`: a file for standard output alone; empty: both streams in the result.
+    ProcessResult Run(const std::vector<std::string>& parameters, Environment changes = {},
+                      const std::filesystem::path& output = {})
     {
         Environment environment{{"PC_DISPLAY", "none"},
                                 {"PC_KEYS", std::nullopt},
@@ -35,7 +39,7 @@ protected:
         }
         std::vector<std::string> arguments{B_NOXP_PATH};
         arguments.insert(arguments.end(), parameters.begin(), parameters.end());
-        return test::RunProcess(arguments, {work_.Path(), environment});
+        return test::RunProcess(arguments, {work_.Path(), environment, output});
     }
 
     int Check(const std::vector<std::string>& arguments)
@@ -138,6 +142,47 @@ TEST_F(BnoxpRunTest, LeavesWhatDosWouldNotListAlone)
     }
     EXPECT_FALSE(work_.Holds("TARGET.TXT"));
     EXPECT_EQ(Unpacked("TARGET.ZIP", "TARGET.TXT"), "target");
+}
+
+// `b-noxp -d > log` with more files than the screen has rows: every row that
+// scrolled off reached the log as it went, then the final rows, so the log
+// holds the whole run once, in order: the banner and its empty line, one
+// "Adding" line of the archiver for each file, the empty line and the count
+// line. Each is 80 cells, as a script reads rows.
+TEST_F(BnoxpRunTest, StandardOutputHoldsTheWholeRunOnceInOrder)
+{
+    std::set<std::string> names;
+    for (int file = 1; file <= 27; ++file) {
+        const std::string name = "FILE" + std::string(file < 10 ? "0" : "") + std::to_string(file) + ".TXT";
+        work_.Write(name, "file " + name);
+        names.insert(name);
+    }
+    const std::filesystem::path log = tools_.Path() / "log";
+    ProcessResult result = Run({"-d"}, {}, log);
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    std::vector<std::string> lines = test::FileLines(log);
+    ASSERT_EQ(lines.size(), 3u + 27u + 2u);
+    for (std::string& line : lines) {
+        EXPECT_EQ(line.size(), 80u) << line;
+        line.erase(line.find_last_not_of(' ') + 1);
+    }
+    EXPECT_EQ(lines[0], "B-NoxP  -  one archive for every file");
+    EXPECT_EQ(lines[1], "Made on special request of ZiNK-Ra");
+    EXPECT_EQ(lines[2], "");
+    std::set<std::string> added;
+    for (size_t line = 3; line < 30; ++line) {
+        const std::string& text = lines[line];
+        const std::string name = text.substr(std::min(text.size(), std::string("  Adding: ").size()), 10);
+        EXPECT_EQ(text, "  Adding: " + name + " to " + name.substr(0, 6) + ".ZIP, deflated");
+        EXPECT_TRUE(added.insert(name).second) << name << " twice";
+    }
+    EXPECT_EQ(added, names);
+    EXPECT_EQ(lines[30], "");
+    EXPECT_EQ(lines[31], "Total files:27");
+    for (const std::string& name : names) {
+        EXPECT_FALSE(work_.Holds(name)) << name;
+        EXPECT_EQ(Check({"/usr/bin/unzip", "-t", name.substr(0, 6) + ".ZIP"}), 0) << name;
+    }
 }
 
 // Ordinary Linux names that DOS cannot hold are not listed, and the run says which.

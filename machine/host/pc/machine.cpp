@@ -8,8 +8,7 @@
 #include "machine/console.h"
 #include "machine/dos.h"
 #include "machine/host/pc/memory/handler_stubs.h"
-#include "machine/host/pc/render/text_geometry.h"
-#include "machine/host/pc/render/text_snapshot.h"
+#include "machine/host/pc/render/text_screen_decoder.h"
 #include "machine/keyboard.h"
 #include "machine/portable/vectors.h"
 #include "machine/vga.h"
@@ -20,6 +19,7 @@ Machine* ActiveMachine = nullptr;
 
 Machine::Machine(Settings settings, MachineOptions options)
     : Settings_(std::move(settings)), Costs(Settings_.Costs), Options(options), Screen(options.Screen),
+      Transcript_(options.Transcript, stdout, isatty(STDOUT_FILENO) != 0),
       Arena(Addresses, static_cast<uint16_t>(Settings_.MemoryKiB * 64))
 {
     ActiveMachine = this;
@@ -319,7 +319,9 @@ bool Machine::WantsFrame(uint64_t frame)
 void Machine::FrameDrawn(uint64_t frame, Picture& picture)
 {
     if (Screen != nullptr) {
-        Screen->FrameDone(Frame{picture, State, frame, frame * TicksPerFrame + RetraceStartLine * TicksPerLine});
+        DecodeTextScreen(State, picture, frame, Decoded);
+        Decoded.ScrolledOff = ScrolledOff;
+        Screen->FrameDone(Frame{picture, Decoded, frame, frame * TicksPerFrame + RetraceStartLine * TicksPerLine});
     }
     if (KeepsLastDrawn) {
         // The dots travel with the record of what drew them.
@@ -329,6 +331,8 @@ void Machine::FrameDrawn(uint64_t frame, Picture& picture)
 
 void Machine::RetraceStarted(uint64_t framesCompleted)
 {
+    Transcript_.RowsScrolledOff(ScrolledOff);
+    ScrolledOff.clear();
     if (Screen != nullptr) {
         Screen->PollInput(HostKeys);
     }
@@ -340,16 +344,23 @@ void Machine::RetraceStarted(uint64_t framesCompleted)
     }
 }
 
+void Machine::RowsScrollingOff(int rows)
+{
+    for (int row = 0; row < rows; ++row) {
+        ScrolledOff.push_back(ScreenRowOf(State, row));
+    }
+}
+
 void Machine::End(uint8_t code)
 {
     bool outputLost = false;
+    const Picture last = Beam_.DrawNow();
+    DecodeTextScreen(State, last, FramesCompleted(), Decoded);
+    Decoded.ScrolledOff = std::move(ScrolledOff);
     if (Screen != nullptr) {
-        const Picture last = Beam_.DrawNow();
-        outputLost = !Screen->ProgramEnded(Frame{last, State, FramesCompleted(), Now});
+        outputLost = !Screen->ProgramEnded(Frame{last, Decoded, FramesCompleted(), Now});
     }
-    if (Options.FinalScreenToStandardOutput && !IsGraphicsMode(State)) {
-        std::fputs(UsedTextScreenText(State, isatty(STDOUT_FILENO) != 0).c_str(), stdout);
-    }
+    Transcript_.ProgramEnded(Decoded);
     std::fflush(stdout);
     std::fflush(stderr);
     std::exit(outputLost ? RunEnd::OutputLost : code);

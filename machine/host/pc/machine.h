@@ -11,8 +11,10 @@
 #include "machine/host/pc/render/beam.h"
 #include "machine/host/pc/bios/bios_keyboard.h"
 #include "machine/host/pc/render/display.h"
+#include "machine/host/pc/render/text_screen.h"
 #include "machine/host/pc/memory/memory_arena.h"
 #include "machine/host/pc/settings.h"
+#include "machine/host/pc/transcript.h"
 #include "machine/host/pc/vga/vga_attribute_controller.h"
 #include "machine/host/pc/vga/vga_crtc.h"
 #include "machine/host/pc/vga/vga_dac.h"
@@ -37,8 +39,9 @@ inline constexpr int OutputLost = 5;
 struct MachineOptions {
     // A headless run: a key wait with no scripted key left ends the run.
     bool EndWhenNoKeyIsLeft = false;
-    // Write the final text screen, down to its last used row, to standard output at exit.
-    bool FinalScreenToStandardOutput = false;
+    // When the rows that scroll off the text screen, and the final screen's
+    // rows in use, go to standard output.
+    TranscriptTiming Transcript = TranscriptTiming::None;
     // Fed at every retrace with the frames it wants drawn, from frame 0 on;
     // its keys arrive like scripted ones.
     Display* Screen = nullptr;
@@ -52,7 +55,7 @@ struct MachineOptions {
 class Machine;
 extern Machine* ActiveMachine;
 
-class Machine final : private BeamListener {
+class Machine final : private BeamListener, private ScrollListener {
 public:
     Machine(Settings settings, MachineOptions options);
     ~Machine();
@@ -158,12 +161,17 @@ private:
     void FrameDrawn(uint64_t frame, Picture& picture) override;
     void RetraceStarted(uint64_t framesCompleted) override;
     bool WantsFrame(uint64_t frame) override;
+    void RowsScrollingOff(int rows) override;
+    // How many rows a block move scrolls the text screen up by: one that
+    // moves every row but the top ones to the top (the console's scroll).
+    int RowsScrolledBy(FarPointer destination, FarPointer source, uint16_t count) const;
 
     Settings Settings_;
     // What each access costs now: the settings' costs, or none while machine time stands still.
     AccessCosts Costs;
     MachineOptions Options;
     Display* Screen;
+    Transcript Transcript_;
     Ticks Now = 0;
 
     VgaState State;
@@ -175,7 +183,7 @@ private:
     VgaAttributeController Attribute{State};
     VgaDac Dac{State};
     Beam Beam_{State, Crtc, *this};
-    VideoBios Bios{State, VideoMemory, Addresses};
+    VideoBios Bios{State, VideoMemory, Addresses, *this};
     BiosKeyboard Keyboard;
     MemoryArena Arena;
 
@@ -187,7 +195,9 @@ private:
     bool NextFrameWanted = false;
     bool KeepsLastDrawn = false;
     Picture LastDrawn;
-    std::vector<HostKey> HostKeys;  // from the display, not delivered yet
+    TextScreen Decoded;                  // of the last frame a display was given
+    std::vector<ScreenRow> ScrolledOff;  // since the last retrace started
+    std::vector<HostKey> HostKeys;       // from the display, not delivered yet
 };
 
 // Makes a machine and starts the program's environment on it, as the runtime

@@ -24,6 +24,18 @@
 
 namespace {
 
+// Whatever the display, the rows that scroll off the text screen and the final
+// screen reach the terminal or file the program was started from: the terminal
+// display keeps them in the terminal itself, a window's run writes them when
+// the window closes, any other run as they scroll.
+host::TranscriptTiming TranscriptTimingFor(const host::DisplaySet& displays)
+{
+    if (displays.ShowsInTerminal()) {
+        return host::TranscriptTiming::None;
+    }
+    return displays.IsLive() && isatty(STDOUT_FILENO) ? host::TranscriptTiming::Held : host::TranscriptTiming::Streamed;
+}
+
 // Warns of each variable that looks like a setting of the PC but is none.
 void WarnOfUnknownSettings()
 {
@@ -91,10 +103,8 @@ int main(int argc, char** argv)
         return host::RunEnd::BadSetting;
     }
     const bool headless = !displays.IsLive();
-    // Whatever the display, a final text screen reaches the terminal or file
-    // the program was started from: the terminal display leaves it there itself.
     host::MachineOptions options{.EndWhenNoKeyIsLeft = headless,
-                                 .FinalScreenToStandardOutput = !displays.ShowsInTerminal(),
+                                 .Transcript = TranscriptTimingFor(displays),
                                  .Screen = displays.Empty() ? nullptr : &displays,
                                  .Live = !headless};
     auto machine = host::StartMachine(std::move(*settings), options, true);
