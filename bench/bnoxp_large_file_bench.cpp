@@ -298,7 +298,7 @@ private:
         fs::copy_file(master_, folder / name_);
         Timed run = TimedRun(
             {program, "-d"}, folder.Path(),
-            {{"PC_DISPLAY", "none"}, {"COMSPEC", COMMAND_PATH}, {"PATH", host::test::PathStartingWith(BIN_FOLDER)}});
+            {{"PC_DISPLAY", "none"}, {"COMSPEC", COMMAND_PATH}, {"PATH", test::PathStartingWith(BIN_FOLDER)}});
         if (fs::exists(folder / name_) || !fs::exists(folder / archive_)) {
             run.ExitCode = run.ExitCode == 0 ? 1 : run.ExitCode;
         }

@@ -1,6 +1,5 @@
 #include "machine/host/dos_services/read_ahead_file.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,39 +17,20 @@ constexpr off_t FillAlignment = 4096;  // fills start on a page of the file
 
 ReadAheadFile::~ReadAheadFile()
 {
-    close(Descriptor);
+    close(Descriptor_);
 }
 
-off_t ReadAheadFile::Seek(off_t offset, int whence)
-{
-    off_t base = whence == SEEK_SET ? 0 : Position;
-    if (whence == SEEK_END) {
-        struct stat status {};
-        if (fstat(Descriptor, &status) != 0) {
-            return -1;
-        }
-        base = status.st_size;
-    }
-    if (offset < 0 && base < -offset) {
-        errno = EINVAL;
-        return -1;
-    }
-    Position = base + offset;
-    return Position;
-}
-
-ssize_t ReadAheadFile::Read(void* to, size_t bytes)
+ssize_t ReadAheadFile::ReadAt(off_t position, void* to, size_t bytes)
 {
     if (bytes == 0) {
         return 0;
     }
-    if (!Holds(Position, bytes) && !Fill(Position)) {
+    if (!Holds(position, bytes) && !Fill(position)) {
         return -1;
     }
     off_t end = Start + static_cast<off_t>(Length);
-    size_t served = Position < Start || Position >= end ? 0 : std::min(bytes, static_cast<size_t>(end - Position));
-    std::memcpy(to, Bytes.get() + (Position - Start), served);
-    Position += static_cast<off_t>(served);
+    size_t served = position < Start || position >= end ? 0 : std::min(bytes, static_cast<size_t>(end - position));
+    std::memcpy(to, Bytes.get() + (position - Start), served);
     return static_cast<ssize_t>(served);
 }
 
@@ -70,7 +50,7 @@ bool ReadAheadFile::Fill(off_t around)
     Length = 0;
     while (Length < Capacity) {
         size_t wanted = Capacity - Length;
-        ssize_t got = pread(Descriptor, Bytes.get() + Length, wanted, start + static_cast<off_t>(Length));
+        ssize_t got = pread(Descriptor_, Bytes.get() + Length, wanted, start + static_cast<off_t>(Length));
         if (got < 0 && errno == EINTR) {
             continue;
         }

@@ -5,11 +5,11 @@
 #include <iterator>
 #include <vector>
 
-#include "machine/host/pc/scanline_renderer.h"
-#include "machine/host/pc/text_geometry.h"
+#include "machine/host/pc/render/scanline_renderer.h"
+#include "machine/host/pc/render/text_geometry.h"
 #include "tests/dosbox/support/vga_dump.h"
 
-namespace dostest {
+namespace test {
 
 namespace {
 
@@ -87,4 +87,4 @@ host::Picture RenderVgaDump(const host::VgaState& vga, uint64_t frame)
     return picture;
 }
 
-}  // namespace dostest
+}  // namespace test
