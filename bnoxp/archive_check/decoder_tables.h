@@ -3,13 +3,15 @@
 // the deflate and the ARJ tables share one program-wide block of memory (not
 // the 8 KiB stack). The codes of every symbol get a lookup table of their
 // most frequent, shortest codes; the codes of code lengths, read only at a
-// block's start, do not.
+// block's start, do not. Eight bits for deflate's literals, as for ARJ's
+// characters: a ninth made no difference to the check's speed and would
+// make the deflate tables the larger of the two.
 #include <cstdint>
 
 #include "bnoxp/archive_check/huffman_code.h"
 
 struct DeflateTables {
-    TableCode<288, 9, true> Literals;
+    TableCode<288, 8, true> Literals;
     TableCode<30, 7, true> Distances;
     HuffmanCode<19> Lengths;
 };
