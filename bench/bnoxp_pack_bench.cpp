@@ -1,15 +1,17 @@
 // Whole-process times of packing 500 small files: b-noxp -d (through our
 // command interpreter and pkzip, each source checked and then deleted)
-// against a shell loop that runs Info-ZIP's zip -q -m once per file. The two
-// alternate, round after round, in fresh folders; each round gives a ratio,
-// and the median and range of the ratios are printed. Another b-noxp (an
-// older build, say) can join the rounds for a comparison on the same noise,
-// with the command and pkzip of its own folder where it has them. The
-// folders are made under TMPDIR: on a disk, not tmpfs, for flushes to cost
-// what they cost.
-//   build/release/bin/bnoxp_pack_bench [FILES [ROUNDS [OTHER_B_NOXP]]]
+// against a shell loop that runs Info-ZIP's zip -q -m once per file; with
+// -arj, b-noxp -arj -d (through the interpreter and Debian's arj) against a
+// loop of arj m, which moves each file into its archive. The two alternate,
+// round after round, in fresh folders; each round gives a ratio, and the
+// median and range of the ratios are printed. Another b-noxp (an older
+// build, say) can join the rounds for a comparison on the same noise, with
+// the command and pkzip of its own folder where it has them. The folders are
+// made under TMPDIR: on a disk, not tmpfs, for flushes to cost what they cost.
+//   build/release/bin/bnoxp_pack_bench [-arj] [FILES [ROUNDS [OTHER_B_NOXP]]]
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +24,19 @@
 namespace {
 
 using test::TestFolder;
+
+// What is packed with, and the loop b-noxp is measured against.
+struct Archiver {
+    const char* Name;
+    std::vector<std::string> Switches;  // b-noxp's
+    const char* Loop;
+    const char* Goal;  // the most b-noxp may take, as a ratio to the loop
+};
+
+// clang-format off
+const Archiver Zip{"zip", {"-d"}, "for f in *; do zip -q -m \"${f%????}.ZIP\" \"$f\"; done", "1.5"};
+const Archiver Arj{"arj", {"-arj", "-d"}, "for f in *; do arj m \"${f%????}.ARJ\" \"$f\" > /dev/null; done", "1.3"};
+// clang-format on
 
 void MakeFiles(const TestFolder& folder, int count)
 {
@@ -47,12 +62,14 @@ std::filesystem::path ToolsOf(const std::string& program)
                                                                                                     : BIN_FOLDER;
 }
 
-double BnoxpSeconds(const std::string& program, int files, int& exitCode)
+double BnoxpSeconds(const Archiver& archiver, const std::string& program, int files, int& exitCode)
 {
     TestFolder folder;
     MakeFiles(folder, files);
     std::filesystem::path tools = ToolsOf(program);
-    return SecondsToRun({program, "-d"},
+    std::vector<std::string> arguments{program};
+    arguments.insert(arguments.end(), archiver.Switches.begin(), archiver.Switches.end());
+    return SecondsToRun(arguments,
                         {folder.Path(),
                          {{"PC_DISPLAY", "none"},
                           {"PC_KEYS", std::nullopt},
@@ -61,12 +78,11 @@ double BnoxpSeconds(const std::string& program, int files, int& exitCode)
                         exitCode);
 }
 
-double ZipLoopSeconds(int files, int& exitCode)
+double LoopSeconds(const Archiver& archiver, int files, int& exitCode)
 {
     TestFolder folder;
     MakeFiles(folder, files);
-    return SecondsToRun({"/bin/sh", "-c", "for f in *; do zip -q -m \"${f%????}.ZIP\" \"$f\"; done"},
-                        {folder.Path(), {}}, exitCode);
+    return SecondsToRun({"/bin/sh", "-c", archiver.Loop}, {folder.Path(), {}}, exitCode);
 }
 
 void PrintRatios(const char* what, std::vector<double> ratios)
@@ -79,6 +95,11 @@ void PrintRatios(const char* what, std::vector<double> ratios)
 
 int main(int argc, char** argv)
 {
+    const Archiver& archiver = argc > 1 && std::strcmp(argv[1], "-arj") == 0 ? Arj : Zip;
+    if (&archiver == &Arj) {
+        --argc;
+        ++argv;
+    }
     int files = argc > 1 ? std::atoi(argv[1]) : 500;
     int rounds = std::max(5, argc > 2 ? std::atoi(argv[2]) : 5);  // at least five, for a median and a range
     std::vector<std::string> programs{B_NOXP_PATH};
@@ -90,11 +111,11 @@ int main(int argc, char** argv)
     bool allExitedZero = true;
     for (int round = 0; round < rounds; ++round) {
         int exitCode = 0;
-        double loop = ZipLoopSeconds(files, exitCode);
+        double loop = LoopSeconds(archiver, files, exitCode);
         allExitedZero = allExitedZero && exitCode == 0;
-        std::printf("round %d: zip loop %.3f s", round + 1, loop);
+        std::printf("round %d: %s loop %.3f s", round + 1, archiver.Name, loop);
         for (size_t p = 0; p < programs.size(); ++p) {
-            double seconds = BnoxpSeconds(programs[p], files, exitCode);
+            double seconds = BnoxpSeconds(archiver, programs[p], files, exitCode);
             allExitedZero = allExitedZero && exitCode == 0;
             ratios[p].push_back(seconds / loop);
             std::printf(", b-noxp%s %.3f s", p == 0 ? "" : " (other)", seconds);
@@ -104,7 +125,8 @@ int main(int argc, char** argv)
             thisOverOther.push_back(ratios[0].back() / ratios[1].back());
         }
     }
-    std::printf("files %d, rounds %d; ratio b-noxp -d / zip loop (goal: 1.5 or less)\n", files, rounds);
+    std::printf("files %d, rounds %d; ratio b-noxp / %s loop (goal: %s or less)\n", files, rounds, archiver.Name,
+                archiver.Goal);
     PrintRatios("this b-noxp", ratios[0]);
     if (programs.size() > 1) {
         PrintRatios(programs[1].c_str(), ratios[1]);
