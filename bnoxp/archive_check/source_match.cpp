@@ -77,6 +77,7 @@ namespace {
 
 // Compares up to `count` bytes with the source at Produced, as far as Ahead
 // holds it, and passes them: `count` becomes how many; false on a difference.
+// memcmp is the C library's on the host and REPE CMPSB in the DOS build.
 bool ComparePart(SourceMatch& match, const uint8_t* bytes, uint16_t& count)
 {
     uint16_t at = 0;
@@ -84,12 +85,8 @@ bool ComparePart(SourceMatch& match, const uint8_t* bytes, uint16_t& count)
         return false;
     }
     count = Least(count, static_cast<uint16_t>(match.Ahead.Length - at));
-    const uint8_t* source = match.Ahead.Bytes + at;
-    for (uint16_t i = 0; i < count; ++i) {
-        if (source[i] != bytes[i]) {
-            match.Produced += i;
-            return LeaveSource(match);
-        }
+    if (__builtin_memcmp(match.Ahead.Bytes + at, bytes, count) != 0) {
+        return LeaveSource(match);
     }
     match.Produced += count;
     return true;
