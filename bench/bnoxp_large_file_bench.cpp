@@ -296,9 +296,9 @@ private:
     {
         TestFolder folder;
         fs::copy_file(master_, folder / name_);
-        Timed run = TimedRun(
-            {program, "-d"}, folder.Path(),
-            {{"PC_DISPLAY", "none"}, {"COMSPEC", COMMAND_PATH}, {"PATH", test::PathStartingWith(BIN_FOLDER)}});
+        Timed run =
+            TimedRun({program, "-d"}, folder.Path(),
+                     {{"PC_DISPLAY", "none"}, {"COMSPEC", COMMAND_PATH}, {"PATH", test::PathStartingWith(BIN_FOLDER)}});
         if (fs::exists(folder / name_) || !fs::exists(folder / archive_)) {
             run.ExitCode = run.ExitCode == 0 ? 1 : run.ExitCode;
         }
