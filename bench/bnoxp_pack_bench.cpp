@@ -28,10 +28,10 @@ void MakeFiles(const TestFolder& folder, int count)
     }
 }
 
-double SecondsToRun(const std::vector<std::string>& arguments, const host::test::ProcessSetup& setup, int& exitCode)
+double SecondsToRun(const std::vector<std::string>& arguments, const test::ProcessSetup& setup, int& exitCode)
 {
     auto start = std::chrono::steady_clock::now();
-    exitCode = host::test::RunProcess(arguments, setup).ExitCode;
+    exitCode = test::RunProcess(arguments, setup).ExitCode;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -44,7 +44,7 @@ double BnoxpSeconds(const std::string& program, int files, int& exitCode)
                          {{"PC_DISPLAY", "none"},
                           {"PC_KEYS", std::nullopt},
                           {"COMSPEC", COMMAND_PATH},
-                          {"PATH", host::test::PathStartingWith(BIN_FOLDER)}}},
+                          {"PATH", test::PathStartingWith(BIN_FOLDER)}}},
                         exitCode);
 }
 

@@ -24,9 +24,9 @@ Picture Rendered(const VgaState& vga)
 
 VgaState FilledText80x50()
 {
-    VgaState vga = testing::Text80x50State();
+    VgaState vga = test::Text80x50State();
     for (int cell = 0; cell < 80 * 50; ++cell) {
-        testing::PutCell(vga, cell, static_cast<uint8_t>(cell * 7), static_cast<uint8_t>(cell * 13));
+        test::PutCell(vga, cell, static_cast<uint8_t>(cell * 7), static_cast<uint8_t>(cell * 13));
     }
     return vga;
 }
@@ -64,10 +64,10 @@ BENCHMARK(SendEightChangedRows);
 
 void HalfBlocks100x52(benchmark::State& state)
 {
-    VgaState vga = testing::Mode13State();
+    VgaState vga = test::Mode13State();
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 320; ++x) {
-            testing::PutPixel(vga, x, y, static_cast<uint8_t>(x ^ y));
+            test::PutPixel(vga, x, y, static_cast<uint8_t>(x ^ y));
         }
     }
     const Picture picture = Rendered(vga);

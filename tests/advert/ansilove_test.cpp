@@ -118,7 +118,7 @@ protected:
         ASSERT_TRUE(Reference && Font);
         ASSERT_EQ(Reference->Width, 80 * CellWidth);
         ASSERT_EQ(Reference->Height, PictureRows * CellHeight);
-        host::TestPc pc;
+        test::TestPc pc;
         SetUpScreen();
         UncrunchScreen(AdvertPicture, FarPointer{ColourTextSegment, 0}, AdvertPictureLength);
         Emulated = pc.RenderNextFrame();

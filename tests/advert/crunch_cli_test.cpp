@@ -129,9 +129,9 @@ Answer RunCrunch(const std::filesystem::path& folder, const std::vector<std::str
 {
     std::vector<std::string> command{CRUNCH_EXECUTABLE};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    const host::test::ProcessSetup setup{{}, {}, folder / "crunch.out", folder / "crunch.err"};
+    const test::ProcessSetup setup{{}, {}, folder / "crunch.out", folder / "crunch.err"};
     Answer answer;
-    answer.ExitCode = host::test::RunProcess(command, setup).ExitCode;
+    answer.ExitCode = test::RunProcess(command, setup).ExitCode;
     answer.Out = test::FileContents(setup.Output);
     answer.Err = test::FileContents(setup.Errors);
     return answer;

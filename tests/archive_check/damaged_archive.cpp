@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace bnoxp_test {
+namespace test {
 namespace {
 
 uint32_t Word(const std::string& bytes, size_t at, int size)
@@ -130,4 +130,4 @@ void SetArjMethod(const test::TestFolder& folder, const std::string& archive, ui
     folder.Write(archive, bytes);
 }
 
-}  // namespace bnoxp_test
+}  // namespace test

@@ -6,7 +6,7 @@
 
 #include "tests/support/test_folder.h"
 
-namespace bnoxp_test {
+namespace test {
 
 // Where the first entry's fields lie in an archive's bytes.
 struct EntryFields {
@@ -34,4 +34,4 @@ void CutEntryShort(const test::TestFolder& folder, const std::string& archive);
 // ARJ: the method byte set to one that no ARJ writes, the header CRC made right.
 void SetArjMethod(const test::TestFolder& folder, const std::string& archive, uint8_t method);
 
-}  // namespace bnoxp_test
+}  // namespace test

@@ -9,7 +9,6 @@
 #include "tests/support/scratch_folder.h"
 #include "tests/displays/tmux_pane.h"
 
-namespace host {
 namespace {
 
 using namespace std::chrono_literals;
@@ -89,4 +88,3 @@ INSTANTIATE_TEST_SUITE_P(Rows, ProgramInTerminal, testing::Values(24, 25),
                          [](const testing::TestParamInfo<int>& info) { return "80x" + std::to_string(info.param); });
 
 }  // namespace
-}  // namespace host

@@ -5,8 +5,14 @@
 #include "machine/host/pc/scanline_renderer.h"
 #include "tests/machine/vga_fixture.h"
 
-namespace host {
 namespace {
+
+using host::DacTo8Bit;
+using host::Picture;
+using host::ScanlineRenderer;
+using host::TerminalCanvas;
+using host::TerminalCell;
+using host::VgaState;
 
 uint32_t Rgb(const DacColour& colour)
 {
@@ -19,12 +25,12 @@ class TextModeCanvasTest : public ::testing::Test {
 protected:
     void SetUpMode(int cellHeight)
     {
-        vga = cellHeight == 16 ? testing::TextModeState() : testing::Text80x50State();
+        vga = cellHeight == 16 ? test::TextModeState() : test::Text80x50State();
         vga.Crtc[CrtcRegister::CursorStart] = 0x20;
     }
     void Put(int column, int row, uint8_t character, uint8_t attribute)
     {
-        testing::PutCell(vga, row * 80 + column, character, attribute);
+        test::PutCell(vga, row * 80 + column, character, attribute);
     }
     // Lines [changeFrom, changeTo) are drawn with DAC colour 1 as `changed`.
     Picture Draw(uint64_t frame = 0, int changeFrom = 0, int changeTo = 0, DacColour changed = {})
@@ -132,4 +138,3 @@ TEST_F(TextModeCanvasTest, EightLineCellsGiveFiftyRows)
 }
 
 }  // namespace
-}  // namespace host

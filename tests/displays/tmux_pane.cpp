@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace host::test {
+namespace test {
 namespace {
 
 std::string Quoted(const std::string& text)
@@ -95,4 +95,4 @@ int TmuxPane::ChildProcessId() const
     return child;
 }
 
-}  // namespace host::test
+}  // namespace test

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace host::test {
+namespace test {
 
 class TmuxPane {
 public:
@@ -32,4 +32,4 @@ private:
     std::string Socket;
 };
 
-}  // namespace host::test
+}  // namespace test

@@ -17,8 +17,10 @@
 #include "tests/displays/x_server.h"
 #include "tests/support/scratch_folder.h"
 
-namespace host {
 namespace {
+
+using host::Picture;
+using host::ReadPng;
 
 using namespace std::chrono_literals;
 
@@ -250,4 +252,3 @@ INSTANTIATE_TEST_SUITE_P(Sessions, NoDisplayServer,
                          [](const testing::TestParamInfo<NoServerCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace
-}  // namespace host

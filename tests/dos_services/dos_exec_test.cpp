@@ -26,7 +26,7 @@ uint8_t Exec(const std::string& path, const std::string& tail)
     return DosExec(path.c_str(), tail.c_str(), static_cast<uint8_t>(tail.size()));
 }
 
-std::string Row(const host::TestPc& pc, size_t row)
+std::string Row(const test::TestPc& pc, size_t row)
 {
     std::string text = pc.TextRows()[row];
     return text.substr(0, text.find_last_not_of(' ') + 1);
@@ -36,7 +36,7 @@ TEST(DosExecTest, ShowsTheChildsOutputOnTheScreen)
 {
     TestFolder folder;
     std::string printer = Script(folder, "printer", "printf 'plain\\n\\033[1;31mred\\033[0m caf\\303\\251\\n'");
-    host::TestPc pc;
+    test::TestPc pc;
     EXPECT_EQ(Exec(printer, ""), DosError::None);
     EXPECT_EQ(Row(pc, 0), "plain");
     EXPECT_EQ(Row(pc, 1), "red caf\xC3\xA9");  // rows come back as UTF-8: the glyph of 82h
@@ -46,7 +46,7 @@ TEST(DosExecTest, PassesTheTailAsWordsAndCutsItAt126)
 {
     TestFolder folder;
     std::string echo = Script(folder, "echoer", "for a in \"$@\"; do printf '[%s]' \"$a\"; done; echo");
-    host::TestPc pc;
+    test::TestPc pc;
     EXPECT_EQ(Exec(echo, "/C  pkzip\tA.ZIP A.TXT"), DosError::None);
     EXPECT_EQ(Row(pc, 0), "[/C][pkzip][A.ZIP][A.TXT]");
     std::string tail = std::string(120, 'a') + " bcdefgh";  // 128: the last two characters go
@@ -61,7 +61,7 @@ TEST(DosExecTest, EveryChildGetsTheOneTerminalAfresh)
     std::string spoiler = Script(folder, "spoiler", "stty raw -echo cols 20 rows 5; sleep 0.5");
     std::string reader = Script(folder, "reader", "exec bash -c 'read -r -t 10 line; echo \"[$line]\"'");
     // x comes while the spoiler runs, which never reads it; y once the reader waits.
-    host::TestPc pc({{"PC_KEYS", "10:x,11:Enter,150:y,151:Enter"}});
+    test::TestPc pc({{"PC_KEYS", "10:x,11:Enter,150:y,151:Enter"}});
     SwapVectors();
     EXPECT_EQ(Exec(terminal, ""), DosError::None);
     EXPECT_EQ(Exec(spoiler, ""), DosError::None);
@@ -79,7 +79,7 @@ TEST(DosExecTest, RefusesWhatCannotStart)
     TestFolder folder;
     folder.Write("data", "not a program");
     std::filesystem::create_directory(folder / "folder");
-    host::TestPc pc;
+    test::TestPc pc;
     struct Case {
         std::string Path;
         uint8_t Error;
@@ -101,7 +101,7 @@ TEST(DosExecTest, TheSystemsCtrlBreakInterruptsTheChild)
     TestFolder folder;
     std::string sleeper = Script(folder, "sleeper", "echo start; sleep 30; echo end");
     // Frame 10 comes while the child sleeps: machine time follows the wall clock then.
-    host::TestPc pc({{"PC_KEYS", "10:Ctrl-Break"}});
+    test::TestPc pc({{"PC_KEYS", "10:Ctrl-Break"}});
     SwapVectors();  // the system's vectors, as around the run's commands
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Exec(sleeper, ""), DosError::None);

@@ -9,7 +9,7 @@
 #include "tests/support/scratch_folder.h"
 #include "tests/dosbox/tools/vga_dump_reader.h"
 
-namespace dostest {
+namespace test {
 
 namespace {
 
@@ -75,7 +75,7 @@ void DosDrive::WriteBatch(const std::vector<std::string>& lines, const std::vect
 bool DosDrive::Run(const std::vector<std::string>& lines, const std::vector<std::string>& afterwards)
 {
     WriteBatch(lines, afterwards);
-    return host::test::RunProcess({RUN_DOSBOX, Root_.string()}).ExitCode == 0;
+    return test::RunProcess({RUN_DOSBOX, Root_.string()}).ExitCode == 0;
 }
 
 int DosDrive::ExitCode() const
@@ -115,4 +115,4 @@ std::string ScreenText(const host::VgaState& vga)
     return text.str();
 }
 
-}  // namespace dostest
+}  // namespace test

@@ -8,7 +8,7 @@
 #include "tests/dosbox/dosbox_run.h"
 #include "tests/support/file_contents.h"
 
-namespace dostest {
+namespace test {
 namespace {
 
 TEST(DosRuntimeTest, StartsWithZeroedDataAndConstructorsRun)
@@ -76,4 +76,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, DosLowMemoryTest, testing::ValuesIn(LowMemoryCas
                          [](const testing::TestParamInfo<LowMemoryCase>& info) { return info.param.Name; });
 
 }  // namespace
-}  // namespace dostest
+}  // namespace test

@@ -12,7 +12,7 @@
 
 namespace {
 
-using host::test::ProcessResult;
+using test::ProcessResult;
 using test::TestFolder;
 
 class DosEnvironmentTest : public testing::Test {
@@ -21,18 +21,18 @@ protected:
     {
         std::vector<std::string> arguments{COMMAND_PATH};
         arguments.insert(arguments.end(), words.begin(), words.end());
-        return host::test::RunProcess(
-            arguments, {folder_.Path(), {{"PATH", path.empty() ? host::test::PathStartingWith(BIN_FOLDER) : path}}});
+        return test::RunProcess(arguments,
+                                {folder_.Path(), {{"PATH", path.empty() ? test::PathStartingWith(BIN_FOLDER) : path}}});
     }
     ProcessResult Pkzip(const std::vector<std::string>& words)
     {
         std::vector<std::string> arguments{PKZIP_PATH};
         arguments.insert(arguments.end(), words.begin(), words.end());
-        return host::test::RunProcess(arguments, {folder_.Path(), {}});
+        return test::RunProcess(arguments, {folder_.Path(), {}});
     }
     ProcessResult Unzip(const std::string& archive)
     {
-        return host::test::RunProcess({"/usr/bin/unzip", "-t", archive}, {folder_.Path(), {}});
+        return test::RunProcess({"/usr/bin/unzip", "-t", archive}, {folder_.Path(), {}});
     }
 
     TestFolder folder_;
@@ -172,9 +172,9 @@ TEST_F(DosEnvironmentTest, PkzipAddsAndReplacesEntries)
     EXPECT_NE(listing.Output.find("REPORT.DOC"), std::string::npos) << listing.Output;
     EXPECT_EQ(listing.Output.find("REPORT.TXT"), listing.Output.rfind("REPORT.TXT")) << "replaced, not added twice";
     ProcessResult content =
-        host::test::RunProcess({"/usr/bin/unzip", "-p", "REPORT.ZIP", "REPORT.TXT"}, {folder_.Path(), {}});
+        test::RunProcess({"/usr/bin/unzip", "-p", "REPORT.ZIP", "REPORT.TXT"}, {folder_.Path(), {}});
     EXPECT_EQ(content.Output, "second, longer");
-    ProcessResult verbose = host::test::RunProcess({"/usr/bin/unzip", "-v", "REPORT.ZIP"}, {folder_.Path(), {}});
+    ProcessResult verbose = test::RunProcess({"/usr/bin/unzip", "-v", "REPORT.ZIP"}, {folder_.Path(), {}});
     EXPECT_NE(verbose.Output.find("Defl"), std::string::npos) << verbose.Output;
 }
 
@@ -237,7 +237,7 @@ TEST_F(DosEnvironmentTest, PkzipFailsCleanlyWhenTheArchiveCannotBeWrittenOut)
     folder_.Write("NOISE.DAT", noise);
     ASSERT_EQ(Pkzip({"A.ZIP", "SMALL.TXT"}).ExitCode, 0);
     std::string before = folder_.Read("A.ZIP");
-    ProcessResult full = host::test::RunProcess(
+    ProcessResult full = test::RunProcess(
         {"/bin/sh", "-c", std::string("trap '' XFSZ; ulimit -f 64; exec ") + PKZIP_PATH + " A.ZIP NOISE.DAT"},
         {folder_.Path(), {}});
     EXPECT_NE(full.ExitCode, 0);

@@ -24,7 +24,7 @@ extern char** environ;
 
 namespace {
 
-using host::test::ProcessResult;
+using test::ProcessResult;
 using test::TestFolder;
 
 // Bytes that deflate hardly shrinks, the same on every run.
@@ -71,7 +71,7 @@ class PkzipTest : public testing::Test {
 protected:
     ProcessResult Run(const std::vector<std::string>& arguments) const
     {
-        return host::test::RunProcess(arguments, {folder_.Path(), {}});
+        return test::RunProcess(arguments, {folder_.Path(), {}});
     }
     // Under a time limit: a pkzip that hangs fails the test with exit code 124.
     ProcessResult Pkzip(const std::vector<std::string>& words) const

@@ -18,7 +18,7 @@
 
 namespace {
 
-using host::test::ProcessResult;
+using test::ProcessResult;
 using test::TestFolder;
 using Environment = std::map<std::string, std::optional<std::string>>;
 
@@ -29,22 +29,22 @@ protected:
         Environment environment{{"PC_DISPLAY", "none"},
                                 {"PC_KEYS", std::nullopt},
                                 {"COMSPEC", COMMAND_PATH},
-                                {"PATH", host::test::PathStartingWith(BIN_FOLDER)}};
+                                {"PATH", test::PathStartingWith(BIN_FOLDER)}};
         for (auto& [name, value] : changes) {
             environment[name] = value;
         }
         std::vector<std::string> arguments{B_NOXP_PATH};
         arguments.insert(arguments.end(), parameters.begin(), parameters.end());
-        return host::test::RunProcess(arguments, {work_.Path(), environment});
+        return test::RunProcess(arguments, {work_.Path(), environment});
     }
 
     int Check(const std::vector<std::string>& arguments)
     {
-        return host::test::RunProcess(arguments, {work_.Path(), {}}).ExitCode;
+        return test::RunProcess(arguments, {work_.Path(), {}}).ExitCode;
     }
     std::string Unpacked(const std::string& archive, const std::string& entry)
     {
-        return host::test::RunProcess({"/usr/bin/unzip", "-p", archive, entry}, {work_.Path(), {}}).Output;
+        return test::RunProcess({"/usr/bin/unzip", "-p", archive, entry}, {work_.Path(), {}}).Output;
     }
     // A stand-in archiver: a shell script put first on PATH.
     std::string PathWithArchiver(const std::string& name, const std::string& script)
@@ -53,7 +53,7 @@ protected:
         std::filesystem::path file = tools_.Path() / "bin" / name;
         tools_.Write("bin/" + name, "#!/bin/sh\n" + script + "\n");
         std::filesystem::permissions(file, std::filesystem::perms::owner_all);
-        return (tools_.Path() / "bin").string() + ":" + host::test::PathStartingWith(BIN_FOLDER);
+        return (tools_.Path() / "bin").string() + ":" + test::PathStartingWith(BIN_FOLDER);
     }
     size_t CountFiles(const std::string& extension)
     {

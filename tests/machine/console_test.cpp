@@ -16,7 +16,7 @@
 
 namespace {
 
-uint8_t AttributeAt(const host::TestPc& pc, int row, int column)
+uint8_t AttributeAt(const test::TestPc& pc, int row, int column)
 {
     return pc.PlaneByte(1, static_cast<uint16_t>((row * 80 + column) * 2));
 }
@@ -41,7 +41,7 @@ class WriteText_ : public testing::TestWithParam<WriteCase> {};
 
 TEST_P(WriteText_, PutsTheCharactersAndLeavesTheCursorAfterThem)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     const WriteCase& write = GetParam();
     MoveCursor(write.StartColumn, write.StartRow);
     WriteText(write.Text.c_str(), static_cast<uint16_t>(write.Text.size()));
@@ -71,14 +71,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WriteText, BellBeeps)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     WriteText("\a");
     EXPECT_EQ(pc.Beeps(), 1u);
 }
 
 TEST(WriteText, ScrollingFillsTheNewLineInTheCurrentAttribute)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     SetTextColour(0x2E);  // blink, yellow; the background stays
     MoveCursor(1, 25);
     WriteText("x");
@@ -100,7 +100,7 @@ class SetTextColour_ : public testing::TestWithParam<ColourCase> {};
 
 TEST_P(SetTextColour_, SixteenAndUpBlinkWithTheLowFourBitsAndKeepTheBackground)
 {
-    host::TestPc pc({}, false);
+    test::TestPc pc({}, false);
     PokeWord({ColourTextSegment, 0}, static_cast<uint16_t>(GetParam().Normal << 8 | ' '));
     ConsoleStart();
     SetTextColour(GetParam().Colour);
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Colours, SetTextColour_,
 
 TEST(ConsoleStart, TheNormalAttributeIsTheOneUnderTheCursorWithoutBlink)
 {
-    host::TestPc pc({}, false);
+    test::TestPc pc({}, false);
     BiosSetCursorPosition(3, 4);
     PokeWord({ColourTextSegment, (3 * 80 + 4) * 2}, 0xCE20);
     ConsoleStart();
@@ -136,7 +136,7 @@ class ConsoleStart_ : public testing::TestWithParam<StartMode> {};
 
 TEST_P(ConsoleStart_, KeepsTextModesAndReplacesOthersByMode3)
 {
-    host::TestPc pc({}, false);
+    test::TestPc pc({}, false);
     BiosSetVideoMode(GetParam().Before);
     ConsoleStart();
     EXPECT_EQ(BiosGetVideoMode(), GetParam().After);
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ConsoleStart_,
 
 TEST(ConsoleStart, WritesToMonochromeTextMemoryInMode7)
 {
-    host::TestPc pc({}, false);
+    test::TestPc pc({}, false);
     BiosSetVideoMode(VideoMode::Monochrome80x25);
     ConsoleStart();
     WriteText("m");
@@ -169,7 +169,7 @@ class SetTextMode_ : public testing::TestWithParam<ModeValueCase> {};
 
 TEST_P(SetTextMode_, SelectsTheModeAndTheRows)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     SetTextMode(GetParam().Set);
     EXPECT_EQ(CurrentModeValue(), GetParam().Reads);
     EXPECT_EQ(BiosScreenRows(), GetParam().Rows);
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Values, SetTextMode_,
 
 TEST(SetTextMode, ClearsHomesAndReturnsToTheNormalAttribute)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     SetTextColour(0x1C);
     MoveCursor(10, 10);
     WriteText("old");
@@ -199,7 +199,7 @@ TEST(SetTextMode, ClearsHomesAndReturnsToTheNormalAttribute)
 
 TEST(ClearScreen, BlanksEveryCellInTheCurrentAttributeAndHomesTheCursor)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     SetTextMode(0x103);
     SetTextColour(0x0A);
     MoveCursor(5, 5);
@@ -223,7 +223,7 @@ class MoveCursor_ : public testing::TestWithParam<CursorCase> {};
 
 TEST_P(MoveCursor_, IsIgnoredOutsideTheScreen)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     BiosSetCursorPosition(1, 1);
     MoveCursor(GetParam().Column, GetParam().Row);
     uint8_t row = 0;
@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(Positions, MoveCursor_,
 
 TEST(MoveCursor, ReachesRow50InTheTallMode)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     SetTextMode(0x103);
     MoveCursor(79, 50);
     WriteText("e");
@@ -259,7 +259,7 @@ class WriteNumber_ : public testing::TestWithParam<std::pair<int32_t, std::strin
 
 TEST_P(WriteNumber_, WritesDecimalWithoutPadding)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     WriteNumber(GetParam().first);
     WriteText("|");
     EXPECT_EQ(pc.TextRows()[0].substr(0, GetParam().second.size() + 1), GetParam().second + "|");
@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, WriteNumber_,
 
 TEST(ReadKey, AnExtendedKeyGivesZeroThenItsScanCode)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     pc.PressKey("Up");
     pc.PressKey("x");
     EXPECT_EQ(ReadKey(), 0);
@@ -288,7 +288,7 @@ TEST(ReadKey, AnExtendedKeyGivesZeroThenItsScanCode)
 
 TEST(KeyAvailable, ConsumesNothing)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     pc.PressKey("q");
     EXPECT_TRUE(KeyAvailable());
     EXPECT_TRUE(KeyAvailable());
@@ -297,7 +297,7 @@ TEST(KeyAvailable, ConsumesNothing)
 
 TEST(Delay, LetsThatMuchMachineTimePass)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     uint64_t start = pc.MachineTicks();
     Delay(0);
     EXPECT_EQ(pc.MachineTicks(), start);
@@ -311,7 +311,7 @@ TEST(CtrlBreakDeathTest, TheNextWriteExitsWith255)
 {
     EXPECT_EXIT(
         {
-            host::TestPc pc;
+            test::TestPc pc;
             pc.PressKey("Ctrl-Break");
             WriteText("a");
         },
@@ -322,7 +322,7 @@ TEST(CtrlBreakDeathTest, TheNextKeyReadExitsWith255)
 {
     EXPECT_EXIT(
         {
-            host::TestPc pc;
+            test::TestPc pc;
             pc.PressKey("Ctrl-Break");
             (void)ReadKey();
         },
@@ -331,7 +331,7 @@ TEST(CtrlBreakDeathTest, TheNextKeyReadExitsWith255)
 
 TEST(CtrlBreak, GoesToTheSystemWhileItsVectorsAreInForce)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     SwapVectors();
     pc.PressKey("Ctrl-Break");
     EXPECT_FALSE(TakeCtrlBreak());
@@ -345,7 +345,7 @@ TEST(CtrlBreak, GoesToTheSystemWhileItsVectorsAreInForce)
 
 TEST(SwapVectors, ExchangesTheSavedAndTheInstalledHandlers)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     FarPointer program = DosGetVector(0x24);
     SwapVectors();
     FarPointer system = DosGetVector(0x24);
@@ -358,7 +358,7 @@ TEST(SwapVectors, ExchangesTheSavedAndTheInstalledHandlers)
 
 TEST(ReadKeyboardPort, ShowsTheLastKeyEventAndConsumesNothing)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     pc.PressKey("Esc-down");
     EXPECT_EQ(ReadKeyboardPort(), 0x01);
     EXPECT_EQ(ReadKeyboardPort(), 0x01);

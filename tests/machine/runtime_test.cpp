@@ -33,7 +33,7 @@ protected:
 
     Finished Start(const std::map<std::string, std::string>& settings)
     {
-        host::test::ProcessSetup setup{{}, {}, Folder / "stdout", Folder / "stderr"};
+        test::ProcessSetup setup{{}, {}, Folder / "stdout", Folder / "stderr"};
         for (const char* name : {"PC_DISPLAY", "PC_KEYS", "PC_SNAPSHOTS", "PC_OUT", "PC_RECORD", "PC_STOP_AFTER",
                                  "PC_SPEED", "PC_MEMORY"}) {
             setup.Environment[name] = std::nullopt;
@@ -41,7 +41,7 @@ protected:
         for (const auto& [name, value] : settings) {
             setup.Environment[name] = value;
         }
-        const int exitCode = host::test::RunProcess({SAMPLE_PROGRAM}, setup).ExitCode;
+        const int exitCode = test::RunProcess({SAMPLE_PROGRAM}, setup).ExitCode;
         return {exitCode, test::FileContents(setup.Output), test::FileContents(setup.Errors)};
     }
 };

@@ -9,14 +9,26 @@
 #include "tests/support/scratch_folder.h"
 #include "tests/support/file_contents.h"
 
-namespace host {
 namespace {
 
-using testing::Mode13State;
-using testing::PutCell;
-using testing::RenderFrame;
-using testing::Text80x50State;
-using testing::TextModeState;
+using host::Picture;
+using host::ReadPng;
+using host::SnapshotBaseName;
+using host::TextCursor;
+using host::TextCursorOf;
+using host::TextRowsInUse;
+using host::TextScreenRows;
+using host::TextScreenText;
+using host::UsedTextScreenText;
+using host::VgaState;
+using host::WriteExitSnapshot;
+using host::WriteFrameSnapshot;
+
+using test::Mode13State;
+using test::PutCell;
+using test::RenderFrame;
+using test::Text80x50State;
+using test::TextModeState;
 
 void PutText(VgaState& vga, int cell, std::string_view text)
 {
@@ -207,4 +219,3 @@ TEST_F(SnapshotWriterTest, MissingFolderFails)
 }
 
 }  // namespace
-}  // namespace host

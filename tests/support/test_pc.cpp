@@ -8,7 +8,19 @@
 #include "machine/host/pc/machine.h"
 #include "machine/host/pc/text_snapshot.h"
 
-namespace host {
+namespace test {
+
+using host::HostKey;
+using host::KeyEventsNamed;
+using host::MachineOptions;
+using host::Picture;
+using host::ReadSettings;
+using host::Settings;
+using host::SnapshotTaker;
+using host::StartMachine;
+using host::TicksFromMicroseconds;
+using host::TicksPerLine;
+using host::VgaState;
 
 TestPc::TestPc(SettingValues settings, bool startConsole)
 {
@@ -26,7 +38,7 @@ TestPc::TestPc(SettingValues settings, bool startConsole)
         error);
     if (!read) {
         std::fprintf(stderr, "pc: %s\n", error.c_str());
-        std::exit(RunEnd::BadSetting);
+        std::exit(host::RunEnd::BadSetting);
     }
     if (SnapshotTaker::Wanted(*read)) {
         Snapshots = std::make_unique<SnapshotTaker>(*read);
@@ -115,4 +127,4 @@ void TestPc::PressKey(std::string_view name)
     }
 }
 
-}  // namespace host
+}  // namespace test
