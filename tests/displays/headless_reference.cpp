@@ -26,7 +26,7 @@ Reference HeadlessReference(const std::filesystem::path& program, const std::str
     if (auto picture = ReadPng(folder / (std::string(ExitSnapshotBaseName) + ".png"))) {
         reference.Dots = *picture;
     }
-    reference.Rows = ::test::FileLines(folder / (std::string(ExitSnapshotBaseName) + ".txt"));
+    reference.Rows = test::FileLines(folder / (std::string(ExitSnapshotBaseName) + ".txt"));
     EXPECT_FALSE(reference.Rows.empty()) << "no headless snapshot in " << folder;
     return reference;
 }

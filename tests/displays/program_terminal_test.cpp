@@ -19,7 +19,7 @@ const std::string AfterTheProgram = std::string("; printf '") + Prompt + "'; sle
 
 class ProgramInTerminal : public testing::TestWithParam<int> {
 protected:
-    void SetUp() override { Folder = ::test::MakeTestScratchFolder(); }
+    void SetUp() override { Folder = test::MakeTestScratchFolder(); }
     void TearDown() override { std::filesystem::remove_all(Folder); }
 
     std::filesystem::path Folder;

@@ -46,7 +46,7 @@ std::string ModesOf(const test::TmuxPane& pane)
 
 TEST(TerminalRun, ShowsTheTextScreenCellForCellAndKeysReachTheProgram)
 {
-    const auto folder = ::test::MakeTestScratchFolder();
+    const auto folder = test::MakeTestScratchFolder();
     const test::Reference reference = test::HeadlessReference(KEY_ECHO_PROGRAM, "1:h,2:i,3:Up,4:Enter,5:!", folder);
     test::TmuxPane pane(80, 25, PaneCommand());
     ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys:"); }, 10s)) << "nothing drawn";
@@ -78,7 +78,7 @@ class PaneRun : public testing::Test {
 protected:
     void TearDown() override { std::filesystem::remove_all(Folder); }
 
-    const std::filesystem::path Folder = ::test::MakeTestScratchFolder();
+    const std::filesystem::path Folder = test::MakeTestScratchFolder();
 };
 
 class TerminalEnd : public PaneRun, public testing::WithParamInterface<EndCase> {};
@@ -305,7 +305,7 @@ TEST(DefaultDisplay, IsTheTerminalWithoutADisplayServer)
 
 TEST(DefaultDisplay, IsNoneWhenStandardOutputIsNoTerminal)
 {
-    const auto output = ::test::MakeTestScratchFolder() / "default-display.txt";
+    const auto output = test::MakeTestScratchFolder() / "default-display.txt";
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     test::ChildProcess run({KEY_ECHO_PROGRAM}, {{}, {}, output});

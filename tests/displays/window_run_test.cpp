@@ -50,7 +50,7 @@ protected:
         if (!server.Connected()) {
             GTEST_SKIP() << "no X server (run under xvfb-run)";
         }
-        folder = ::test::MakeTestScratchFolder();
+        folder = test::MakeTestScratchFolder();
     }
     void TearDown() override
     {
@@ -99,7 +99,7 @@ protected:
                << test::LargestChannelDifference(shown, expected) << " away from the picture scaled by area";
     }
 
-    std::string Errors() const { return ::test::FileContents(folder / "stderr.txt"); }
+    std::string Errors() const { return test::FileContents(folder / "stderr.txt"); }
 
     test::XServer server;
     std::filesystem::path folder;
@@ -229,7 +229,7 @@ class NoDisplayServer : public testing::TestWithParam<NoServerCase> {};
 // with one line on standard error and exit code 2.
 TEST_P(NoDisplayServer, WindowRefusedWithinASecond)
 {
-    const std::filesystem::path folder = ::test::MakeTestScratchFolder();
+    const std::filesystem::path folder = test::MakeTestScratchFolder();
     auto settings = Settings(folder);
     settings["PC_DISPLAY"] = "window";
     settings["DISPLAY"] = GetParam().X11;
@@ -240,7 +240,7 @@ TEST_P(NoDisplayServer, WindowRefusedWithinASecond)
                                    ChildSetup(settings, folder / "stdout.txt", folder / "stderr.txt"));
         code = program.Wait(1s);
     }
-    const std::string errors = ::test::FileContents(folder / "stderr.txt");
+    const std::string errors = test::FileContents(folder / "stderr.txt");
     std::filesystem::remove_all(folder);
     EXPECT_EQ(code, 2);
     EXPECT_TRUE(errors.starts_with("pc: PC_DISPLAY: no window (")) << errors;
