@@ -1,8 +1,9 @@
-// The terminal display's work per frame, apart from the renderer: reading an
-// 80x50 text frame into cells, sending what changed, and scaling a mode 13h
-// picture into half blocks.
+// The terminal display's work per frame, apart from the renderer: decoding an
+// 80x50 text frame and making the terminal's cells of it, sending what
+// changed, and scaling a mode 13h picture into half blocks.
 #include <benchmark/benchmark.h>
 
+#include "machine/host/pc/render/text_screen_decoder.h"
 #include "machine/host/terminal/half_block_canvas.h"
 #include "machine/host/terminal/terminal_canvas.h"
 #include "machine/host/terminal/text_mode_canvas.h"
@@ -35,8 +36,10 @@ void TextCells80x50(benchmark::State& state)
 {
     const VgaState vga = FilledText80x50();
     const Picture picture = Rendered(vga);
+    TextScreen screen;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(TextModeCanvas(vga, picture).Cells.data());
+        DecodeTextScreen(vga, picture, 0, screen);
+        benchmark::DoNotOptimize(TextModeCanvas(screen).Cells.data());
     }
 }
 BENCHMARK(TextCells80x50);
@@ -45,7 +48,7 @@ BENCHMARK(TextCells80x50);
 void SendEightChangedRows(benchmark::State& state)
 {
     const VgaState vga = FilledText80x50();
-    const TerminalCanvas before = TextModeCanvas(vga, Rendered(vga));
+    const TerminalCanvas before = TextModeCanvas(TextScreenOf(vga));
     TerminalCanvas after = before;
     for (int row = 38; row < 46; ++row) {
         for (int column = 0; column < 80; ++column) {

@@ -1,7 +1,7 @@
 // The scanline renderer alone: whole frames of 400 RenderLine calls.
 #include <benchmark/benchmark.h>
 
-#include "machine/host/pc/scanline_renderer.h"
+#include "machine/host/pc/render/scanline_renderer.h"
 #include "tests/machine/vga_fixture.h"
 
 namespace host {

@@ -1,6 +1,6 @@
 #include "tools/crunch_image.h"
 
-#include "machine/host/pc/rom_font.h"
+#include "machine/host/pc/memory/rom_font.h"
 #include "machine/vga.h"
 
 namespace crunch {

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/host/pc/cp437.h"
+#include "machine/host/pc/render/cp437.h"
 #include "tools/rom_font_render.h"
 
 namespace {
@@ -83,7 +83,7 @@ void WriteHeader(std::ofstream& out, const std::string& source)
            "// (https://creativecommons.org/licenses/by-sa/4.0/). Provided as is, without\n"
            "// warranties. Modified: converted from TrueType outlines to a bitmap table.\n"
            "// This table is shared under the same licence.\n"
-           "#include \"machine/host/pc/rom_font.h\"\n\n";
+           "#include \"machine/host/pc/memory/rom_font.h\"\n\n";
 }
 
 void WriteRows(std::ofstream& out, const FontGlyphs& glyphs, int character)

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "machine/host/pc/cp437.h"
+#include "machine/host/pc/render/cp437.h"
 
 namespace romfont {
 namespace {

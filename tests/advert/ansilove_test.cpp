@@ -19,7 +19,7 @@
 #include "advert/screen_setup.h"
 #include "machine/host/capture/png_image.h"
 #include "tests/support/scratch_folder.h"
-#include "machine/host/pc/rom_font.h"
+#include "machine/host/pc/memory/rom_font.h"
 #include "tests/support/test_pc.h"
 #include "machine/vga.h"
 
@@ -28,7 +28,7 @@ namespace {
 constexpr int CellWidth = 9;
 constexpr int CellHeight = 8;
 constexpr int PictureRows = 48;  // ansilove draws down to the last written row
-const std::filesystem::path Picture = NOXP_SOURCE_DIR "/advert/picture.ans";
+const std::filesystem::path Picture = NORVIK_SOURCE_DIR "/advert/picture.ans";
 
 std::optional<host::Picture> Ansilove(const std::filesystem::path& art, const std::string& name)
 {

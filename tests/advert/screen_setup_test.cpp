@@ -4,7 +4,7 @@
 
 #include "advert/screen_setup.h"
 #include "machine/console.h"
-#include "machine/host/pc/rom_font.h"
+#include "machine/host/pc/memory/rom_font.h"
 #include "tests/support/test_pc.h"
 #include "machine/vga.h"
 

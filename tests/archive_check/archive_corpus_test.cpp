@@ -77,7 +77,7 @@ int ReplayFolder(const std::filesystem::path& corpus, bool verdictInName)
 TEST(ArchiveCorpusTest, EachArchiveGetsItsVerdictAndTheHeldOnesUnpack)
 {
     ASSERT_FALSE(test::FuzzSourceContents().empty());
-    ReplayFolder(NOXP_SOURCE_DIR "/tests/archive_check/archive_fuzz/corpus", true);
+    ReplayFolder(NORVIK_SOURCE_DIR "/tests/archive_check/archive_fuzz/corpus", true);
 }
 
 // A fuzzer's own corpus, e.g. after a long run: ARCHIVE_FUZZ_CORPUS=FOLDER.

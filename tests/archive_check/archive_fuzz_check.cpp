@@ -109,7 +109,7 @@ bool ArjGivesBack(const std::string& expected)
 
 std::string FuzzSourceContents()
 {
-    return ReadWhole(NOXP_SOURCE_DIR "/tests/archive_check/archive_fuzz/REPORT.TXT");
+    return ReadWhole(NORVIK_SOURCE_DIR "/tests/archive_check/archive_fuzz/REPORT.TXT");
 }
 
 FuzzVerdict CheckFuzzedArchive(const uint8_t* data, size_t size)

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "machine/host/pc/cp437.h"
-#include "machine/host/pc/utf8.h"
+#include "machine/host/pc/render/cp437.h"
+#include "machine/host/pc/keys/utf8.h"
 
 namespace test {
 using host::DecodeUtf8;

@@ -3,7 +3,7 @@
 // dot column k covers pixels [k * width / dots, (k + 1) * width / dots) of the
 // rectangle (rows likewise), so every dot is the same width and none is lost,
 // and each pixel is the mix of the dots it overlaps, weighted by the overlap.
-#include "machine/host/pc/picture.h"
+#include "machine/host/pc/render/picture.h"
 
 namespace test {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/host/pc/picture.h"
+#include "machine/host/pc/render/picture.h"
 
 namespace test {
 

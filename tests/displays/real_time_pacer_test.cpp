@@ -1,4 +1,4 @@
-#include "machine/host/pc/real_time_pacer.h"
+#include "machine/host/pc/time/real_time_pacer.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/host/pc/scan_codes.h"
+#include "machine/host/pc/keys/scan_codes.h"
 
 namespace {
 

@@ -20,6 +20,9 @@ public:
 
     // The rows as shown, trailing blanks trimmed.
     std::vector<std::string> Rows() const;
+    // The rows the pane has scrolled off into its history, oldest first,
+    // then those it shows, as Rows() gives them.
+    std::vector<std::string> History() const;
     bool Shows(const std::string& text) const;
     // tmux key names: "h", "Up", "Escape", "C-c".
     void SendKeys(const std::vector<std::string>& keys) const;

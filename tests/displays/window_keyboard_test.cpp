@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "machine/host/pc/scan_codes.h"
+#include "machine/host/pc/keys/scan_codes.h"
 #include "machine/host/window/window_display.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "machine/host/capture/png_image.h"
-#include "machine/host/pc/rom_font.h"
-#include "machine/host/pc/text_geometry.h"
+#include "machine/host/pc/memory/rom_font.h"
+#include "machine/host/pc/render/text_geometry.h"
 #include "machine/vga.h"
 #include "tests/support/test_pc.h"
 #include "tests/dosbox/dosbox_run.h"

@@ -4,7 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "machine/host/pc/text_snapshot.h"
+#include "machine/host/pc/render/text_screen_decoder.h"
+#include "machine/host/pc/render/text_snapshot.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/dosbox/tools/vga_dump_reader.h"
@@ -99,7 +100,7 @@ std::optional<VgaDumpFile> DosDrive::Dump(const std::string& relativePath) const
 
 std::vector<std::string> ScreenRows(const host::VgaState& vga)
 {
-    std::vector<std::string> rows = host::TextScreenRows(vga);
+    std::vector<std::string> rows = host::TextScreenRows(host::TextScreenOf(vga));
     for (std::string& row : rows) {
         row.erase(row.find_last_not_of(' ') + 1);
     }

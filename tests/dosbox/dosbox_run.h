@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/host/pc/vga_state.h"
+#include "machine/host/pc/vga/vga_state.h"
 #include "tests/dosbox/tools/vga_dump_reader.h"
 
 namespace test {

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/host/pc/cp437.h"
-#include "machine/host/pc/rom_font.h"
-#include "machine/host/pc/utf8.h"
+#include "machine/host/pc/render/cp437.h"
+#include "machine/host/pc/memory/rom_font.h"
+#include "machine/host/pc/keys/utf8.h"
 #include "tests/e2e/program_process.h"
 
 namespace {
@@ -343,6 +343,18 @@ TEST(AdvertWholeRun, ExtendedKeyCutsTheTitleShort)
     EXPECT_EQ(run.ExitCode, 0) << run.Errors;
     EXPECT_EQ(run.Errors.find("no scripted key"), std::string::npos) << run.Errors;
     EXPECT_EQ(run.TextRows("exit").size(), 25u);
+}
+
+// Frame 0 is before the program has handlers of its own: the system acts on
+// the break as the program starts, and the start-up screen stays.
+TEST(AdvertWholeRun, CtrlBreakBeforeTheStartEndsItBeforeItsFirstStep)
+{
+    const ProgramRun run = RunAdvert("break-at-start", {{"PC_KEYS", "0:Ctrl-Break"}, {"PC_SNAPSHOTS", "exit"}});
+    EXPECT_EQ(run.ExitCode, 255) << run.Errors;
+    const auto rows = run.TextRows("exit");
+    ASSERT_EQ(rows.size(), 25u);
+    EXPECT_EQ(rows[0], "^C" + std::string(78, ' '));
+    EXPECT_EQ(rows[1], std::string(80, ' '));
 }
 
 TEST(AdvertWholeRun, CtrlBreakDuringTheScrollerLeavesThePicture)

@@ -69,10 +69,10 @@ struct DamageCase {
 
 const std::string ZipDamaged = "REPORT.TXT kept: REPORT.ZIP is damaged";
 const std::string ZipDiffers = "REPORT.TXT kept: the data in REPORT.ZIP does not match the file";
-const std::string ZipOtherMethod = "REPORT.TXT kept: cannot compare it with REPORT.ZIP (method or size)";
+const std::string ZipOtherMethod = "REPORT.TXT kept: cannot compare it with REPORT.ZIP (method, size or file type)";
 const std::string ArjDamaged = "REPORT.TXT kept: REPORT.ARJ is damaged";
 const std::string ArjDiffers = "REPORT.TXT kept: the data in REPORT.ARJ does not match the file";
-const std::string ArjOtherMethod = "REPORT.TXT kept: cannot compare it with REPORT.ARJ (method or size)";
+const std::string ArjOtherMethod = "REPORT.TXT kept: cannot compare it with REPORT.ARJ (method, size or file type)";
 
 // clang-format off
 const DamageCase Cases[] = {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/host/pc/picture.h"
+#include "machine/host/pc/render/picture.h"
 
 namespace test::intro_model {
 

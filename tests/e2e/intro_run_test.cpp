@@ -307,11 +307,24 @@ TEST(IntroRun, CtrlBreakActsAfterTheCreditLine)
     EXPECT_EQ(lines[1].substr(0, 3), "^C ");
 }
 
+// Frame 0 is before the program has handlers of its own: the system acts on
+// the break as the program starts, before the animation and the credit.
+TEST(IntroRun, CtrlBreakBeforeTheStartEndsItBeforeItsFirstStep)
+{
+    ProgramRun run = RunIntro("break-at-start", {{"PC_KEYS", "0:Ctrl-Break"}});
+    EXPECT_EQ(run.ExitCode, 255);
+    std::vector<std::string> lines = Lines(run.Output);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].substr(0, 3), "^C ");
+    EXPECT_EQ(run.Output.find("TREM"), std::string::npos) << run.Output;
+}
+
 TEST(IntroRun, TooLittleMemoryIsRuntimeError203InGraphicsMode)
 {
     ProgramRun run = RunIntro("memory", {{"PC_MEMORY", "64"}, {"PC_SNAPSHOTS", "exit"}});
     EXPECT_EQ(run.ExitCode, 203);
-    EXPECT_EQ(run.Output.rfind("Runtime error 203 at AllocBackBuffer.\r\n", 0), 0u) << run.Output;
+    // DOS ends the line in CR LF; a file gets a Linux line end.
+    EXPECT_EQ(run.Output.rfind("Runtime error 203 at AllocBackBuffer.\n", 0), 0u) << run.Output;
     // The display stays in mode 13h, cleared by the mode switch: no frame was shown.
     std::optional<host::Picture> exitPicture = host::ReadPng(run.Folder / "frame-exit.png");
     ASSERT_TRUE(exitPicture.has_value());

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "machine/host/pc/picture.h"
+#include "machine/host/pc/render/picture.h"
 #include "machine/host/capture/png_image.h"
 #include "tests/support/child_process.h"
 #include "tests/support/file_contents.h"

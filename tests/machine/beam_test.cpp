@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "tests/support/test_pc.h"
-#include "machine/host/pc/virtual_time.h"
+#include "machine/host/pc/time/virtual_time.h"
 #include "machine/pc.h"
 #include "machine/vga.h"
 

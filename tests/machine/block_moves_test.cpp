@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/host/pc/picture.h"
+#include "machine/host/pc/render/picture.h"
 #include "machine/pc.h"
 #include "machine/vga.h"
 #include "tests/support/test_pc.h"

@@ -2,15 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "machine/console.h"
 #include "machine/dos.h"
-#include "machine/host/pc/child_waits.h"
+#include "machine/host/pc/interface/child_waits.h"
 #include "tests/support/case_name.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/test_pc.h"
-#include "machine/host/pc/virtual_time.h"
+#include "machine/host/pc/time/virtual_time.h"
 #include "machine/keyboard.h"
 #include "machine/vga.h"
 
@@ -255,17 +258,17 @@ TEST(MoveCursor, ReachesRow50InTheTallMode)
     EXPECT_EQ(pc.TextRows()[49].substr(78), "e ");
 }
 
-class WriteNumber_ : public testing::TestWithParam<std::pair<int32_t, std::string>> {};
+class AppendDecimal_ : public testing::TestWithParam<std::pair<int32_t, std::string>> {};
 
-TEST_P(WriteNumber_, WritesDecimalWithoutPadding)
+TEST_P(AppendDecimal_, AppendsDecimalWithoutPadding)
 {
-    test::TestPc pc;
-    WriteNumber(GetParam().first);
-    WriteText("|");
-    EXPECT_EQ(pc.TextRows()[0].substr(0, GetParam().second.size() + 1), GetParam().second + "|");
+    ShortString<20> text;
+    text.Assign("n=");
+    AppendDecimal(text, GetParam().first);
+    EXPECT_EQ(std::string(text.Text, text.Length), "n=" + GetParam().second);
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, WriteNumber_,
+INSTANTIATE_TEST_SUITE_P(Numbers, AppendDecimal_,
                          testing::Values(std::pair{0, std::string("0")}, std::pair{7, std::string("7")},
                                          std::pair{1200, std::string("1200")}, std::pair{-45, std::string("-45")},
                                          std::pair{INT32_MAX, std::string("2147483647")},
@@ -329,6 +332,24 @@ TEST(CtrlBreakDeathTest, TheNextKeyReadExitsWith255)
         testing::ExitedWithCode(255), "");
 }
 
+// The break comes while the line is written; the check waits for its line end.
+TEST(CtrlBreakDeathTest, ALineIsWrittenWholeBeforeTheCaretC)
+{
+    const std::filesystem::path folder = test::MakeTestScratchFolder();
+    EXPECT_EXIT(
+        {
+            test::TestPc pc({{"PC_SNAPSHOTS", "exit"}, {"PC_OUT", folder.string()}});
+            pc.PressKey("Ctrl-Break");
+            WriteLine("one line");
+        },
+        testing::ExitedWithCode(255), "");
+    const std::vector<std::string> rows = test::FileLines(folder / "frame-exit.txt");
+    std::filesystem::remove_all(folder);
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[0].substr(0, 9), "one line ");
+    EXPECT_EQ(rows[1].substr(0, 3), "^C ");
+}
+
 TEST(CtrlBreak, GoesToTheSystemWhileItsVectorsAreInForce)
 {
     test::TestPc pc;
@@ -339,6 +360,18 @@ TEST(CtrlBreak, GoesToTheSystemWhileItsVectorsAreInForce)
     EXPECT_FALSE(host::TakeSystemCtrlBreak()) << "taken once";
     SwapVectors();
     pc.PressKey("Ctrl-Break");
+    EXPECT_FALSE(host::TakeSystemCtrlBreak());
+    EXPECT_TRUE(TakeCtrlBreak());
+}
+
+// As DOS holds a break that no command took: the program's own handler has it
+// as soon as it is in force again.
+TEST(CtrlBreak, HeldByTheSystemPassesToTheProgramsHandlerWhenItIsBack)
+{
+    test::TestPc pc;
+    SwapVectors();
+    pc.PressKey("Ctrl-Break");
+    SwapVectors();
     EXPECT_FALSE(host::TakeSystemCtrlBreak());
     EXPECT_TRUE(TakeCtrlBreak());
 }

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "machine/host/pc/cp437.h"
+#include "machine/host/pc/render/cp437.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "machine/host/pc/scanline_renderer.h"
+#include "machine/host/pc/render/scanline_renderer.h"
 #include "tests/machine/vga_fixture.h"
 
 namespace {

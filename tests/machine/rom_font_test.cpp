@@ -1,7 +1,7 @@
 // The ROM font tables hold the IBM glyphs, each in its place in the cell.
 #include <gtest/gtest.h>
 
-#include "machine/host/pc/rom_font.h"
+#include "machine/host/pc/memory/rom_font.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "machine/host/pc/rom_font.h"
-#include "machine/host/pc/scanline_renderer.h"
-#include "machine/host/pc/vga_state.h"
-#include "machine/host/pc/video_mode_tables.h"
+#include "machine/host/pc/memory/rom_font.h"
+#include "machine/host/pc/render/scanline_renderer.h"
+#include "machine/host/pc/vga/vga_state.h"
+#include "machine/host/pc/bios/video_mode_tables.h"
 
 namespace test {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "machine/host/pc/rom_font.h"
+#include "machine/host/pc/memory/rom_font.h"
 #include "tests/support/test_pc.h"
 #include "machine/pc.h"
 #include "machine/vga.h"

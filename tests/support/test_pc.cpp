@@ -4,9 +4,10 @@
 #include <cstdlib>
 
 #include "machine/host/capture/snapshot_taker.h"
-#include "machine/host/pc/key_names.h"
+#include "machine/host/pc/keys/key_names.h"
 #include "machine/host/pc/machine.h"
-#include "machine/host/pc/text_snapshot.h"
+#include "machine/host/pc/render/text_screen_decoder.h"
+#include "machine/host/pc/render/text_snapshot.h"
 
 namespace test {
 
@@ -22,7 +23,7 @@ using host::TicksFromMicroseconds;
 using host::TicksPerLine;
 using host::VgaState;
 
-TestPc::TestPc(SettingValues settings, bool startConsole)
+TestPc::TestPc(SettingValues settings, bool startConsole, host::Display* display)
 {
     std::string error;
     std::optional<Settings> read = ReadSettings(
@@ -43,7 +44,8 @@ TestPc::TestPc(SettingValues settings, bool startConsole)
     if (SnapshotTaker::Wanted(*read)) {
         Snapshots = std::make_unique<SnapshotTaker>(*read);
     }
-    Pc = StartMachine(std::move(*read), MachineOptions{.Screen = Snapshots.get()}, startConsole);
+    host::Display* screen = display != nullptr ? display : Snapshots.get();
+    Pc = StartMachine(std::move(*read), MachineOptions{.Screen = screen}, startConsole);
     Pc->KeepLastDrawnFrame();
 }
 
@@ -71,7 +73,7 @@ uint8_t TestPc::PlaneByte(int plane, uint16_t offset) const
 
 std::vector<std::string> TestPc::TextRows() const
 {
-    return TextScreenRows(Pc->Vga());
+    return TextScreenRows(TextScreenOf(Pc->Vga()));
 }
 
 uint64_t TestPc::Beeps() const

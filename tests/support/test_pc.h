@@ -16,11 +16,12 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/host/pc/picture.h"
-#include "machine/host/pc/vga_state.h"
+#include "machine/host/pc/render/picture.h"
+#include "machine/host/pc/vga/vga_state.h"
 #include "machine/vga.h"
 
 namespace host {
+class Display;
 class Machine;
 class SnapshotTaker;
 }  // namespace host
@@ -38,8 +39,9 @@ public:
     // PC_* settings by name, e.g. {{"PC_MEMORY", "100"}}; a bad one ends the
     // process with its message and exit code 2. Without `startConsole` the PC
     // is left in its power-on state (mode 3) for the test to change before it
-    // calls ConsoleStart() itself.
-    explicit TestPc(SettingValues settings = {}, bool startConsole = true);
+    // calls ConsoleStart() itself. `display`, the test's own, is fed the
+    // frames it wants in place of PC_SNAPSHOTS.
+    explicit TestPc(SettingValues settings = {}, bool startConsole = true, host::Display* display = nullptr);
     ~TestPc();
     TestPc(const TestPc&) = delete;
     TestPc& operator=(const TestPc&) = delete;

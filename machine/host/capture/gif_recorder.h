@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/host/pc/display.h"
+#include "machine/host/pc/render/display.h"
 #include "machine/host/capture/gif_writer.h"
 
 namespace host {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "machine/host/pc/picture.h"
+#include "machine/host/pc/render/picture.h"
 
 namespace host {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "machine/host/pc/picture.h"
+#include "machine/host/pc/render/picture.h"
 
 namespace host {
 

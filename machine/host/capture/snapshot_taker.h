@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <set>
 
-#include "machine/host/pc/display.h"
+#include "machine/host/pc/render/display.h"
 #include "machine/host/pc/settings.h"
 
 namespace host {

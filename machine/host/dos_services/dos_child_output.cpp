@@ -1,5 +1,5 @@
 // What a child writes to its pseudo-terminal, made fit for the text console.
-#include "machine/host/pc/cp437.h"
+#include "machine/host/pc/render/cp437.h"
 #include "machine/host/dos_services/dos_services.h"
 
 namespace host {

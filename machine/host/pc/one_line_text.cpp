@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "machine/host/pc/utf8.h"
+#include "machine/host/pc/keys/utf8.h"
 
 namespace host {
 namespace {

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/host/pc/access_costs.h"
-#include "machine/host/pc/host_key.h"
+#include "machine/host/pc/time/access_costs.h"
+#include "machine/host/pc/keys/host_key.h"
 
 namespace host {
 
@@ -36,12 +36,13 @@ struct Settings {
 };
 
 // One PC_* setting: its name, the values it takes (named in the line that
-// refuses a bad one), what it means (for README.md), and its parser, false
-// for a bad value.
+// refuses a bad one), what it means (for README.md), its values and meaning
+// in brief (a line of --help), and its parser, false for a bad value.
 struct SettingDescription {
     const char* Name;
     const char* Values;
     const char* Meaning;
+    const char* Brief;
     bool (*Parse)(std::string_view value, Settings& settings);
 };
 std::span<const SettingDescription> SettingDescriptions();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/host/pc/display.h"
+#include "machine/host/pc/render/display.h"
 #include "machine/host/pc/settings.h"
 
 namespace host {

@@ -3,7 +3,7 @@
 // block (code page 437 DFh), its foreground the upper pixel and its background
 // the lower, so a cell holds two square pixels. The picture keeps 4:3 and is
 // scaled, by averaging, to the largest size the terminal holds.
-#include "machine/host/pc/picture.h"
+#include "machine/host/pc/render/picture.h"
 #include "machine/host/terminal/terminal_canvas.h"
 
 namespace host {

@@ -2,7 +2,7 @@
 // The page's clock for the pacer: sleeping gives the thread to the browser.
 #include <cstdint>
 
-#include "machine/host/pc/real_time_pacer.h"
+#include "machine/host/pc/time/real_time_pacer.h"
 
 namespace host {
 

@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "machine/host/pc/display.h"
-#include "machine/host/pc/real_time_pacer.h"
+#include "machine/host/pc/render/display.h"
+#include "machine/host/pc/time/real_time_pacer.h"
 #include "machine/host/web/page_clock.h"
 
 namespace host {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/host/pc/host_key.h"
+#include "machine/host/pc/keys/host_key.h"
 
 namespace host {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "machine/host/pc/display.h"
-#include "machine/host/pc/real_time_pacer.h"
+#include "machine/host/pc/render/display.h"
+#include "machine/host/pc/time/real_time_pacer.h"
 #include "machine/host/window/sharp_scaler.h"
 #include "machine/host/window/window_keyboard.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
-#include "machine/host/pc/cp437.h"
-#include "machine/host/pc/scan_codes.h"
-#include "machine/host/pc/utf8.h"
+#include "machine/host/pc/render/cp437.h"
+#include "machine/host/pc/keys/scan_codes.h"
+#include "machine/host/pc/keys/utf8.h"
 
 namespace host {
 namespace {

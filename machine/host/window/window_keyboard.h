@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/host/pc/host_key.h"
+#include "machine/host/pc/keys/host_key.h"
 
 namespace host {
 

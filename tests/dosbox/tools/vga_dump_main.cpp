@@ -4,7 +4,8 @@
 #include <iostream>
 
 #include "machine/host/capture/png_image.h"
-#include "machine/host/pc/text_snapshot.h"
+#include "machine/host/pc/render/text_screen_decoder.h"
+#include "machine/host/pc/render/text_snapshot.h"
 #include "tests/dosbox/tools/vga_dump_reader.h"
 
 int main(int argc, char** argv)
@@ -21,6 +22,6 @@ int main(int argc, char** argv)
     if (argc == 3 && !host::WritePng(test::RenderVgaDump(dump->Vga, 0), argv[2])) {
         return 1;
     }
-    std::cout << host::TextScreenText(dump->Vga);
+    std::cout << host::TextScreenText(host::TextScreenOf(dump->Vga));
     return 0;
 }

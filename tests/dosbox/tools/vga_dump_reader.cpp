@@ -5,8 +5,8 @@
 #include <iterator>
 #include <vector>
 
-#include "machine/host/pc/scanline_renderer.h"
-#include "machine/host/pc/text_geometry.h"
+#include "machine/host/pc/render/scanline_renderer.h"
+#include "machine/host/pc/render/text_geometry.h"
 #include "tests/dosbox/support/vga_dump.h"
 
 namespace test {

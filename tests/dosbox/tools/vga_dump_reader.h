@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "machine/host/pc/picture.h"
-#include "machine/host/pc/vga_state.h"
+#include "machine/host/pc/render/picture.h"
+#include "machine/host/pc/vga/vga_state.h"
 
 namespace test {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "machine/host/pc/picture.h"
+#include "machine/host/pc/render/picture.h"
 
 namespace test {
 

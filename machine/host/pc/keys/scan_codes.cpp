@@ -1,0 +1,67 @@
+#include "machine/host/pc/keys/scan_codes.h"
+
+#include <array>
+
+#include "machine/host/pc/keys/host_key.h"
+
+namespace host::ScanCode {
+namespace {
+
+// Index: character - 20h. Shifted characters share their key's code.
+constexpr std::array<uint8_t, 0x5F> KeyOfCharacter = {
+    0x39, 0x02, 0x28, 0x04, 0x05, 0x06, 0x08, 0x28,  //   ! " # $ % & '
+    0x0A, 0x0B, 0x09, 0x0D, 0x33, 0x0C, 0x34, 0x35,  // ( ) * + , - . /
+    0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,  // 0-7
+    0x09, 0x0A, 0x27, 0x27, 0x33, 0x0D, 0x34, 0x35,  // 8 9 : ; < = > ?
+    0x03, 0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22,  // @ A-G
+    0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18,  // H-O
+    0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11,  // P-W
+    0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x07, 0x0C,  // X Y Z [ \ ] ^ _
+    0x29, 0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22,  // ` a-g
+    0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18,  // h-o
+    0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11,  // p-w
+    0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x29,        // x y z { | } ~
+};
+
+}  // namespace
+
+uint8_t OfCharacter(uint8_t c)
+{
+    return c >= 0x20 && c <= 0x7E ? KeyOfCharacter[c - 0x20] : 0;
+}
+
+uint8_t OfControlCharacter(uint8_t c)
+{
+    return c >= 0x01 && c <= 0x1A ? OfCharacter(static_cast<uint8_t>('a' + c - 1)) : 0;
+}
+
+uint16_t OwnBiosKey(uint8_t scanCode)
+{
+    switch (scanCode) {
+    case Enter:
+        return HostKey::Press(scanCode, 0x0D).BiosKey;
+    case Esc:
+        return HostKey::Press(scanCode, 0x1B).BiosKey;
+    case Backspace:
+        return HostKey::Press(scanCode, 0x08).BiosKey;
+    case Tab:
+        return HostKey::Press(scanCode, 0x09).BiosKey;
+    case Insert:
+    case Home:
+    case PageUp:
+    case Delete:
+    case End:
+    case PageDown:
+    case Right:
+    case Left:
+    case Down:
+    case Up:
+    case F11:
+    case F12:
+        return HostKey::Extended(scanCode).BiosKey;
+    default:
+        return scanCode >= F1 && scanCode <= F10 ? HostKey::Extended(scanCode).BiosKey : 0;
+    }
+}
+
+}  // namespace host::ScanCode

@@ -1,0 +1,217 @@
+#include "machine/host/pc/render/scanline_renderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "machine/host/pc/render/text_geometry.h"
+
+namespace host {
+namespace {
+
+constexpr std::array<uint8_t, 64> MakeIntensityTable()
+{
+    std::array<uint8_t, 64> table{};
+    for (uint8_t value = 0; value < 64; ++value) {
+        table[value] = DacTo8Bit(value);
+    }
+    return table;
+}
+
+constexpr std::array<uint8_t, 64> Intensity = MakeIntensityTable();
+
+uint32_t DacRgb(const DacColour& colour)
+{
+    return (uint32_t{Intensity[colour.Red & 63]} << 16) | (uint32_t{Intensity[colour.Green & 63]} << 8) |
+           Intensity[colour.Blue & 63];
+}
+
+bool IsLineGraphicsCharacter(uint8_t character)
+{
+    return (character & 0xE0) == 0xC0;
+}
+
+TextLineKey& DrawnFrom(Picture& picture, int line)
+{
+    picture.LineKeys.resize(std::max(picture.LineKeys.size(), size_t{DisplayedLines}));
+    return picture.LineKeys[static_cast<size_t>(line)];
+}
+
+// Write counts summed over the blocks of a plane from offset `first` to
+// `last` (wrapping at 64 KiB).
+uint64_t WritesBetween(const VgaState& vga, int plane, uint16_t first, uint16_t last)
+{
+    constexpr int shift = VgaState::WriteBlockShift;
+    constexpr int blockMask = (65536 >> shift) - 1;
+    uint64_t writes = 0;
+    const int blocks = ((last >> shift) - (first >> shift)) & blockMask;
+    for (int block = 0; block <= blocks; ++block) {
+        writes += vga.BlockWrites[plane][((first >> shift) + block) & blockMask];
+    }
+    return writes;
+}
+
+uint64_t CellWrites(const VgaState& vga, uint16_t firstCell, int columns)
+{
+    const uint16_t first = CellPlaneOffset(firstCell);
+    const auto last = static_cast<uint16_t>(CellPlaneOffset(static_cast<uint16_t>(firstCell + columns - 1)) + 1);
+    return WritesBetween(vga, TextPlane::Characters, first, last) +
+           WritesBetween(vga, TextPlane::Attributes, first, last);
+}
+
+// `rowBlinks` comes from the line's last drawing, which stands while nothing
+// writes its cells.
+TextLineKey TextLineKeyOf(const VgaState& vga, const TextGeometry& geometry, int line, uint64_t frame,
+                          uint16_t cursorAddress, int width, bool rowBlinks)
+{
+    const uint8_t mode = vga.Attribute[AttributeRegister::ModeControl];
+    TextLineKey key;
+    key.CellWidth = geometry.CellWidth;
+    key.Columns = std::min(geometry.Columns, width / geometry.CellWidth);
+    key.Width = width;
+    key.Colours = TextColours(vga);
+    key.LineGraphics = (mode & AttributeMode::LineGraphics) != 0 && geometry.CellWidth == 9;
+    key.BlinkEnabled = BlinkEnabled(vga);
+    key.RowBlinks = rowBlinks;
+    key.BlinkedOff = rowBlinks && CharactersBlinkedOff(frame);
+    key.FirstCell = FirstCellOfRow(geometry, line / geometry.CellHeight);
+    const bool cursorOn = CursorShapeOf(vga).Covers(line % geometry.CellHeight) && !CursorBlinkedOff(frame);
+    if (cursorOn && static_cast<uint16_t>(cursorAddress - key.FirstCell) < key.Columns) {
+        key.Cursor = cursorAddress;
+    }
+    key.CellWrites = CellWrites(vga, key.FirstCell, key.Columns);
+    key.FontWrites = vga.PlaneWrites[TextPlane::Font];
+    return key;
+}
+
+// Draws the cells of one line; true when one of them blinks.
+bool DrawTextLine(const VgaState& vga, const TextLineKey& key, int scan, bool blinkOff, uint32_t* dots)
+{
+    const uint8_t* characters = vga.Planes[TextPlane::Characters].data();
+    const uint8_t* attributes = vga.Planes[TextPlane::Attributes].data();
+    const uint8_t* glyphRows = vga.Planes[TextPlane::Font].data() + scan;
+    uint32_t* const end = dots + key.Width;
+    bool blinkingCell = false;
+    uint16_t cell = key.FirstCell;
+    for (int column = 0; column < key.Columns; ++column, ++cell) {
+        const uint16_t offset = CellPlaneOffset(cell);
+        const uint8_t character = characters[offset];
+        const uint8_t attribute = attributes[offset];
+        // Bits 8-1 the glyph row, bit 0 the 9th dot.
+        uint32_t bits = uint32_t{glyphRows[character * GlyphSlotBytes]} << 1;
+        const int background = TextAttribute::Background(attribute, key.BlinkEnabled);
+        if (key.BlinkEnabled && (attribute & TextAttribute::Blink)) {
+            blinkingCell = true;
+            if (blinkOff) {
+                bits = 0;
+            }
+        }
+        if (cell == key.Cursor) {
+            bits = 0x1FE;
+        }
+        // The 9th dot copies the 8th for the line-drawing characters C0h-DFh.
+        if (key.LineGraphics && IsLineGraphicsCharacter(character) && (bits & 2)) {
+            bits |= 1;
+        }
+        const uint32_t foregroundRgb = key.Colours[TextAttribute::Foreground(attribute)];
+        const uint32_t backgroundRgb = key.Colours[background];
+        for (int dot = 0; dot < key.CellWidth; ++dot) {
+            dots[dot] = (bits & (0x100u >> dot)) ? foregroundRgb : backgroundRgb;
+        }
+        dots += key.CellWidth;
+    }
+    // A mid-frame switch to 8-dot cells leaves a black margin.
+    std::fill(dots, end, 0u);
+    return blinkingCell;
+}
+
+}  // namespace
+
+std::array<uint32_t, 16> TextColours(const VgaState& vga)
+{
+    std::array<uint32_t, 16> colours{};
+    for (int colour = 0; colour < 16; ++colour) {
+        colours[colour] = DacRgb(vga.Dac[DacIndexOfColour(vga, colour) & vga.DacMask]);
+    }
+    return colours;
+}
+
+void ScanlineRenderer::BeginFrame(const VgaState& vga, Picture& picture)
+{
+    const int width = IsGraphicsMode(vga) ? 640 : TextColumns * TextGeometryOf(vga).CellWidth;
+    picture.Width = width;
+    picture.Height = DisplayedLines;
+    picture.Dots.resize(static_cast<size_t>(width) * DisplayedLines);
+    if (IsGraphicsMode(vga)) {
+        picture.LineKeys.clear();
+    } else {
+        picture.LineKeys.resize(DisplayedLines);
+    }
+}
+
+void ScanlineRenderer::RenderLine(const VgaState& vga, int line, uint64_t frame, uint16_t cursorAddress,
+                                  Picture& picture)
+{
+    if (line < 0 || line >= picture.Height) {
+        return;
+    }
+    if (IsGraphicsMode(vga)) {
+        RenderGraphicsLine(vga, line, picture.Dots.data() + static_cast<size_t>(line) * picture.Width, picture.Width);
+    } else {
+        RenderTextLine(vga, line, frame, cursorAddress, picture);
+    }
+}
+
+// A line is drawn again only when what decides its dots has changed since it
+// was last drawn.
+void ScanlineRenderer::RenderTextLine(const VgaState& vga, int line, uint64_t frame, uint16_t cursorAddress,
+                                      Picture& picture)
+{
+    const TextGeometry geometry = TextGeometryOf(vga);
+    TextLineKey& drawn = DrawnFrom(picture, line);
+    TextLineKey key = TextLineKeyOf(vga, geometry, line, frame, cursorAddress, picture.Width, drawn.RowBlinks);
+    if (key == drawn) {
+        return;
+    }
+    const int scan = line % geometry.CellHeight;
+    const bool blinkOff = CharactersBlinkedOff(frame);
+    uint32_t* dots = picture.Dots.data() + static_cast<size_t>(line) * key.Width;
+    key.RowBlinks = DrawTextLine(vga, key, scan, blinkOff, dots);
+    key.BlinkedOff = key.RowBlinks && blinkOff;
+    drawn = key;
+}
+
+void ScanlineRenderer::UpdateGraphicsColours(const VgaState& vga)
+{
+    if (GraphicsColoursValid && CachedDacMask == vga.DacMask &&
+        std::memcmp(CachedDac.data(), vga.Dac.data(), sizeof CachedDac) == 0) {
+        return;
+    }
+    CachedDac = vga.Dac;
+    CachedDacMask = vga.DacMask;
+    GraphicsColoursValid = true;
+    for (int index = 0; index < 256; ++index) {
+        GraphicsColours[index] = DacRgb(vga.Dac[index & vga.DacMask]);
+    }
+}
+
+// Mode 13h: the CRTC counts doublewords, so the start address and the
+// offset register (CRTC 13h, in units of 8 bytes here) are scaled by 4 and 8;
+// each of the 320 pixels of a row is 2 dots wide, and CRTC 09h repeats each
+// row (bits 0-4, plus bit 7's scan doubling).
+void ScanlineRenderer::RenderGraphicsLine(const VgaState& vga, int line, uint32_t* dots, int width)
+{
+    UpdateGraphicsColours(vga);
+    const int rowHeight = CharacterHeight(vga) << (ScanDoubled(vga) ? 1 : 0);
+    const uint32_t start = uint32_t{CrtcStartAddress(vga)} * 4;
+    const uint32_t rowAddress = start + static_cast<uint32_t>(line / rowHeight) * vga.Crtc[CrtcRegister::Offset] * 8;
+    const int pixels = std::min(320, width / 2);
+    for (int x = 0; x < pixels; ++x) {
+        const uint32_t address = (rowAddress + static_cast<uint32_t>(x)) & 0xFFFF;
+        const uint32_t rgb = GraphicsColours[vga.Planes[address & 3][address & ~3u]];
+        dots[2 * x] = rgb;
+        dots[2 * x + 1] = rgb;
+    }
+    std::fill(dots + 2 * pixels, dots + width, 0u);
+}
+
+}  // namespace host

@@ -1,0 +1,45 @@
+#pragma once
+// Draws the picture one scanline at a time from the VGA state in force when
+// the beam reaches the line, so mid-frame register and DAC changes show where
+// a real card shows them.
+//
+// Text modes: 80 columns of 9- or 8-dot cells, glyph rows from font block 0
+// of plane 2, character blink (32 frames: 16 on, 16 off) and the cursor
+// (16 frames: 8 on, 8 off). Graphics: mode 13h's 320x200 chain-4 pixels,
+// each drawn 2 dots wide and 2 scanlines high.
+#include <array>
+#include <cstdint>
+
+#include "machine/host/pc/render/picture.h"
+#include "machine/host/pc/vga/vga_state.h"
+
+namespace host {
+
+// The RGB of the 16 attribute colours: palette registers, colour select and DAC
+// as they stand.
+std::array<uint32_t, 16> TextColours(const VgaState& vga);
+
+class ScanlineRenderer {
+public:
+    // Sizes the picture for the current mode: 720x400 (640x400 with 8-dot
+    // cells) in text modes, 640x400 in mode 13h.
+    void BeginFrame(const VgaState& vga, Picture& picture);
+
+    // Draws displayed scanline `line` (0-399). `frame` counts frames from 0
+    // for the blink phases; `cursorAddress` is the cursor's cell address
+    // (CRTC 0Eh/0Fh).
+    void RenderLine(const VgaState& vga, int line, uint64_t frame, uint16_t cursorAddress, Picture& picture);
+
+private:
+    void RenderTextLine(const VgaState& vga, int line, uint64_t frame, uint16_t cursorAddress, Picture& picture);
+    void RenderGraphicsLine(const VgaState& vga, int line, uint32_t* dots, int width);
+    void UpdateGraphicsColours(const VgaState& vga);
+
+    // The 256 DAC colours as RGB, rebuilt only when the DAC or its mask change.
+    std::array<DacColour, 256> CachedDac{};
+    uint8_t CachedDacMask = 0;
+    bool GraphicsColoursValid = false;
+    std::array<uint32_t, 256> GraphicsColours{};
+};
+
+}  // namespace host

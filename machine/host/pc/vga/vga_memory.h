@@ -1,0 +1,96 @@
+#pragma once
+// The CPU's window onto video memory, A0000h-BFFFFh.
+//
+// Decoded by graphics controller 06h bits 2-3 (memory map: 0 A0000h 128 KiB,
+// 1 A0000h 64 KiB, 2 B0000h 32 KiB, 3 B8000h 32 KiB), sequencer 02h (map mask,
+// planes written), sequencer 04h (bit 2 clear: odd/even writes; bit 3: chain-4),
+// graphics controller 04h (read map select) and 05h (bit 4: odd/even reads).
+// Write mode 0 without set/reset, rotate or bit mask, which is all the video
+// BIOS and the programs use. Addresses outside the window read FFh.
+#include <cstdint>
+
+#include "machine/host/pc/vga/vga_state.h"
+
+namespace host {
+
+class VgaMemory {
+public:
+    explicit VgaMemory(VgaState& vga) : Vga(vga) { Decode(); }
+
+    // Takes the registers that steer the window into account; called after each write to one.
+    void Decode();
+
+    uint8_t Read(uint32_t linear) const;
+    void Write(uint32_t linear, uint8_t value);
+    // Low byte at `linear`, high byte after it; one pass for a text cell.
+    void WriteWord(uint32_t linear, uint16_t value);
+    // `count` bytes from `linear` on, byte i being byteAt(i), as Write would
+    // write them one after another, with the layout decided once.
+    template <class ByteAt>
+    void WriteRun(uint32_t linear, uint32_t count, ByteAt byteAt);
+
+    // The cell address of the text cell whose character `linear` writes in
+    // the text modes' odd/even layout; -1 for none (an attribute's address,
+    // one outside the window, another layout).
+    int32_t CellAddressOf(uint32_t linear) const;
+
+private:
+    void NoteRun(uint8_t planes, uint32_t first, uint32_t last);
+
+    enum class Layout : uint8_t { Planar, OddEven, Chain4 };
+
+    VgaState& Vga;
+    uint32_t WindowBase = 0;
+    uint32_t WindowSize = 0;
+    Layout WriteLayout = Layout::Planar;
+    Layout ReadLayout = Layout::Planar;
+    uint8_t MapMask = 0;
+    uint8_t ReadMap = 0;
+};
+
+template <class ByteAt>
+void VgaMemory::WriteRun(uint32_t linear, uint32_t count, ByteAt byteAt)
+{
+    const uint32_t offset = linear - WindowBase;
+    if (count == 0 || offset >= WindowSize || WindowSize - offset < count || offset + count > 0x10000) {
+        for (uint32_t i = 0; i < count; ++i) {
+            Write(linear + i, byteAt(i));
+        }
+        return;
+    }
+    switch (WriteLayout) {
+    case Layout::Chain4:
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t at = offset + i;
+            if ((MapMask & (1u << (at & 3))) != 0) {
+                Vga.Planes[at & 3][at & 0xFFFC] = byteAt(i);
+            }
+        }
+        NoteRun(MapMask, offset & 0xFFFC, (offset + count - 1) & 0xFFFC);
+        return;
+    case Layout::OddEven:
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t at = offset + i;
+            const uint8_t planes = MapMask & ((at & 1) != 0 ? 0x0A : 0x05);
+            for (int plane = 0; plane < 4; ++plane) {
+                if ((planes & (1u << plane)) != 0) {
+                    Vga.Planes[plane][at & 0xFFFE] = byteAt(i);
+                }
+            }
+        }
+        NoteRun(MapMask, offset & 0xFFFE, (offset + count - 1) & 0xFFFE);
+        return;
+    case Layout::Planar:
+        for (uint32_t i = 0; i < count; ++i) {
+            for (int plane = 0; plane < 4; ++plane) {
+                if ((MapMask & (1u << plane)) != 0) {
+                    Vga.Planes[plane][offset + i] = byteAt(i);
+                }
+            }
+        }
+        NoteRun(MapMask, offset, offset + count - 1);
+        return;
+    }
+}
+
+}  // namespace host
