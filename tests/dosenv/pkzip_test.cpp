@@ -126,6 +126,7 @@ TEST_F(PkzipTest, AReplacedEntryLeavesItsNeighboursByteForByte)
     folder_.Write("B.TXT", "old B");
     folder_.Write("C.DAT", Noise(6000, 4));
     ASSERT_EQ(Run({"/usr/bin/zip", "-q", "X.ZIP", "A.TXT", "B.TXT", "C.DAT"}).ExitCode, 0);
+    ASSERT_EQ(Run({"/bin/sh", "-c", "echo 'quarterly reports' | zip -q -z X.ZIP"}).ExitCode, 0);
     std::string before = folder_.Read("X.ZIP");
     ASSERT_FALSE(PackedEntry(before, "A.TXT").empty());
     ASSERT_FALSE(PackedEntry(before, "C.DAT").empty());
@@ -139,6 +140,17 @@ TEST_F(PkzipTest, AReplacedEntryLeavesItsNeighboursByteForByte)
     EXPECT_EQ(Run({"/usr/bin/unzip", "-t", "X.ZIP"}).ExitCode, 0);
     EXPECT_EQ(Run({"/usr/bin/unzip", "-p", "X.ZIP", "B.TXT"}).Output, "new B, longer than the old one");
     EXPECT_EQ(Run({"/usr/bin/unzip", "-p", "X.ZIP", "A.TXT"}).Output, text);
+    EXPECT_EQ(Run({"/usr/bin/unzip", "-z", "-q", "X.ZIP"}).Output, "quarterly reports\n");  // the comment kept
+}
+
+// As DOS archivers name them: the entry of a/b/FILE is FILE.
+TEST_F(PkzipTest, NamesAnEntryWithoutItsFolders)
+{
+    std::filesystem::create_directories(folder_ / "a" / "b");
+    folder_.Write("a/b/FILE.TXT", "in a folder");
+    ProcessResult added = Pkzip({"F.ZIP", "a/b/FILE.TXT"});
+    ASSERT_EQ(added.ExitCode, 0) << added.Output;
+    EXPECT_EQ(Run({"/usr/bin/unzip", "-Z1", "F.ZIP"}).Output, "FILE.TXT\n");
 }
 
 TEST_F(PkzipTest, RefusesNamesThatAreNotRegularFiles)
