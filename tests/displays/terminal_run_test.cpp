@@ -259,6 +259,11 @@ TEST(TerminalRun, TheTerminalsCursorIsTheVgasCursor)
     // Row 2 (y 1), after the 8 characters of "Keys: ok" (x 8).
     EXPECT_TRUE(test::WaitUntil([&] { return pane.Format("#{cursor_flag} #{cursor_x},#{cursor_y}") == "1 8,1"; }, 5s))
         << pane.Format("#{cursor_flag} #{cursor_x},#{cursor_y}");
+    // A cell drawn elsewhere moves the terminal's cursor; it goes back.
+    pane.SendKeys({"*"});
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Rows()[0].ends_with("*"); }, 5s)) << pane.Rows()[0];
+    EXPECT_TRUE(test::WaitUntil([&] { return pane.Format("#{cursor_flag} #{cursor_x},#{cursor_y}") == "1 8,1"; }, 5s))
+        << pane.Format("#{cursor_flag} #{cursor_x},#{cursor_y}");
     pane.SendKeys({"!", "Enter"});
     EXPECT_TRUE(test::WaitUntil([&] { return pane.Format("#{cursor_flag} #{cursor_x},#{cursor_y}") == "1 0,2"; }, 5s))
         << pane.Format("#{cursor_flag} #{cursor_x},#{cursor_y}");
