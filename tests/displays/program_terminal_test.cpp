@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/child_process.h"
+#include "tests/displays/headless_reference.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/displays/tmux_pane.h"
 
@@ -126,9 +127,13 @@ TEST_P(ProgramInTerminal, IntroLeavesItsCreditWithThePromptBelow)
 // relays the program's terminal into a pipe that is not read) must not hold
 // the program up: it plays its 350 frames, skipping those the terminal cannot
 // take, and only then does the reader start. A program that waited for the
-// terminal would never get there.
+// terminal would never get there. Its last frame still reaches the terminal
+// whole: the 80x50 screen's last rows, as a headless run shows frame 350
+// (its key comes after that), with the prompt on the pane's last row.
 TEST_P(ProgramInTerminal, AdvertPlaysOnWhileTheTerminalTakesNothing)
 {
+    const test::Reference reference = test::HeadlessReference(ADVERT_PATH, "400:Space", Folder / "headless", 350);
+    ASSERT_EQ(reference.Rows.size(), 50u);
     const std::string errors = (Folder / "errors").string();
     const std::string code = (Folder / "code").string();
     const std::string run = "PC_DISPLAY=terminal PC_STOP_AFTER=350 " ADVERT_PATH " 2>" + errors + "; echo $? >" + code;
@@ -141,6 +146,13 @@ TEST_P(ProgramInTerminal, AdvertPlaysOnWhileTheTerminalTakesNothing)
     int exitCode = -1;
     codeFile >> exitCode;
     EXPECT_EQ(exitCode, 4);  // PC_STOP_AFTER's limit
+    const std::vector<std::string> rows = pane.Rows();
+    ASSERT_EQ(rows.size(), static_cast<size_t>(GetParam()));
+    for (int row = 0; row + 1 < GetParam(); ++row) {
+        std::string expected = reference.Rows[50 - GetParam() + 1 + row];
+        expected = expected.substr(0, expected.find_last_not_of(' ') + 1);
+        EXPECT_EQ(rows[row], expected) << "row " << row;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ProgramInTerminal, testing::Values(24, 25),
