@@ -136,8 +136,9 @@ TEST_P(BlockMoves, MatchOneAccessAtATime)
 
 // Each case long enough to cross several scanlines (a line is 31.8 us; a
 // word access costs well under a microsecond), some crossing what the fast
-// path must not run over: a segment's end, the 640 KiB line, the end of the
-// address space, and source and destination overlapping.
+// path must not run over: a segment's end, the 640 KiB line, the end of video
+// memory at C0000h, the end of the address space, and source and destination
+// overlapping.
 INSTANTIATE_TEST_SUITE_P(
     Cases, BlockMoves,
     testing::Values(BlockCase{"RamToChain4", 0x13, Move::CopyWords, {0xA000, 0x1234}, {0x2000, 0}, 3000},
@@ -147,6 +148,12 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockCase{"WrappingItsSegment", 0x13, Move::CopyWords, {0xA000, 0xFF01}, {0x2000, 0xFFF0}, 600},
                     BlockCase{"AcrossTheVideoLine", 0x13, Move::CopyWords, {0x9FF0, 0xFF01}, {0x2000, 0}, 600},
                     BlockCase{"AtTheEndOfTheAddressSpace", 3, Move::CopyWords, {0xFFFF, 0x0007}, {0x2000, 0}, 100},
+                    // Text memory ends at BFFFFh, where the ROM's cheaper accesses begin.
+                    BlockCase{"TextMemoryIntoTheRom", 3, Move::CopyWords, {0xB800, 0x7F01}, {0x2000, 0}, 600},
+                    BlockCase{"TextMemoryAndRomToRam", 3, Move::CopyWords, {0x3000, 0}, {0xB800, 0x7F01}, 600},
+                    BlockCase{"FillAcrossTheRomLine", 3, Move::FillWords, {0xB800, 0x7F01}, {}, 400},
+                    BlockCase{"NearAcrossTheRomLine", 3, Move::CopyToFar, {0xB800, 0x7F00}, {}, 3000},
+                    BlockCase{"FarAcrossTheRomLineToNear", 3, Move::CopyFromFar, {}, {0xB800, 0x7F00}, 3000},
                     BlockCase{"FillChain4", 0x13, Move::FillWords, {0xA000, 0x0003}, {}, 32000},
                     BlockCase{"FillTextMemory", 3, Move::FillWords, {0xB800, 0}, {}, 2000},
                     BlockCase{"FillRamAcrossTheVideoLine", 3, Move::FillWords, {0x9FFF, 0x0001}, {}, 400},
