@@ -15,7 +15,7 @@
 #include "tests/support/file_contents.h"
 #include "tests/displays/headless_reference.h"
 #include "tests/displays/tmux_pane.h"
-#include "tests/displays/x_server.h"
+#include "tests/support/x_server.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
