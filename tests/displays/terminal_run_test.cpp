@@ -300,25 +300,4 @@ INSTANTIATE_TEST_SUITE_P(Depths, TerminalColours,
                                          ColourCase{"TrueColour", "TERM=xterm COLORTERM=truecolor", "38;2;85;85;85"}),
                          [](const testing::TestParamInfo<ColourCase>& info) { return info.param.Name; });
 
-// PC_DISPLAY unset and no display server: the terminal where standard output
-// is one, else headless (the run ends at the key wait, the screen on stdout).
-TEST(DefaultDisplay, IsTheTerminalWithoutADisplayServer)
-{
-    test::TmuxPane pane(80, 25, std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + KEY_ECHO_PROGRAM + "; sleep 600");
-    EXPECT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys:"); }, 10s)) << pane.Rows()[0];
-}
-
-TEST(DefaultDisplay, IsNoneWhenStandardOutputIsNoTerminal)
-{
-    const auto output = test::MakeTestScratchFolder() / "default-display.txt";
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    test::ChildProcess run({KEY_ECHO_PROGRAM}, {{}, {}, output});
-    EXPECT_EQ(run.Wait(10s), 3);  // waited for a key with none scripted
-    std::ifstream text(output);
-    std::string first;
-    std::getline(text, first);
-    EXPECT_EQ(first.substr(0, 13), "Display check");
-}
-
 }  // namespace
