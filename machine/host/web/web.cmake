@@ -24,4 +24,4 @@ target_link_options(pc_runtime PUBLIC
   -sMALLOC=emmalloc
   -sINITIAL_MEMORY=16MB
   -sTEXTDECODER=2
-  "-sINCOMING_MODULE_JS_API=[canvas,keys,settings,frameShown,ended,printErr]")
+  "-sINCOMING_MODULE_JS_API=[display,keys,settings,frameShown,ended,printErr]")
