@@ -11,9 +11,11 @@ function sharpCanvas(canvas) {
   const Whole = 256;
   // Pixel i spans [i * dots, (i + 1) * dots) and dot k [k * pixels, (k + 1) *
   // pixels) on a common scale; pixel i mixes dot[s] by weight[s] for s from
-  // start[i] to start[i + 1], its weights adding up to Whole.
+  // start[i] to start[i + 1], its weights adding up to Whole. Where no pixel
+  // is narrower than a dot (pairs), pixel i is dot[start[i]] mixed with the
+  // next one, next[i] of it theirs.
   function axis(dots, pixels) {
-    const start = new Uint32Array(pixels + 1), dot = [], weight = [];
+    const start = new Uint32Array(pixels + 1), dot = [], weight = [], next = new Uint32Array(pixels);
     for (let i = 0; i < pixels; i++) {
       const from = i * dots, to = from + dots;
       let given = 0;
@@ -26,12 +28,19 @@ function sharpCanvas(canvas) {
         }
       }
       start[i + 1] = dot.length;
+      next[i] = dot.length - start[i] == 2 ? weight[start[i] + 1] : 0;
     }
-    return { start, dot: Uint32Array.from(dot), weight: Uint32Array.from(weight) };
+    return { start, dot: Uint32Array.from(dot), weight: Uint32Array.from(weight), next, pairs: pixels >= dots };
+  }
+  // Two channels a word, rounded: red and blue, then alpha and green.
+  function blend(a, b, weight) {
+    const rest = Whole - weight;
+    return ((a & 0xFF00FF) * rest + (b & 0xFF00FF) * weight + 0x800080 >>> 8 & 0xFF00FF) |
+      ((a >>> 8 & 0xFF00FF) * rest + (b >>> 8 & 0xFF00FF) * weight + 0x800080 & 0xFF00FF00);
   }
   // The mix of words[at + dot[s] * step] by weight[s], s from first to end.
   function mix(words, at, step, a, first, end) {
-    let redBlue = 0x800080, alphaGreen = 0x800080;  // two channels a word, rounded
+    let redBlue = 0x800080, alphaGreen = 0x800080;
     for (let s = first; s < end; s++) {
       const dot = words[at + a.dot[s] * step];
       redBlue += (dot & 0xFF00FF) * a.weight[s];
@@ -45,25 +54,37 @@ function sharpCanvas(canvas) {
   const firstRow = line => Math.floor(line * height / picture.height);
   const lastRow = line => Math.floor(((line + 1) * height - 1) / picture.height);
 
-  // Picture line `line` scaled across into `lines`, then the canvas rows it is
-  // part of composed. A pixel inside one dot, or on the border of two equal
-  // ones, is that dot.
+  // Picture line `line` scaled across into `lines`, then the canvas rows it
+  // is part of composed. A pixel inside one dot, or on the border of two
+  // equal ones, is that dot.
   function scaleLine(line) {
     const dots = picture.dots, row = line * picture.width, out = line * width, start = across.start;
-    for (let x = 0; x < width; x++) {
-      const s = start[x], shares = start[x + 1] - s, one = dots[row + across.dot[s]];
-      const same = shares == 1 || (shares == 2 && one == dots[row + across.dot[s] + 1]);
-      lines[out + x] = same ? one : mix(dots, row, 1, across, s, s + shares);
+    if (across.pairs) {
+      for (let x = 0; x < width; x++) {
+        const k = row + across.dot[start[x]], one = dots[k];
+        lines[out + x] = across.next[x] == 0 || one == dots[k + 1] ? one : blend(one, dots[k + 1], across.next[x]);
+      }
+    } else {
+      for (let x = 0; x < width; x++) {
+        const k = row + across.dot[start[x]], one = dots[k], shares = start[x + 1] - start[x];
+        lines[out + x] = shares == 1 || (shares == 2 && one == dots[k + 1]) ? one : mix(dots, row, 1, across, start[x], start[x + 1]);
+      }
     }
     for (let y = firstRow(line); y <= lastRow(line); y++) {
-      const s = down.start[y], shares = down.start[y + 1] - s, top = down.dot[s] * width;
-      if (shares == 1) {
-        pixels.set(lines.subarray(top, top + width), y * width);
-        continue;
-      }
-      for (let x = 0; x < width; x++) {
-        const one = lines[top + x];
-        pixels[y * width + x] = shares == 2 && one == lines[top + width + x] ? one : mix(lines, x, width, down, s, s + shares);
+      const s = down.start[y], top = down.dot[s] * width, at = y * width;
+      if (down.start[y + 1] - s == 1) {
+        pixels.set(lines.subarray(top, top + width), at);
+      } else if (down.pairs) {
+        for (let x = 0; x < width; x++) {
+          const one = lines[top + x], other = lines[top + width + x];
+          pixels[at + x] = one == other ? one : blend(one, other, down.next[y]);
+        }
+      } else {
+        const shares = down.start[y + 1] - s;
+        for (let x = 0; x < width; x++) {
+          const one = lines[top + x];
+          pixels[at + x] = shares == 2 && one == lines[top + width + x] ? one : mix(lines, x, width, down, s, s + shares);
+        }
       }
     }
   }
@@ -73,7 +94,7 @@ function sharpCanvas(canvas) {
     canvas.getContext("2d").putImageData(new ImageData(bytes, width), 0, top);
   }
   function fitted() {
-    if (!picture || width == 0) return;
+    if (!picture) return;
     across = axis(picture.width, width);
     down = axis(picture.height, height);
     lines = new Uint32Array(picture.height * width);
@@ -93,11 +114,11 @@ function sharpCanvas(canvas) {
       while (x < size && heap[from + x] == picture.dots[to + x]) x++;
       if (x == size) continue;
       picture.dots.set(heap.subarray(from, from + size), to);
-      if (width) scaleLine(line);
+      scaleLine(line);
       changed = Math.min(changed, line);
       last = line;
     }
-    if (last >= 0 && width) put(firstRow(changed), lastRow(last));
+    if (last >= 0) put(firstRow(changed), lastRow(last));
     first = end = 0;
   }
   return {
