@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
-namespace host {
 namespace {
+
+using host::Picture;
+using host::TerminalCanvas;
+using host::TerminalCell;
 
 Picture Filled(int width, int height, uint32_t rgb)
 {
@@ -71,4 +74,3 @@ TEST(HalfBlockCanvasTest, PixelsAverageTheDotsTheyCover)
 }
 
 }  // namespace
-}  // namespace host

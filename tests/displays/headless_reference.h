@@ -7,10 +7,10 @@
 
 #include "machine/host/pc/render/picture.h"
 
-namespace host::test {
+namespace test {
 
 struct Reference {
-    Picture Dots;
+    host::Picture Dots;
     std::vector<std::string> Rows;  // the .txt snapshot, one string a row
 };
 
@@ -19,4 +19,4 @@ struct Reference {
 Reference HeadlessReference(const std::filesystem::path& program, const std::string& keys,
                             const std::filesystem::path& folder);
 
-}  // namespace host::test
+}  // namespace test

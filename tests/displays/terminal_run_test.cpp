@@ -14,7 +14,6 @@
 #include "tests/displays/tmux_pane.h"
 #include "tests/support/scratch_folder.h"
 
-namespace host {
 namespace {
 
 using namespace std::chrono_literals;
@@ -318,4 +317,3 @@ TEST(DefaultDisplay, IsNoneWhenStandardOutputIsNoTerminal)
 }
 
 }  // namespace
-}  // namespace host

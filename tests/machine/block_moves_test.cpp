@@ -82,7 +82,7 @@ struct Outcome {
 // the move ends shows it half done.
 Outcome RunMove(const BlockCase& c, bool asBlock)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     BiosSetVideoMode(c.Mode);
     for (uint32_t i = 0; i < 0x400; ++i) {
         PokeByte(FarPointer{0x2000, static_cast<uint16_t>(i)}, static_cast<uint8_t>(i * 7 + 1));

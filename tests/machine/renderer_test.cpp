@@ -6,14 +6,17 @@
 #include "machine/host/pc/render/scanline_renderer.h"
 #include "tests/machine/vga_fixture.h"
 
-namespace host {
 namespace {
 
-using testing::Mode13State;
-using testing::PutCell;
-using testing::PutPixel;
-using testing::RenderFrame;
-using testing::TextModeState;
+using host::Picture;
+using host::ScanlineRenderer;
+using host::VgaState;
+
+using test::Mode13State;
+using test::PutCell;
+using test::PutPixel;
+using test::RenderFrame;
+using test::TextModeState;
 
 constexpr uint32_t Black = 0x000000;
 constexpr uint32_t Blue = 0x0000AA;
@@ -364,4 +367,3 @@ TEST(ScanlineRendererTest, RedrawnPictureShowsEveryChangeAFreshOneShows)
 }
 
 }  // namespace
-}  // namespace host

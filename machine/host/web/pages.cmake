@@ -1,5 +1,5 @@
 # The site of the web build: one page per program and the index, all static,
-# next to the programs' .js and .wasm in NOXP_WEB_SITE. A page holds its
+# next to the programs' .js and .wasm in NORVIK_WEB_SITE. A page holds its
 # script, the sharp canvas's with it; `keys` is the line under the picture.
 # The comment lines and indents of the sources stay out of the pages.
 function(add_web_page program title keys)
@@ -14,9 +14,9 @@ function(add_web_page program title keys)
   string(CONFIGURE "${page}" page @ONLY)
   string(REGEX REPLACE "\n *//[^\n]*" "" page "${page}")
   string(REGEX REPLACE "\n +" "\n" page "${page}")
-  file(CONFIGURE OUTPUT ${NOXP_WEB_SITE}/${program}.html CONTENT "${page}")
+  file(CONFIGURE OUTPUT ${NORVIK_WEB_SITE}/${program}.html CONTENT "${page}")
 endfunction()
 
 function(add_web_index)
-  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/index.html ${NOXP_WEB_SITE}/index.html COPYONLY)
+  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/index.html ${NORVIK_WEB_SITE}/index.html COPYONLY)
 endfunction()
