@@ -112,13 +112,13 @@ protected:
         if (!shown) {
             return testing::AssertionFailure() << "no screenshot";
         }
-        const host::Picture expected = host::test::AreaScaled(dots, size.Width, size.Height);
+        const host::Picture expected = test::AreaScaled(dots, size.Width, size.Height);
         int closest = 255;
         for (int dy = -1; dy <= 1; ++dy) {
             for (int dx = -1; dx <= 1; ++dx) {
                 const int x = static_cast<int>(std::lround(left * view.Ratio)) + dx;
                 const int y = static_cast<int>(std::lround(top * view.Ratio)) + dy;
-                closest = std::min(closest, host::test::LargestChannelDifference(Cut(*shown, x, y, size), expected));
+                closest = std::min(closest, test::LargestChannelDifference(Cut(*shown, x, y, size), expected));
             }
         }
         // 8-bit shares, rounded once across and once down: at most 2 apart.
