@@ -238,20 +238,39 @@ TEST_F(WebPage, ANewSizeAfterTheEndIsDrawnSharp)
     EXPECT_TRUE(ShowsScaledByArea(*host, smaller));
 }
 
-// On a phone's touch screen a tap on the picture is Space: one ends the
-// scroller, the next the title.
-TEST_F(WebPage, TapsOnThePictureMoveTheAdvertOn)
+struct Pointer {
+    const char* Name;
+    const char* Command;  // the driver's: a finger's tap or a mouse click
+    View View_;
+};
+
+void PrintTo(const Pointer& pointer, std::ostream* out)
 {
-    ASSERT_TRUE(SetView({412, 915, 3}));
+    *out << pointer.Name;
+}
+
+class Pointers : public WebPage, public testing::WithParamInterface<Pointer> {};
+
+// A tap or click on the picture is Space: one ends the scroller, the next
+// the title, so a phone goes through the advert.
+TEST_P(Pointers, OnThePictureMoveTheAdvertOn)
+{
+    const std::string press = std::string(GetParam().Command) + " #screen";
+    ASSERT_TRUE(SetView(GetParam().View_));
     ASSERT_TRUE(Page.Open("advert.html"));
     ASSERT_TRUE(Page.WaitFor("pc.frame >= 100", Seconds));
-    ASSERT_EQ(Page.Send("tap #screen"), "ok");
+    ASSERT_EQ(Page.Send(press), "ok");
     // Fade-out and fade-in take 164 frames; the title then waits for its own key.
     ASSERT_TRUE(Page.WaitFor("pc.frame >= 400", Seconds));
     EXPECT_EQ(Page.Eval("pc.ended"), "false");
-    ASSERT_EQ(Page.Send("tap #screen"), "ok");
+    ASSERT_EQ(Page.Send(press), "ok");
     EXPECT_TRUE(Page.WaitFor("pc.ended", Seconds));
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, Pointers,
+                         testing::Values(Pointer{"TapOnAPhone", "tap", {412, 915, 3}},
+                                         Pointer{"ClickOnADesktop", "click", {1280, 800, 1}}),
+                         [](const testing::TestParamInfo<Pointer>& info) { return std::string(info.param.Name); });
 
 TEST_F(WebPage, RealKeysEndTheAdvertsScrollerAndThenItsTitle)
 {
