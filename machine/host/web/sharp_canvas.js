@@ -12,10 +12,11 @@ function sharpCanvas(canvas) {
   // Pixel i spans [i * dots, (i + 1) * dots) and dot k [k * pixels, (k + 1) *
   // pixels) on a common scale; pixel i mixes dot[s] by weight[s] for s from
   // start[i] to start[i + 1], its weights adding up to Whole. Where no pixel
-  // is narrower than a dot (pairs), pixel i is dot[start[i]] mixed with the
+  // is narrower than a dot (pairs), pixel i is dot first[i] mixed with the
   // next one, next[i] of it theirs.
   function axis(dots, pixels) {
-    const start = new Uint32Array(pixels + 1), dot = [], weight = [], next = new Uint32Array(pixels);
+    const start = new Uint32Array(pixels + 1), dot = [], weight = [];
+    const first = new Uint32Array(pixels), next = new Uint32Array(pixels);
     for (let i = 0; i < pixels; i++) {
       const from = i * dots, to = from + dots;
       let given = 0;
@@ -28,12 +29,14 @@ function sharpCanvas(canvas) {
         }
       }
       start[i + 1] = dot.length;
+      first[i] = dot[start[i]];
       next[i] = dot.length - start[i] == 2 ? weight[start[i] + 1] : 0;
     }
-    return { start, dot: Uint32Array.from(dot), weight: Uint32Array.from(weight), next, pairs: pixels >= dots };
+    return { start, dot: Uint32Array.from(dot), weight: Uint32Array.from(weight), first, next, pairs: pixels >= dots };
   }
   // Two channels a word, rounded: red and blue, then alpha and green.
   function blend(a, b, weight) {
+    if (a == b) return a;
     const rest = Whole - weight;
     return ((a & 0xFF00FF) * rest + (b & 0xFF00FF) * weight + 0x800080 >>> 8 & 0xFF00FF) |
       ((a >>> 8 & 0xFF00FF) * rest + (b >>> 8 & 0xFF00FF) * weight + 0x800080 & 0xFF00FF00);
@@ -60,9 +63,10 @@ function sharpCanvas(canvas) {
   function scaleLine(line) {
     const dots = picture.dots, row = line * picture.width, out = line * width, start = across.start;
     if (across.pairs) {
+      const first = across.first, next = across.next;
       for (let x = 0; x < width; x++) {
-        const k = row + across.dot[start[x]], one = dots[k];
-        lines[out + x] = across.next[x] == 0 || one == dots[k + 1] ? one : blend(one, dots[k + 1], across.next[x]);
+        const k = row + first[x];
+        lines[out + x] = next[x] == 0 ? dots[k] : blend(dots[k], dots[k + 1], next[x]);
       }
     } else {
       for (let x = 0; x < width; x++) {
@@ -75,10 +79,8 @@ function sharpCanvas(canvas) {
       if (down.start[y + 1] - s == 1) {
         pixels.set(lines.subarray(top, top + width), at);
       } else if (down.pairs) {
-        for (let x = 0; x < width; x++) {
-          const one = lines[top + x], other = lines[top + width + x];
-          pixels[at + x] = one == other ? one : blend(one, other, down.next[y]);
-        }
+        const next = down.next[y], below = top + width;
+        for (let x = 0; x < width; x++) pixels[at + x] = blend(lines[top + x], lines[below + x], next);
       } else {
         const shares = down.start[y + 1] - s;
         for (let x = 0; x < width; x++) {
