@@ -7,12 +7,18 @@
 // with the command and pkzip of its own folder where it has them. The
 // folders are made under TMPDIR: on a disk, not tmpfs, for flushes to cost
 // what they cost.
+//
+// Each round also runs b-noxp -d with its flushes made no-ops (no_flush.cpp
+// preloaded into b-noxp alone: the command interpreter and pkzip are static
+// and keep theirs), the one before the other in turn: the ratio of the two
+// is the cost of committing each archive through DOS before its delete.
 //   build/release/bin/bnoxp_pack_bench [FILES [ROUNDS [OTHER_B_NOXP]]]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,18 +53,47 @@ std::filesystem::path ToolsOf(const std::string& program)
                                                                                                     : BIN_FOLDER;
 }
 
-double BnoxpSeconds(const std::string& program, int files, int& exitCode)
+enum class Flushes { Made, Skipped };
+
+double BnoxpSeconds(const std::string& program, int files, Flushes flushes, int& exitCode)
 {
     TestFolder folder;
     MakeFiles(folder, files);
     std::filesystem::path tools = ToolsOf(program);
+    std::optional<std::string> preload;
+    if (flushes == Flushes::Skipped) {
+        preload = NO_FLUSH_LIBRARY;
+    }
     return SecondsToRun({program, "-d"},
                         {folder.Path(),
                          {{"PC_DISPLAY", "none"},
                           {"PC_KEYS", std::nullopt},
+                          {"LD_PRELOAD", preload},
                           {"COMSPEC", (tools / "command").string()},
                           {"PATH", test::PathStartingWith(tools)}}},
                         exitCode);
+}
+
+struct FlushPair {
+    double Made = 0;
+    double Skipped = 0;
+};
+
+// A program with its flushes and without, the one before the other in turn.
+FlushPair BnoxpSecondsBothWays(const std::string& program, int files, int round, bool& allExitedZero)
+{
+    int first = 0;
+    int second = 0;
+    FlushPair pair;
+    if (round % 2 == 0) {
+        pair.Made = BnoxpSeconds(program, files, Flushes::Made, first);
+        pair.Skipped = BnoxpSeconds(program, files, Flushes::Skipped, second);
+    } else {
+        pair.Skipped = BnoxpSeconds(program, files, Flushes::Skipped, first);
+        pair.Made = BnoxpSeconds(program, files, Flushes::Made, second);
+    }
+    allExitedZero = allExitedZero && first == 0 && second == 0;
+    return pair;
 }
 
 double ZipLoopSeconds(int files, int& exitCode)
@@ -87,17 +122,22 @@ int main(int argc, char** argv)
     }
     std::vector<std::vector<double>> ratios(programs.size());
     std::vector<double> thisOverOther;
+    std::vector<double> withOverWithout;
     bool allExitedZero = true;
     for (int round = 0; round < rounds; ++round) {
         int exitCode = 0;
         double loop = ZipLoopSeconds(files, exitCode);
         allExitedZero = allExitedZero && exitCode == 0;
         std::printf("round %d: zip loop %.3f s", round + 1, loop);
-        for (size_t p = 0; p < programs.size(); ++p) {
-            double seconds = BnoxpSeconds(programs[p], files, exitCode);
+        FlushPair pair = BnoxpSecondsBothWays(programs[0], files, round, allExitedZero);
+        withOverWithout.push_back(pair.Made / pair.Skipped);
+        ratios[0].push_back(pair.Made / loop);
+        std::printf(", b-noxp %.3f s, without flushes %.3f s", pair.Made, pair.Skipped);
+        for (size_t p = 1; p < programs.size(); ++p) {
+            double seconds = BnoxpSeconds(programs[p], files, Flushes::Made, exitCode);
             allExitedZero = allExitedZero && exitCode == 0;
             ratios[p].push_back(seconds / loop);
-            std::printf(", b-noxp%s %.3f s", p == 0 ? "" : " (other)", seconds);
+            std::printf(", b-noxp (other) %.3f s", seconds);
         }
         std::printf("\n");
         if (programs.size() > 1) {
@@ -110,5 +150,6 @@ int main(int argc, char** argv)
         PrintRatios(programs[1].c_str(), ratios[1]);
         PrintRatios("this b-noxp / the other", thisOverOther);
     }
+    PrintRatios("with flushes / without", withOverWithout);
     return allExitedZero ? 0 : 1;
 }
