@@ -3,8 +3,8 @@
 # goes on an ext4 image on a loop device, and a few seconds after it the
 # image is copied, which is what the disk holds when the power goes (what
 # the page cache holds is lost). The copy is repaired by e2fsck, as after a
-# cut, and mounted: every file must be there whole or be given back by its
-# archive, while its delete has reached the disk. arj writes nothing out
+# cut, and mounted: every file's delete must have reached the disk, and its
+# archive must give it back byte for byte. arj writes nothing out
 # itself, so for ARJ only B-NOXP's commit before each delete keeps the files
 # (with b-noxp's flushes skipped, every ARJ file is lost here).
 # Needs root and a free loop device; skipped (77) without them.
