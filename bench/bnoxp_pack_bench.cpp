@@ -8,10 +8,12 @@
 // folders are made under TMPDIR: on a disk, not tmpfs, for flushes to cost
 // what they cost.
 //
-// Each round also runs b-noxp -d with its flushes made no-ops (no_flush.cpp
-// preloaded into b-noxp alone: the command interpreter and pkzip are static
-// and keep theirs), the one before the other in turn: the ratio of the two
-// is the cost of committing each archive through DOS before its delete.
+// Each round also runs b-noxp -d with its commit before each delete made a
+// no-op (no_flush.cpp preloaded into b-noxp alone: the command interpreter
+// and pkzip are static and keep their flushes), and with every flush of the
+// run made a no-op (under without_flushes), in an order that turns round by
+// round: the ratios to the run with its flushes are what the commit, and
+// all the flushing together, cost.
 //   build/release/bin/bnoxp_pack_bench [FILES [ROUNDS [OTHER_B_NOXP]]]
 #include <algorithm>
 #include <chrono>
@@ -53,18 +55,21 @@ std::filesystem::path ToolsOf(const std::string& program)
                                                                                                     : BIN_FOLDER;
 }
 
-enum class Flushes { Made, Skipped };
+enum class Flushes { Made, CommitSkipped, AllSkipped };
 
 double BnoxpSeconds(const std::string& program, int files, Flushes flushes, int& exitCode)
 {
     TestFolder folder;
     MakeFiles(folder, files);
     std::filesystem::path tools = ToolsOf(program);
+    std::vector<std::string> arguments{program, "-d"};
     std::optional<std::string> preload;
-    if (flushes == Flushes::Skipped) {
+    if (flushes == Flushes::CommitSkipped) {
         preload = NO_FLUSH_LIBRARY;
+    } else if (flushes == Flushes::AllSkipped) {
+        arguments.insert(arguments.begin(), WITHOUT_FLUSHES_PATH);
     }
-    return SecondsToRun({program, "-d"},
+    return SecondsToRun(arguments,
                         {folder.Path(),
                          {{"PC_DISPLAY", "none"},
                           {"PC_KEYS", std::nullopt},
@@ -74,26 +79,22 @@ double BnoxpSeconds(const std::string& program, int files, Flushes flushes, int&
                         exitCode);
 }
 
-struct FlushPair {
-    double Made = 0;
-    double Skipped = 0;
+// Seconds by Flushes.
+struct FlushTimes {
+    double Of[3] = {};
 };
 
-// A program with its flushes and without, the one before the other in turn.
-FlushPair BnoxpSecondsBothWays(const std::string& program, int files, int round, bool& allExitedZero)
+// This b-noxp three ways, the order turned by one each round.
+FlushTimes BnoxpSecondsThreeWays(int files, int round, bool& allExitedZero)
 {
-    int first = 0;
-    int second = 0;
-    FlushPair pair;
-    if (round % 2 == 0) {
-        pair.Made = BnoxpSeconds(program, files, Flushes::Made, first);
-        pair.Skipped = BnoxpSeconds(program, files, Flushes::Skipped, second);
-    } else {
-        pair.Skipped = BnoxpSeconds(program, files, Flushes::Skipped, first);
-        pair.Made = BnoxpSeconds(program, files, Flushes::Made, second);
+    FlushTimes times;
+    for (int i = 0; i < 3; ++i) {
+        int way = (round + i) % 3;
+        int exitCode = 0;
+        times.Of[way] = BnoxpSeconds(B_NOXP_PATH, files, static_cast<Flushes>(way), exitCode);
+        allExitedZero = allExitedZero && exitCode == 0;
     }
-    allExitedZero = allExitedZero && first == 0 && second == 0;
-    return pair;
+    return times;
 }
 
 double ZipLoopSeconds(int files, int& exitCode)
@@ -122,17 +123,22 @@ int main(int argc, char** argv)
     }
     std::vector<std::vector<double>> ratios(programs.size());
     std::vector<double> thisOverOther;
-    std::vector<double> withOverWithout;
+    std::vector<double> overCommitSkipped;
+    std::vector<double> overAllSkipped;
     bool allExitedZero = true;
     for (int round = 0; round < rounds; ++round) {
         int exitCode = 0;
         double loop = ZipLoopSeconds(files, exitCode);
         allExitedZero = allExitedZero && exitCode == 0;
         std::printf("round %d: zip loop %.3f s", round + 1, loop);
-        FlushPair pair = BnoxpSecondsBothWays(programs[0], files, round, allExitedZero);
-        withOverWithout.push_back(pair.Made / pair.Skipped);
-        ratios[0].push_back(pair.Made / loop);
-        std::printf(", b-noxp %.3f s, without flushes %.3f s", pair.Made, pair.Skipped);
+        FlushTimes times = BnoxpSecondsThreeWays(files, round, allExitedZero);
+        const double made = times.Of[static_cast<int>(Flushes::Made)];
+        overCommitSkipped.push_back(made / times.Of[static_cast<int>(Flushes::CommitSkipped)]);
+        overAllSkipped.push_back(made / times.Of[static_cast<int>(Flushes::AllSkipped)]);
+        ratios[0].push_back(made / loop);
+        std::printf(", b-noxp %.3f s, without its commit %.3f s, without any flush %.3f s", made,
+                    times.Of[static_cast<int>(Flushes::CommitSkipped)],
+                    times.Of[static_cast<int>(Flushes::AllSkipped)]);
         for (size_t p = 1; p < programs.size(); ++p) {
             double seconds = BnoxpSeconds(programs[p], files, Flushes::Made, exitCode);
             allExitedZero = allExitedZero && exitCode == 0;
@@ -150,6 +156,8 @@ int main(int argc, char** argv)
         PrintRatios(programs[1].c_str(), ratios[1]);
         PrintRatios("this b-noxp / the other", thisOverOther);
     }
-    PrintRatios("with flushes / without", withOverWithout);
+    std::printf("ratio b-noxp -d / the same with flushes skipped\n");
+    PrintRatios("its commit skipped", overCommitSkipped);
+    PrintRatios("every flush skipped", overAllSkipped);
     return allExitedZero ? 0 : 1;
 }
