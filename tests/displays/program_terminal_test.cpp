@@ -1,9 +1,15 @@
 // B-NOXP and INTRO started from a terminal (a tmux pane) of the two common
 // sizes, 80x24 and 80x25: what they say at the end stays in the terminal, from
 // its first row, with the shell's prompt right below and nothing scrolled away.
+// And Ctrl-C typed there during a B-NOXP run, while a command runs and between two.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -141,6 +147,105 @@ TEST_P(ProgramInTerminal, AdvertPlaysOnWhileTheTerminalTakesNothing)
     int exitCode = -1;
     codeFile >> exitCode;
     EXPECT_EQ(exitCode, 4);  // PC_STOP_AFTER's limit
+}
+
+// "b-noxp -d" on A.TXT and B.TXT in a pane, with a stand-in pkzip first on
+// PATH that does `forA` when it packs A.TXT and is the real one otherwise.
+class BnoxpBreakInTerminal : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Folder = ::test::MakeTestScratchFolder();
+        std::filesystem::create_directory(Folder / "work");
+        std::filesystem::create_directory(Folder / "bin");
+        for (const char* name : {"A.TXT", "B.TXT"}) {
+            std::ofstream(Folder / "work" / name) << "some text\n";
+        }
+    }
+    void TearDown() override { std::filesystem::remove_all(Folder); }
+
+    std::unique_ptr<test::TmuxPane> Start(const std::string& forA)
+    {
+        const std::filesystem::path standIn = Folder / "bin" / "pkzip";
+        std::ofstream(standIn) << "#!/bin/sh\nif [ \"$2\" = A.TXT ]; then " << forA
+                               << "; fi\nexec " BIN_FOLDER "/pkzip \"$@\"\n";
+        std::filesystem::permissions(standIn, std::filesystem::perms::owner_all);
+        const std::string command = "cd '" + (Folder / "work").string() + "' && env COMSPEC=" COMMAND_PATH " PATH='" +
+                                    (Folder / "bin").string() +
+                                    ":" BIN_FOLDER ":'\"$PATH\" " B_NOXP_PATH " -d; echo $? >'" +
+                                    (Folder / "code").string() + "'" + AfterTheProgram;
+        return std::make_unique<test::TmuxPane>(80, 25, command);
+    }
+    int ExitCode() const
+    {
+        int code = -1;
+        std::ifstream(Folder / "code") >> code;
+        return code;
+    }
+    bool Holds(const char* name) const { return std::filesystem::exists(Folder / "work" / name); }
+    bool SoundArchive(const char* name) const
+    {
+        return Holds(name) && test::RunProcess({"/usr/bin/unzip", "-tq", name}, {Folder / "work", {}}).ExitCode == 0;
+    }
+
+    std::filesystem::path Folder;
+};
+
+TEST_F(BnoxpBreakInTerminal, CtrlCDuringACommandInterruptsItAndTheRunGoesOn)
+{
+    auto pane = Start("echo packing; exec sleep 60");
+    ASSERT_TRUE(test::WaitUntil([&] { return pane->Shows("packing"); }, 60s)) << pane->Rows()[0];
+    pane->SendKeys({"C-c"});
+    ASSERT_TRUE(test::WaitUntil([&] { return pane->Shows(Prompt); }, 40s)) << "the command was not interrupted";
+    EXPECT_TRUE(pane->Shows("A.TXT kept: no archive named A.ZIP"));
+    EXPECT_TRUE(pane->Shows("Total files:2"));
+    EXPECT_EQ(ExitCode(), 0);
+    EXPECT_TRUE(Holds("A.TXT"));
+    EXPECT_FALSE(Holds("B.TXT"));
+    EXPECT_TRUE(SoundArchive("B.ZIP"));
+}
+
+// The stand-in packs A.TXT, then stops b-noxp (its parent: the interpreter
+// execs the archiver) and ends. With b-noxp stopped as the packing command has
+// ended, Ctrl-C is typed; once b-noxp goes on, the break comes with no command
+// running. It is held, and interrupts the delete command at its start.
+TEST_F(BnoxpBreakInTerminal, CtrlCBetweenPackingAndDeleteInterruptsTheDelete)
+{
+    const std::string standIn = (Folder / "stand-in").string();
+    auto pane = Start(BIN_FOLDER "/pkzip \"$@\"; echo $$ >" + standIn + ".tmp; mv " + standIn + ".tmp " + standIn +
+                      "; kill -STOP $PPID; exit 0");
+    pid_t standInPid = 0;
+    ASSERT_TRUE(test::WaitUntil([&] { return (std::ifstream(standIn) >> standInPid).good(); }, 60s));
+    auto ended = [&] {
+        std::string stat;
+        std::getline(std::ifstream("/proc/" + std::to_string(standInPid) + "/stat"), stat);
+        const size_t state = stat.rfind(')') + 2;
+        return stat.size() > state && stat[state] == 'Z';
+    };
+    ASSERT_TRUE(test::WaitUntil(ended, 30s)) << "the packing command has not ended";
+    const pid_t bnoxp = pane->ChildProcessId();
+    ASSERT_GT(bnoxp, 0);
+    pane->SendKeys({"C-c"});
+    // Until the Ctrl-C waits, unread, in the terminal of the stopped b-noxp.
+    const std::string tty = pane->Format("#{pane_tty}");
+    auto typed = [&] {
+        int terminal = open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+        int waiting = 0;
+        bool seen = terminal >= 0 && ioctl(terminal, FIONREAD, &waiting) == 0 && waiting > 0;
+        if (terminal >= 0) {
+            close(terminal);
+        }
+        return seen;
+    };
+    ASSERT_TRUE(test::WaitUntil(typed, 30s)) << tty;
+    ASSERT_EQ(kill(bnoxp, SIGCONT), 0);
+    ASSERT_TRUE(test::WaitUntil([&] { return pane->Shows(Prompt); }, 60s)) << pane->Rows()[0];
+    EXPECT_TRUE(pane->Shows("Total files:2"));
+    EXPECT_EQ(ExitCode(), 0);
+    EXPECT_TRUE(Holds("A.TXT")) << "deleted: the break was lost";
+    EXPECT_TRUE(SoundArchive("A.ZIP"));
+    EXPECT_FALSE(Holds("B.TXT"));
+    EXPECT_TRUE(SoundArchive("B.ZIP"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ProgramInTerminal, testing::Values(24, 25),
