@@ -23,11 +23,12 @@ namespace {
 constexpr const char* IntroCredit = "TREM intro for NORVIK BBS  -  CaLL +999 55 501234";
 constexpr int Seconds = 30;  // for anything a page does; frames come 70 a second
 
-// A browser's page: CSS pixels, and device pixels to one (a phone's 2 or 3).
+// A browser's page: CSS pixels, and device pixels to one (a phone's 2 or 3,
+// a laptop's 1.5 at 150%).
 struct View {
     int Width;
     int Height;
-    int Ratio;
+    double Ratio;
 };
 
 struct Size {
@@ -97,7 +98,9 @@ protected:
     {
         const int lines = std::stoi(Page.Eval("document.getElementById('below').offsetHeight"));
         const Size css = PictureRectangle(view.Width, view.Height - lines);
-        const Size size{css.Width * view.Ratio, css.Height * view.Ratio};
+        // The canvas's pixels: its CSS size times the ratio, to the nearest device pixel.
+        const Size size{static_cast<int>(std::lround(css.Width * view.Ratio)),
+                        static_cast<int>(std::lround(css.Height * view.Ratio))};
         const std::string canvas = Page.Eval("(c => [c.width, c.height, c.getBoundingClientRect().x, "
                                              "c.getBoundingClientRect().y])(document.getElementById('screen'))");
         Size pixels{};
@@ -200,6 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Phones: 1236 device pixels across a portrait 412, 4 lines of text under it; a landscape one.
         HeldFrame{"AdvertScrollerPhone", "advert", ADVERT_EXECUTABLE, "5000:Space",           140, 720, {412, 915, 3}},
         HeldFrame{"IntroSwingPhone",     "intro",  INTRO_EXECUTABLE,  "5000:Space",           100, 640, {915, 412, 2}},
+        // A laptop at 150%: 991x743 CSS pixels are 1486.5x1114.5 device pixels, the canvas 1487x1115.
+        HeldFrame{"AdvertScrollerAt150", "advert", ADVERT_EXECUTABLE, "5000:Space",           140, 720, {1280, 800, 1.5}},
         // Fewer pixels than dots both ways: a pixel mixes two or three of them.
         HeldFrame{"AdvertScrollerSmall", "advert", ADVERT_EXECUTABLE, "5000:Space",           140, 720, {600, 400, 1}}),
     [](const testing::TestParamInfo<HeldFrame>& info) { return std::string(info.param.Name); });
