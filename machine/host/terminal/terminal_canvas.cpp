@@ -166,11 +166,21 @@ void AppendCanvasUpdate(const TerminalCanvas& before, const TerminalCanvas& afte
         out += "\x1b[0m\x1b[2J";
     }
     Pen pen;
+    std::vector<char> changed(static_cast<size_t>(after.Columns) + 2);  // a column each side that never changes
     for (int row = 0; row < after.Rows; ++row) {
+        for (int column = 0; column < after.Columns; ++column) {
+            changed[static_cast<size_t>(column) + 1] =
+                !known || !LookAlike(before.At(column, row), after.At(column, row));
+        }
         int cursorColumn = -1;  // where the terminal's cursor stands on this row, -1 if elsewhere
         for (int column = 0; column < after.Columns; ++column) {
             const TerminalCell& cell = after.At(column, row);
-            if (known && LookAlike(before.At(column, row), cell)) {
+            // A cell beside one that changed is drawn again too: a terminal that
+            // draws from a scalable font paints some glyphs a dot past their
+            // cell (xterm, DejaVu Sans Mono's U+25A0), and only drawing over
+            // that cell takes the dot away once the glyph goes.
+            const char* near = &changed[static_cast<size_t>(column)];
+            if (!near[0] && !near[1] && !near[2]) {
                 continue;
             }
             if (cursorColumn < 0 || cursorColumn > column) {
