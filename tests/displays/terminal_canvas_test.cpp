@@ -101,8 +101,7 @@ TEST(TerminalCanvasUpdate, ClearsFirstWhenTheSizeChanged)
 }
 
 // A run of changed cells in one colour is one cursor move, one colour pair
-// and the characters: what keeps a scrolling line cheap to send. The black
-// blanks on either side (columns 10 and 15) are drawn again with it.
+// and the characters: what keeps a scrolling line cheap to send.
 TEST(TerminalCanvasUpdate, SendsARunOfChangedCellsInOneGo)
 {
     TerminalCanvas before(80, 25);
@@ -112,11 +111,27 @@ TEST(TerminalCanvasUpdate, SendsARunOfChangedCellsInOneGo)
     }
     std::string out;
     AppendCanvasUpdate(before, after, ColourDepth::TrueColour, out);
-    EXPECT_EQ(out, "\x1b[4;10H\x1b[48;2;0;0;0m \x1b[38;2;255;255;255;48;2;0;0;170mxxxx\x1b[48;2;0;0;0m ");
+    EXPECT_EQ(out, "\x1b[4;11H\x1b[38;2;255;255;255;48;2;0;0;170mxxxx");
 }
 
-// Red is AA0000 (170;0;0), blue 0000AA; the screen before is all black
-// blanks, and the unchanged cells beside a changed one are drawn again.
+// A character that goes takes the cells beside it along, drawn again (a
+// glyph may have reached into them), those beside a colour alone that
+// changed stay: "ab" on blue (0000AA) to "a" and a blank.
+TEST(TerminalCanvasUpdate, DrawsTheCellsBesideACharacterThatGoes)
+{
+    TerminalCanvas before(80, 25);
+    before.At(10, 3) = TerminalCell{'a', 0xFFFFFF, 0x0000AA};
+    before.At(11, 3) = TerminalCell{'b', 0xFFFFFF, 0x0000AA};
+    before.At(20, 3) = TerminalCell{' ', 0x0000AA, 0x0000AA};
+    TerminalCanvas after = before;
+    after.At(11, 3) = TerminalCell{' ', 0xFFFFFF, 0x0000AA};
+    after.At(20, 3) = TerminalCell{' ', 0xAA0000, 0xAA0000};
+    std::string out;
+    AppendCanvasUpdate(before, after, ColourDepth::TrueColour, out);
+    EXPECT_EQ(out, "\x1b[4;11H\x1b[38;2;255;255;255;48;2;0;0;170ma \x1b[48;2;0;0;0m \x1b[7C\x1b[48;2;170;0;0m ");
+}
+
+// Red is AA0000 (170;0;0), blue 0000AA; the screen before is all black blanks.
 TEST(TerminalCanvasUpdate, TakesTheShortestWayToEachCell)
 {
     const TerminalCell red{' ', 0xAA0000, 0xAA0000};
@@ -131,20 +146,14 @@ TEST(TerminalCanvasUpdate, TakesTheShortestWayToEachCell)
         // full block stays one, in the foreground (red since column 2).
         {"OneColourCells",
          {{1, red}, {2, redOnBlue}, {3, blue}, {4, red}, {5, TerminalCell{0xDB, 0xAA0000, 0xAA0000}}},
-         "\x1b[4;1H\x1b[48;2;0;0;0m \x1b[48;2;170;0;0m \x1b[38;2;170;0;0;48;2;0;0;170mx \x1b[48;2;170;0;0m "
-         "\u2588\x1b[48;2;0;0;0m "},
-        // Column 3 is drawn again beside both changes.
-        {"DrawsTheCellsBesideAChange",
-         {{1, red}, {3, red}},
-         "\x1b[4;1H\x1b[48;2;0;0;0m \x1b[48;2;170;0;0m \x1b[48;2;0;0;0m \x1b[48;2;170;0;0m \x1b[48;2;0;0;0m "},
-        // Columns 4-11 unchanged: "\x1b[8C" is shorter than 8 blanks.
-        {"StepsOverALongGap",
-         {{1, red}, {12, red}},
-         "\x1b[4;1H\x1b[48;2;0;0;0m \x1b[48;2;170;0;0m \x1b[48;2;0;0;0m \x1b[8C \x1b[48;2;170;0;0m \x1b[48;2;0;0;0m "},
-        // Columns 4-6 unchanged, black with the background black: 3 blanks are shorter than "\x1b[3C".
+         "\x1b[4;2H\x1b[48;2;170;0;0m \x1b[38;2;170;0;0;48;2;0;0;170mx \x1b[48;2;170;0;0m \u2588"},
+        // Column 3 unchanged (black) and the background red: a move forward, not a colour change.
+        {"StepsOverAGap", {{1, red}, {3, red}}, "\x1b[4;2H\x1b[48;2;170;0;0m \x1b[1C "},
+        {"StepsOverALongGap", {{1, red}, {12, red}}, "\x1b[4;2H\x1b[48;2;170;0;0m \x1b[10C "},
+        // Column 2 unchanged (black) and the background black: drawing it again is shorter than "\x1b[1C".
         {"DrawsAShortGapAgain",
-         {{1, TerminalCell{'y', 0xAA0000, 0}}, {7, TerminalCell{'z', 0xAA0000, 0}}},
-         "\x1b[4;1H\x1b[48;2;0;0;0m \x1b[38;2;170;0;0my     z "},
+         {{1, TerminalCell{'y', 0xAA0000, 0}}, {3, TerminalCell{'z', 0xAA0000, 0}}},
+         "\x1b[4;2H\x1b[38;2;170;0;0;48;2;0;0;0my z"},
     };
     for (const auto& c : cases) {
         TerminalCanvas before(80, 25);
@@ -172,7 +181,7 @@ TEST(TerminalCanvasUpdate, ColourCodesForEachDepth)
         {ColourDepth::Palette16, "\x1b[1;1H\x1b[90;44mx"},
     };
     for (const auto& c : cases) {
-        TerminalCanvas before(1, 1);  // no cell beside it
+        TerminalCanvas before(4, 1);
         TerminalCanvas after = before;
         after.At(0, 0) = TerminalCell{'x', 0x555555, 0x0000AA};
         ReduceColours(before, c.Depth);
