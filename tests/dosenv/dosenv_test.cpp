@@ -102,7 +102,7 @@ TEST_F(DosEnvironmentTest, DelRemovesOnlyAFileAsTheProgramReadIt)
     };
     auto del = [this](const std::string& name, const std::string& filesRead) {
         return test::RunProcess({COMMAND_PATH, "/C", "del", name},
-                                      {folder_.Path(), {{host::FilesReadVariable, filesRead}}});
+                                {folder_.Path(), {{host::FilesReadVariable, filesRead}}});
     };
     struct Case {
         const char* What;

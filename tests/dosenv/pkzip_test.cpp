@@ -219,8 +219,8 @@ TEST_F(PkzipTest, ASignalInTheMiddleLeavesNothingBehind)
         char* argv[] = {arguments[0].data(), arguments[1].data(), arguments[2].data(), nullptr};
         pid_t pid = 0;
         ASSERT_EQ(posix_spawn(&pid, PKZIP_PATH, nullptr, nullptr, argv, environ), 0);
-        bool writing = test::WaitUntil([&] { return WritesItsOwnFile(pid, folder_.Path(), names); },
-                                             std::chrono::seconds(20));
+        bool writing =
+            test::WaitUntil([&] { return WritesItsOwnFile(pid, folder_.Path(), names); }, std::chrono::seconds(20));
         kill(pid, signal);
         int status = 0;
         waitpid(pid, &status, 0);

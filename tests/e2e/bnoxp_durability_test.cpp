@@ -4,6 +4,7 @@
 // what a cut at any moment leaves; a writer appending lines all through the
 // run shows whether a line written before a delete can be lost.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -211,11 +212,17 @@ private:
             return false;
         }
         std::string line = Line(file, written_[file] + 1);
-        if (write(descriptor, line.data(), line.size()) == static_cast<ssize_t>(line.size())) {
+        bool written = write(descriptor, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+        // An open that waited for the delete's lease to go got the file it had
+        // looked up, by then without a name: a line written after the delete,
+        // into a file nobody can read, as into any file rm removes meanwhile.
+        struct stat status {};
+        bool named = fstat(descriptor, &status) == 0 && status.st_nlink > 0;
+        close(descriptor);
+        if (written && named) {
             ++written_[file];
         }
-        close(descriptor);
-        return true;
+        return named;
     }
 
     std::filesystem::path folder_;

@@ -61,10 +61,10 @@ TEST_P(LargeFileTest, IsCheckedAndDeleted)
     std::vector<std::string> arguments{B_NOXP_PATH};
     arguments.insert(arguments.end(), GetParam().Switches.begin(), GetParam().Switches.end());
     ProcessResult result = test::RunProcess(arguments, {work.Path(),
-                                                              {{"PC_DISPLAY", "none"},
-                                                               {"PC_KEYS", std::nullopt},
-                                                               {"COMSPEC", COMMAND_PATH},
-                                                               {"PATH", test::PathStartingWith(BIN_FOLDER)}}});
+                                                        {{"PC_DISPLAY", "none"},
+                                                         {"PC_KEYS", std::nullopt},
+                                                         {"COMSPEC", COMMAND_PATH},
+                                                         {"PATH", test::PathStartingWith(BIN_FOLDER)}}});
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_EQ(result.Output.find("kept"), std::string::npos) << result.Output;
     EXPECT_FALSE(work.Holds("BIG.DAT")) << result.Output;
