@@ -161,6 +161,23 @@ TEST(TerminalCanvasUpdate, SendsARunOfChangedCellsInOneGo)
     EXPECT_EQ(out, "\x1b[4;11H\x1b[38;2;255;255;255;48;2;0;0;170mxxxx");
 }
 
+// A character that goes takes the cells beside it along, drawn again (a
+// glyph may have reached into them), those beside a colour alone that
+// changed stay: "ab" on blue (0000AA) to "a" and a blank.
+TEST(TerminalCanvasUpdate, DrawsTheCellsBesideACharacterThatGoes)
+{
+    TerminalCanvas before(80, 25);
+    before.At(10, 3) = TerminalCell{'a', 0xFFFFFF, 0x0000AA};
+    before.At(11, 3) = TerminalCell{'b', 0xFFFFFF, 0x0000AA};
+    before.At(20, 3) = TerminalCell{' ', 0x0000AA, 0x0000AA};
+    TerminalCanvas after = before;
+    after.At(11, 3) = TerminalCell{' ', 0xFFFFFF, 0x0000AA};
+    after.At(20, 3) = TerminalCell{' ', 0xAA0000, 0xAA0000};
+    std::string out;
+    AppendCanvasUpdate(before, after, ColourDepth::TrueColour, out);
+    EXPECT_EQ(out, "\x1b[4;11H\x1b[38;2;255;255;255;48;2;0;0;170ma \x1b[48;2;0;0;0m \x1b[7C\x1b[48;2;170;0;0m ");
+}
+
 // Red is AA0000 (170;0;0), blue 0000AA; the screen before is all black blanks.
 TEST(TerminalCanvasUpdate, TakesTheShortestWayToEachCell)
 {

@@ -204,6 +204,37 @@ TEST(TerminalRun, TooNarrowATerminalGetsAOneLineHintUntilItIsEnlarged)
     EXPECT_FALSE(pane.Shows("too small"));
 }
 
+// 60 columns for the 80 of the screen: the hint while it runs; at the end the
+// last screen stays all the same, each row cut to the terminal's 60 columns
+// (the 60th cell the screen's own, not the row's last), the rows that
+// scrolled off meanwhile and those above the 20 shown in the scrollback.
+TEST(TerminalRun, TooNarrowATerminalKeepsTheLastScreenCutToItsWidth)
+{
+    test::TmuxPane pane(60, 20, std::string("PC_DISPLAY=terminal ") + KEY_ECHO_PROGRAM + "; printf EXIT=$?; sleep 600");
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("Terminal too small"); }, 10s)) << pane.Rows()[0];
+    // "Keys: " and 64 keys: the 54th ('a') in column 60.
+    std::vector<std::string> keys(53, "x");
+    keys.push_back("a");
+    keys.insert(keys.end(), 10, "b");
+    keys.insert(keys.end(), 24, "Enter");  // the title scrolls off
+    keys.push_back("Escape");              // and the keys' row, "Bye" on row 25
+    pane.SendKeys(keys);
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("EXIT=0"); }, 10s)) << pane.Rows()[0];
+    std::vector<std::string> lines = pane.History();
+    while (!lines.empty() && lines.back().empty()) {
+        lines.pop_back();
+    }
+    // Two rows scrolled off, then the last screen: 24 blank rows, "Bye", and the shell's line below.
+    ASSERT_EQ(lines.size(), 2u + 24u + 2u) << (lines.empty() ? "" : lines[0]);
+    EXPECT_EQ(lines[0], "Display check \u263A \u2591\u2592\u2593\u2588");
+    EXPECT_EQ(lines[1], "Keys: " + std::string(53, 'x') + "a");
+    for (size_t line = 2; line < 26; ++line) {
+        EXPECT_EQ(lines[line], "") << "row " << line;
+    }
+    EXPECT_EQ(lines[26], "Bye");
+    EXPECT_EQ(lines[27], "EXIT=0");
+}
+
 struct ShortCase {
     const char* Name;
     int Columns;

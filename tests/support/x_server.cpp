@@ -61,6 +61,22 @@ template <class Wanted>
     return found;
 }
 
+// Each window asked to draw the whole of what it shows (an exposure).
+void ExposeAll(::Display* server, ::Window window)
+{
+    XClearArea(server, window, 0, 0, 0, 0, True);
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(server, window, &root, &parent, &children, &count) == 0) {
+        return;
+    }
+    for (unsigned i = 0; i < count; ++i) {
+        ExposeAll(server, children[i]);
+    }
+    if (children != nullptr) XFree(children);
+}
+
 // A window may go while it is being looked at (a program of an earlier test
 // closing): such errors only mean "not this one", not the end of the test.
 int IgnoreError(::Display*, XErrorEvent*)
@@ -143,6 +159,12 @@ Picture XServer::Grab()
     }
     XDestroyImage(image);
     return picture;
+}
+
+void XServer::Repaint()
+{
+    ExposeAll(Server(Connection), Window);
+    XSync(Server(Connection), False);
 }
 
 void XServer::Type(const std::vector<std::string>& keys, bool holdFirst)

@@ -31,6 +31,9 @@ public:
     void FillScreen();
     // The window's contents, pixel for pixel.
     host::Picture Grab();
+    // What uncovering the window does: it and every window in it draw all
+    // they show again.
+    void Repaint();
     // Presses and releases the keys named (X keysym names: "h", "Up",
     // "Return"), holding the first while the others go when asked to.
     void Type(const std::vector<std::string>& keys, bool holdFirst = false);
