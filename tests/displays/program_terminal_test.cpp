@@ -134,13 +134,26 @@ TEST_P(ProgramInTerminal, IntroLeavesItsCreditWithThePromptBelow)
     EXPECT_EQ(rows[1], Prompt);
 }
 
+// The first `columns` characters of a UTF-8 row: what a narrower terminal shows of it.
+std::string LeftPart(const std::string& row, int columns)
+{
+    size_t end = 0;
+    for (int column = 0; column < columns && end < row.size(); ++column) {
+        do {
+            ++end;
+        } while (end < row.size() && (static_cast<uint8_t>(row[end]) & 0xC0) == 0x80);
+    }
+    return row.substr(0, end);
+}
+
 // A terminal that takes nothing for a while (a stalled link: script(1)
 // relays the program's terminal into a pipe that is not read) must not hold
 // the program up: it plays its 350 frames, skipping those the terminal cannot
 // take, and only then does the reader start. A program that waited for the
 // terminal would never get there. Its last frame still reaches the terminal
-// whole: the 80x50 screen's last rows, as a headless run shows frame 350
-// (its key comes after that), with the prompt on the pane's last row.
+// whole: the 80x50 screen's last rows (their left part in a narrower pane),
+// as a headless run shows frame 350 (its key comes after that), with the
+// prompt on the pane's last row.
 TEST_P(ProgramInTerminal, AdvertPlaysOnWhileTheTerminalTakesNothing)
 {
     const test::Reference reference = test::HeadlessReference(ADVERT_PATH, "400:Space", Folder / "headless", 350);
@@ -158,9 +171,10 @@ TEST_P(ProgramInTerminal, AdvertPlaysOnWhileTheTerminalTakesNothing)
     codeFile >> exitCode;
     EXPECT_EQ(exitCode, 4);  // PC_STOP_AFTER's limit
     const std::vector<std::string> rows = pane.Rows();
-    ASSERT_EQ(rows.size(), static_cast<size_t>(GetParam()));
-    for (int row = 0; row + 1 < GetParam(); ++row) {
-        std::string expected = reference.Rows[50 - GetParam() + 1 + row];
+    const int shown = GetParam().Rows;
+    ASSERT_EQ(rows.size(), static_cast<size_t>(shown));
+    for (int row = 0; row + 1 < shown; ++row) {
+        std::string expected = LeftPart(reference.Rows[50 - shown + 1 + row], GetParam().Columns);
         expected = expected.substr(0, expected.find_last_not_of(' ') + 1);
         EXPECT_EQ(rows[row], expected) << "row " << row;
     }
