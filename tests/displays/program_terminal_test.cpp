@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/bnoxp/whole_run.h"
 #include "tests/support/child_process.h"
 #include "tests/displays/headless_reference.h"
 #include "tests/support/scratch_folder.h"
@@ -78,11 +79,9 @@ protected:
 // below those, then the prompt.
 TEST_P(BnoxpInTerminal, LeavesItsWholeRunInTheScrollback)
 {
-    std::set<std::string> names;
-    for (int file = 1; file <= 27; ++file) {
-        const std::string name = "FILE" + std::string(file < 10 ? "0" : "") + std::to_string(file) + ".TXT";
+    const std::set<std::string> names = test::WholeRunFileNames();
+    for (const std::string& name : names) {
         std::ofstream(Folder / name) << name << "\n";
-        names.insert(name);
     }
     const std::string command = "cd '" + Folder.string() +
                                 "' && env COMSPEC=" COMMAND_PATH " PATH=" BIN_FOLDER ":$PATH " B_NOXP_PATH " -d" +
@@ -94,18 +93,7 @@ TEST_P(BnoxpInTerminal, LeavesItsWholeRunInTheScrollback)
         lines.pop_back();
     }
     ASSERT_EQ(lines.size(), 3u + 27u + 3u) << (lines.empty() ? "" : lines[0]);
-    EXPECT_EQ(lines[0], "B-NoxP  -  one archive for every file");
-    EXPECT_EQ(lines[1], "Made on special request of ZiNK-Ra");
-    EXPECT_EQ(lines[2], "");
-    std::set<std::string> added;
-    for (size_t line = 3; line < 30; ++line) {
-        const std::string& text = lines[line];
-        ASSERT_EQ(text.substr(0, 10), "  Adding: ") << "row " << line;
-        EXPECT_TRUE(added.insert(text.substr(10, 10)).second) << text << " twice";
-    }
-    EXPECT_EQ(added, names);
-    EXPECT_EQ(lines[30], "");
-    EXPECT_EQ(lines[31], "Total files:27");
+    test::ExpectTheWholeZipRun(lines, names);
     EXPECT_EQ(lines[32], Prompt);
 }
 

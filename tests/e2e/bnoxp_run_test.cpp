@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/bnoxp/whole_run.h"
 #include "tests/support/child_process.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/output_lines.h"
@@ -184,11 +185,9 @@ TEST_F(BnoxpRunTest, LeavesWhatDosWouldNotListAlone)
 // line. Each is 80 cells, as a script reads rows.
 TEST_F(BnoxpRunTest, StandardOutputHoldsTheWholeRunOnceInOrder)
 {
-    std::set<std::string> names;
-    for (int file = 1; file <= 27; ++file) {
-        const std::string name = "FILE" + std::string(file < 10 ? "0" : "") + std::to_string(file) + ".TXT";
+    const std::set<std::string> names = test::WholeRunFileNames();
+    for (const std::string& name : names) {
         work_.Write(name, "file " + name);
-        names.insert(name);
     }
     const std::filesystem::path log = tools_.Path() / "log";
     ProcessResult result = Run({"-d"}, {}, log);
@@ -199,19 +198,7 @@ TEST_F(BnoxpRunTest, StandardOutputHoldsTheWholeRunOnceInOrder)
         EXPECT_EQ(line.size(), 80u) << line;
         line.erase(line.find_last_not_of(' ') + 1);
     }
-    EXPECT_EQ(lines[0], "B-NoxP  -  one archive for every file");
-    EXPECT_EQ(lines[1], "Made on special request of ZiNK-Ra");
-    EXPECT_EQ(lines[2], "");
-    std::set<std::string> added;
-    for (size_t line = 3; line < 30; ++line) {
-        const std::string& text = lines[line];
-        const std::string name = text.substr(std::min(text.size(), std::string("  Adding: ").size()), 10);
-        EXPECT_EQ(text, "  Adding: " + name + " to " + name.substr(0, 6) + ".ZIP, deflated");
-        EXPECT_TRUE(added.insert(name).second) << name << " twice";
-    }
-    EXPECT_EQ(added, names);
-    EXPECT_EQ(lines[30], "");
-    EXPECT_EQ(lines[31], "Total files:27");
+    test::ExpectTheWholeZipRun(lines, names);
     for (const std::string& name : names) {
         EXPECT_FALSE(work_.Holds(name)) << name;
         EXPECT_EQ(Check({"/usr/bin/unzip", "-t", name.substr(0, 6) + ".ZIP"}), 0) << name;
