@@ -1,6 +1,7 @@
 #include "machine/host/pc/render/scanline_renderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "machine/host/pc/render/text_geometry.h"
@@ -52,10 +53,42 @@ bool IsLineGraphicsCharacter(uint8_t character)
     return (character & 0xE0) == 0xC0;
 }
 
-TextLineKey& DrawnFrom(Picture& picture, int line)
+// A mode change within a frame draws lines of the other kind into a picture
+// sized for the first.
+template <class Key>
+Key& DrawnFrom(std::vector<Key>& keys, int line)
 {
-    picture.LineKeys.resize(std::max(picture.LineKeys.size(), size_t{DisplayedLines}));
-    return picture.LineKeys[static_cast<size_t>(line)];
+    keys.resize(std::max(keys.size(), size_t{DisplayedLines}));
+    return keys[static_cast<size_t>(line)];
+}
+
+// Numbers for drawings and colour tables, never the same twice in a process,
+// so a picture's keys are never taken for those of another renderer.
+uint64_t NewNumber()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
+// The blocks that hold dots of a line `width` dots wide.
+uint32_t BlocksOf(int width)
+{
+    const int blocks = (width + ChangeBlockDots - 1) / ChangeBlockDots;
+    return blocks >= 32 ? EveryBlock : (1u << blocks) - 1;
+}
+
+// Copies the blocks of `drawn` that differ from `dots` into it; which they were.
+uint32_t TakeChangedBlocks(const uint32_t* drawn, uint32_t* dots, int width)
+{
+    uint32_t changed = 0;
+    for (int first = 0, block = 0; first < width; first += ChangeBlockDots, ++block) {
+        const auto bytes = static_cast<size_t>(std::min(ChangeBlockDots, width - first)) * sizeof(uint32_t);
+        if (std::memcmp(drawn + first, dots + first, bytes) != 0) {
+            std::memcpy(dots + first, drawn + first, bytes);
+            changed |= 1u << block;
+        }
+    }
+    return changed;
 }
 
 // Write counts summed over the blocks of a plane from offset `first` to
@@ -161,12 +194,23 @@ std::array<uint32_t, 16> TextColours(const VgaState& vga)
 void ScanlineRenderer::BeginFrame(const VgaState& vga, Picture& picture)
 {
     const int width = IsGraphicsMode(vga) ? 640 : TextColumns * TextGeometryOf(vga).CellWidth;
+    const bool sameSize = picture.Width == width && picture.Height == DisplayedLines;
+    picture.DrawnOver = sameSize ? picture.Drawing : 0;
+    picture.Drawing = NewNumber();
     picture.Width = width;
     picture.Height = DisplayedLines;
     picture.Dots.resize(static_cast<size_t>(width) * DisplayedLines);
+    picture.ChangedBlocks.assign(DisplayedLines, 0);
+    if (!sameSize) {
+        // The dots of the old size no longer stand where their keys say.
+        picture.LineKeys.clear();
+        picture.GraphicsLineKeys.clear();
+    }
     if (IsGraphicsMode(vga)) {
         picture.LineKeys.clear();
+        picture.GraphicsLineKeys.resize(DisplayedLines);
     } else {
+        picture.GraphicsLineKeys.clear();
         picture.LineKeys.resize(DisplayedLines);
     }
 }
@@ -178,7 +222,7 @@ void ScanlineRenderer::RenderLine(const VgaState& vga, int line, uint64_t frame,
         return;
     }
     if (IsGraphicsMode(vga)) {
-        RenderGraphicsLine(vga, line, picture.Dots.data() + static_cast<size_t>(line) * picture.Width, picture.Width);
+        RenderGraphicsLine(vga, line, picture);
     } else {
         RenderTextLine(vga, line, frame, cursorAddress, picture);
     }
@@ -189,28 +233,30 @@ void ScanlineRenderer::RenderLine(const VgaState& vga, int line, uint64_t frame,
 void ScanlineRenderer::RenderTextLine(const VgaState& vga, int line, uint64_t frame, uint16_t cursorAddress,
                                       Picture& picture)
 {
-    TextLineKey& drawn = DrawnFrom(picture, line);
+    TextLineKey& drawn = DrawnFrom(picture.LineKeys, line);
     TextLineKey key = TextLineKeyOf(vga, line, frame, cursorAddress, picture.Width, drawn.RowBlinks);
     if (key == drawn) {
         return;
     }
     const int scan = line % TextGeometryOf(vga).CellHeight;
     const bool blinkOff = (frame & 16) != 0;
-    uint32_t* dots = picture.Dots.data() + static_cast<size_t>(line) * key.Width;
-    key.RowBlinks = DrawTextLine(vga, key, scan, blinkOff, dots);
+    Line.resize(static_cast<size_t>(key.Width));
+    key.RowBlinks = DrawTextLine(vga, key, scan, blinkOff, Line.data());
     key.BlinkedOff = key.RowBlinks && blinkOff;
     drawn = key;
+    uint32_t* dots = picture.Dots.data() + static_cast<size_t>(line) * key.Width;
+    picture.ChangedBlocks[static_cast<size_t>(line)] |= TakeChangedBlocks(Line.data(), dots, key.Width);
 }
 
 void ScanlineRenderer::UpdateGraphicsColours(const VgaState& vga)
 {
-    if (GraphicsColoursValid && CachedDacMask == vga.DacMask &&
+    if (GraphicsColoursNumber != 0 && CachedDacMask == vga.DacMask &&
         std::memcmp(CachedDac.data(), vga.Dac.data(), sizeof CachedDac) == 0) {
         return;
     }
     CachedDac = vga.Dac;
     CachedDacMask = vga.DacMask;
-    GraphicsColoursValid = true;
+    GraphicsColoursNumber = NewNumber();
     for (int index = 0; index < 256; ++index) {
         GraphicsColours[index] = DacRgb(vga.Dac[index & vga.DacMask]);
     }
@@ -219,22 +265,46 @@ void ScanlineRenderer::UpdateGraphicsColours(const VgaState& vga)
 // Mode 13h: the CRTC counts doublewords, so the start address and the
 // offset register (CRTC 13h, in units of 8 bytes here) are scaled by 4 and 8;
 // each of the 320 pixels of a row is 2 dots wide, and CRTC 09h repeats each
-// row (bits 0-4, plus bit 7's scan doubling).
-void ScanlineRenderer::RenderGraphicsLine(const VgaState& vga, int line, uint32_t* dots, int width)
+// row (bits 0-4, plus bit 7's scan doubling). Only the blocks of pixels whose
+// palette index changed are drawn again, unless the row's place or the
+// colours changed.
+void ScanlineRenderer::RenderGraphicsLine(const VgaState& vga, int line, Picture& picture)
 {
     UpdateGraphicsColours(vga);
+    const int width = picture.Width;
     const uint8_t maximumScanLine = vga.Crtc[CrtcRegister::MaximumScanLine];
     const int rowHeight = ((maximumScanLine & 0x1F) + 1) << (maximumScanLine >> 7);
     const uint32_t start = uint32_t{CrtcStartAddress(vga)} * 4;
     const uint32_t rowAddress = start + static_cast<uint32_t>(line / rowHeight) * vga.Crtc[CrtcRegister::Offset] * 8;
-    const int pixels = std::min(320, width / 2);
+    const int pixels = std::min(GraphicsPixels, width / 2);
+    std::array<uint8_t, GraphicsPixels> indexes{};
     for (int x = 0; x < pixels; ++x) {
         const uint32_t address = (rowAddress + static_cast<uint32_t>(x)) & 0xFFFF;
-        const uint32_t rgb = GraphicsColours[vga.Planes[address & 3][address & ~3u]];
-        dots[2 * x] = rgb;
-        dots[2 * x + 1] = rgb;
+        indexes[x] = vga.Planes[address & 3][address & ~3u];
     }
-    std::fill(dots + 2 * pixels, dots + width, 0u);
+    GraphicsLineKey& drawn = DrawnFrom(picture.GraphicsLineKeys, line);
+    const bool sameLayout =
+        drawn.RowAddress == rowAddress && drawn.Pixels == pixels && drawn.Colours == GraphicsColoursNumber;
+    uint32_t* dots = picture.Dots.data() + static_cast<size_t>(line) * width;
+    constexpr int BlockPixels = ChangeBlockDots / 2;
+    uint32_t changed = sameLayout ? 0 : BlocksOf(width);
+    for (int first = 0; first < pixels; first += BlockPixels) {
+        const int last = std::min(first + BlockPixels, pixels);
+        if (sameLayout && std::equal(indexes.data() + first, indexes.data() + last, drawn.Indexes.data() + first)) {
+            continue;
+        }
+        changed |= 1u << (first / BlockPixels);
+        for (int x = first; x < last; ++x) {
+            const uint32_t rgb = GraphicsColours[indexes[x]];
+            dots[2 * x] = rgb;
+            dots[2 * x + 1] = rgb;
+        }
+    }
+    if (!sameLayout) {
+        std::fill(dots + 2 * pixels, dots + width, 0u);
+    }
+    drawn = {rowAddress, pixels, GraphicsColoursNumber, indexes};
+    picture.ChangedBlocks[static_cast<size_t>(line)] |= changed;
 }
 
 }  // namespace host
