@@ -25,31 +25,77 @@ uint32_t MeanColour(const Picture& picture, int x0, int x1, int y0, int y1)
     return (red / count) << 16 | (green / count) << 8 | blue / count;
 }
 
+// The blocks that dots [first, end) lie in.
+uint32_t BlocksOfDots(int first, int end)
+{
+    uint32_t blocks = 0;
+    for (int block = first / ChangeBlockDots; block <= (end - 1) / ChangeBlockDots && block < 32; ++block) {
+        blocks |= 1u << block;
+    }
+    return blocks;
+}
+
 }  // namespace
 
-TerminalCanvas HalfBlockCanvas(const Picture& picture, int terminalColumns, int terminalRows)
+void HalfBlockCanvas::Layout(const Picture& picture, int terminalColumns, int terminalRows)
 {
+    PictureWidth = picture.Width;
+    PictureHeight = picture.Height;
+    TerminalColumns = terminalColumns;
+    TerminalRows = terminalRows;
+    Changes.Forget();
+    Canvas = {};
+    Across.clear();
+    BlocksAcross.clear();
+    Down.clear();
     // Pixels: width:height = 4:3, at most one a column and two a row.
     int width = std::min({terminalColumns, terminalRows * 2 * 4 / 3, picture.Width});
     int height = std::min(width * 3 / 4, picture.Height);
     height -= height % 2;
     width = height * 4 / 3;
     if (height < 2 || width < 1) {
-        return {};
+        return;
     }
-    TerminalCanvas canvas(width, height / 2);
+    Canvas = TerminalCanvas(width, height / 2);
+    for (TerminalCell& cell : Canvas.Cells) {
+        cell.Character = UpperHalfBlock;
+    }
+    for (int x = 0; x < width; ++x) {
+        Across.push_back({x * picture.Width / width, (x + 1) * picture.Width / width});
+        BlocksAcross.push_back(BlocksOfDots(Across.back().First, Across.back().End));
+    }
     for (int y = 0; y < height; ++y) {
-        const int y0 = y * picture.Height / height;
-        const int y1 = (y + 1) * picture.Height / height;
-        for (int x = 0; x < width; ++x) {
-            const uint32_t colour =
-                MeanColour(picture, x * picture.Width / width, (x + 1) * picture.Width / width, y0, y1);
-            TerminalCell& cell = canvas.At(x, y / 2);
-            cell.Character = UpperHalfBlock;
-            (y % 2 == 0 ? cell.Foreground : cell.Background) = colour;
+        Down.push_back({y * picture.Height / height, (y + 1) * picture.Height / height});
+    }
+}
+
+const TerminalCanvas& HalfBlockCanvas::Update(const Picture& picture, int terminalColumns, int terminalRows)
+{
+    if (picture.Width != PictureWidth || picture.Height != PictureHeight || terminalColumns != TerminalColumns ||
+        terminalRows != TerminalRows) {
+        Layout(picture, terminalColumns, terminalRows);
+    }
+    Changes.Note(picture);
+    const bool all = Changes.All();
+    for (int y = 0; y < static_cast<int>(Down.size()); ++y) {
+        uint32_t changed = 0;
+        for (int line = Down[y].First; line < Down[y].End && !all; ++line) {
+            changed |= Changes.Line(line);
+        }
+        if (changed == 0 && !all) {
+            continue;
+        }
+        for (int x = 0; x < static_cast<int>(Across.size()); ++x) {
+            if ((changed & BlocksAcross[x]) == 0 && !all) {
+                continue;
+            }
+            TerminalCell& cell = Canvas.At(x, y / 2);
+            (y % 2 == 0 ? cell.Foreground : cell.Background) =
+                MeanColour(picture, Across[x].First, Across[x].End, Down[y].First, Down[y].End);
         }
     }
-    return canvas;
+    Changes.Shown();
+    return Canvas;
 }
 
 }  // namespace host

@@ -3,12 +3,42 @@
 // block (code page 437 DFh), its foreground the upper pixel and its background
 // the lower, so a cell holds two square pixels. The picture keeps 4:3 and is
 // scaled, by averaging, to the largest size the terminal holds.
+//
+// The canvas is kept from frame to frame, and a pixel is worked out again
+// only where a dot it averages has changed (PictureChanges).
+#include <vector>
+
 #include "machine/host/pc/render/picture.h"
+#include "machine/host/pc/render/picture_changes.h"
 #include "machine/host/terminal/terminal_canvas.h"
 
 namespace host {
 
-// An empty canvas when the terminal is too small to show anything.
-TerminalCanvas HalfBlockCanvas(const Picture& picture, int terminalColumns, int terminalRows);
+class HalfBlockCanvas {
+public:
+    // Every frame, shown or not, so that the changes of frames let pass count.
+    void Note(const Picture& picture) { Changes.Note(picture); }
+    // The picture in half blocks for a terminal of this size: an empty
+    // canvas when the terminal is too small to show anything.
+    const TerminalCanvas& Update(const Picture& picture, int terminalColumns, int terminalRows);
+
+private:
+    // The dots [First, End) that one pixel averages along an axis.
+    struct Span {
+        int First = 0;
+        int End = 0;
+    };
+    void Layout(const Picture& picture, int terminalColumns, int terminalRows);
+
+    TerminalCanvas Canvas;
+    PictureChanges Changes;
+    int PictureWidth = 0;
+    int PictureHeight = 0;
+    int TerminalColumns = 0;
+    int TerminalRows = 0;
+    std::vector<Span> Across;
+    std::vector<uint32_t> BlocksAcross;  // each pixel column's blocks (Picture::ChangedBlocks)
+    std::vector<Span> Down;
+};
 
 }  // namespace host

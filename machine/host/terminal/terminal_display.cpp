@@ -9,7 +9,6 @@
 
 #include "machine/host/pc/render/text_cursor.h"
 #include "machine/host/pc/render/text_snapshot.h"
-#include "machine/host/terminal/half_block_canvas.h"
 #include "machine/host/terminal/terminal_mode.h"
 #include "machine/host/terminal/text_mode_canvas.h"
 #include "machine/host/terminal/text_view.h"
@@ -103,6 +102,7 @@ void TerminalDisplay::FrameDone(const Frame& frame)
 
 void TerminalDisplay::Draw(const Frame& frame, bool final)
 {
+    HalfBlocks.Note(frame.Dots);
     const TerminalSize terminal = SizeOfTerminal();
     if (TerminalMode::TakeRedrawWanted() || terminal != ShownOn) {
         // A resized terminal may have moved or cleared what it showed; one
@@ -121,7 +121,7 @@ void TerminalDisplay::Draw(const Frame& frame, bool final)
             ShowHint(TooSmallHint(terminal, SmallestPictureColumns, SmallestPictureRows));
             return;
         }
-        shown.Cells = HalfBlockCanvas(frame.Dots, terminal.Columns, terminal.Rows);
+        shown.Cells = HalfBlocks.Update(frame.Dots, terminal.Columns, terminal.Rows);
         shown.RowsInUse = shown.Cells.Rows;
     } else {
         const TerminalCanvas screen = TextModeCanvas(frame.Vga, frame.Dots);

@@ -20,6 +20,7 @@
 
 #include "machine/host/pc/render/display.h"
 #include "machine/host/pc/time/real_time_pacer.h"
+#include "machine/host/terminal/half_block_canvas.h"
 #include "machine/host/terminal/terminal_canvas.h"
 #include "machine/host/terminal/terminal_input.h"
 #include "machine/host/terminal/terminal_output.h"
@@ -63,6 +64,7 @@ private:
     TerminalInput Input;
     TerminalOutput Out;
     ColourDepth Depth = ColourDepth::TrueColour;
+    HalfBlockCanvas HalfBlocks;  // mode 13h's picture, kept between frames
     TerminalSize ShownOn;   // the terminal's size when Shown was drawn
     TerminalCanvas Shown;   // what the terminal shows now (empty: unknown)
     TerminalCursor Cursor;  // the cursor as the terminal shows it
