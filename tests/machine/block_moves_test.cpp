@@ -155,4 +155,50 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockCase{"FarToNear", 0x13, Move::CopyFromFar, {}, {0xA000, 0x0200}, 3000}),
     [](const testing::TestParamInfo<BlockCase>& info) { return info.param.Name; });
 
+// A mode 13h program copies its whole back buffer to the screen each frame,
+// mostly the bytes already there: the copy counts as written only the blocks
+// it changes, and the picture drawn over the last one must still show a
+// single changed byte wherever it falls among the 64-byte write blocks, as
+// a picture drawn afresh shows it.
+struct ChangedByteCase {
+    std::string Name;
+    uint16_t Offset;     // of the changed byte in the screen
+    uint16_t CopyStart;  // the copy begins this many bytes into the screen
+};
+
+class ScreenCopiedAgain : public testing::TestWithParam<ChangedByteCase> {};
+
+TEST_P(ScreenCopiedAgain, ShowsTheOneByteThatChanged)
+{
+    const ChangedByteCase& c = GetParam();
+    host::TestPc pc;
+    BiosSetVideoMode(0x13);
+    const FarPointer buffer{0x2000, 0};
+    for (uint16_t i = 0; i < 64000; ++i) {
+        PokeByte(FarAdd(buffer, i), static_cast<uint8_t>(i * 7 + i / 320));
+    }
+    const auto copy = [&] {
+        CopyWords(FarPointer{0xA000, c.CopyStart}, FarAdd(buffer, c.CopyStart),
+                  static_cast<uint16_t>((64000 - c.CopyStart) / 2));
+    };
+    copy();
+    pc.CaptureEveryFrame(true);
+    const std::vector<uint32_t> before = pc.RenderNextFrame().Dots;
+    PokeByte(FarAdd(buffer, c.Offset), static_cast<uint8_t>(PeekByte(FarAdd(buffer, c.Offset)) + 1));
+    copy();
+    const host::Picture redrawn = pc.RenderNextFrame();
+    EXPECT_NE(redrawn.Dots, before);
+    EXPECT_EQ(redrawn.Dots, pc.RenderNow().Dots);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, ScreenCopiedAgain,
+                         testing::Values(ChangedByteCase{"FirstOfTheScreen", 0, 0},
+                                         ChangedByteCase{"LastOfABlock", 63, 0},
+                                         ChangedByteCase{"FirstOfABlock", 64, 0},
+                                         ChangedByteCase{"InTheMiddle", 31999, 0},
+                                         ChangedByteCase{"LastOfTheScreen", 63999, 0},
+                                         ChangedByteCase{"FirstOfACopyStartingInABlock", 35, 35},
+                                         ChangedByteCase{"BlockAfterACopyStartingInABlock", 64, 35}),
+                         [](const testing::TestParamInfo<ChangedByteCase>& info) { return info.param.Name; });
+
 }  // namespace

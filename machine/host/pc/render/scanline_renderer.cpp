@@ -265,9 +265,11 @@ void ScanlineRenderer::UpdateGraphicsColours(const VgaState& vga)
 // Mode 13h: the CRTC counts doublewords, so the start address and the
 // offset register (CRTC 13h, in units of 8 bytes here) are scaled by 4 and 8;
 // each of the 320 pixels of a row is 2 dots wide, and CRTC 09h repeats each
-// row (bits 0-4, plus bit 7's scan doubling). Only the blocks of pixels whose
-// palette index changed are drawn again, unless the row's place or the
-// colours changed.
+// row (bits 0-4, plus bit 7's scan doubling). In chain-4 a write block holds
+// 64 consecutive pixels (16 in each plane): a piece of the row whose blocks
+// nothing has written since is not looked at, and in the others only the
+// pixels whose palette index changed are drawn again, unless the row's place
+// or the colours changed.
 void ScanlineRenderer::RenderGraphicsLine(const VgaState& vga, int line, Picture& picture)
 {
     UpdateGraphicsColours(vga);
@@ -277,33 +279,44 @@ void ScanlineRenderer::RenderGraphicsLine(const VgaState& vga, int line, Picture
     const uint32_t start = uint32_t{CrtcStartAddress(vga)} * 4;
     const uint32_t rowAddress = start + static_cast<uint32_t>(line / rowHeight) * vga.Crtc[CrtcRegister::Offset] * 8;
     const int pixels = std::min(GraphicsPixels, width / 2);
-    std::array<uint8_t, GraphicsPixels> indexes{};
-    for (int x = 0; x < pixels; ++x) {
-        const uint32_t address = (rowAddress + static_cast<uint32_t>(x)) & 0xFFFF;
-        indexes[x] = vga.Planes[address & 3][address & ~3u];
-    }
     GraphicsLineKey& drawn = DrawnFrom(picture.GraphicsLineKeys, line);
     const bool sameLayout =
         drawn.RowAddress == rowAddress && drawn.Pixels == pixels && drawn.Colours == GraphicsColoursNumber;
     uint32_t* dots = picture.Dots.data() + static_cast<size_t>(line) * width;
     constexpr int BlockPixels = ChangeBlockDots / 2;
     uint32_t changed = sameLayout ? 0 : BlocksOf(width);
-    for (int first = 0; first < pixels; first += BlockPixels) {
-        const int last = std::min(first + BlockPixels, pixels);
-        if (sameLayout && std::equal(indexes.data() + first, indexes.data() + last, drawn.Indexes.data() + first)) {
+    for (int first = 0, piece = 0; first < pixels; ++piece) {
+        const uint32_t pieceAddress = (rowAddress + static_cast<uint32_t>(first)) & 0xFFFF;
+        const int end = std::min(
+            pixels, first + static_cast<int>(VgaState::WriteBlockBytes - pieceAddress % VgaState::WriteBlockBytes));
+        uint64_t writes = 0;
+        for (int plane = 0; plane < 4; ++plane) {
+            writes += vga.BlockWrites[plane][pieceAddress >> VgaState::WriteBlockShift];
+        }
+        if (sameLayout && writes == drawn.Writes[piece]) {
+            first = end;
             continue;
         }
-        changed |= 1u << (first / BlockPixels);
-        for (int x = first; x < last; ++x) {
-            const uint32_t rgb = GraphicsColours[indexes[x]];
-            dots[2 * x] = rgb;
-            dots[2 * x + 1] = rgb;
+        drawn.Writes[piece] = writes;
+        for (int x = first; x < end; ++x) {
+            const uint32_t address = (rowAddress + static_cast<uint32_t>(x)) & 0xFFFF;
+            const uint8_t index = vga.Planes[address & 3][address & ~3u];
+            if (sameLayout && index == drawn.Indexes[x]) {
+                continue;
+            }
+            drawn.Indexes[x] = index;
+            dots[2 * x] = GraphicsColours[index];
+            dots[2 * x + 1] = GraphicsColours[index];
+            changed |= 1u << (x / BlockPixels);
         }
+        first = end;
     }
     if (!sameLayout) {
         std::fill(dots + 2 * pixels, dots + width, 0u);
     }
-    drawn = {rowAddress, pixels, GraphicsColoursNumber, indexes};
+    drawn.RowAddress = rowAddress;
+    drawn.Pixels = pixels;
+    drawn.Colours = GraphicsColoursNumber;
     picture.ChangedBlocks[static_cast<size_t>(line)] |= changed;
 }
 

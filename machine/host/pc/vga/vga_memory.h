@@ -7,6 +7,7 @@
 // graphics controller 04h (read map select) and 05h (bit 4: odd/even reads).
 // Write mode 0 without set/reset, rotate or bit mask, which is all the video
 // BIOS and the programs use. Addresses outside the window read FFh.
+#include <algorithm>
 #include <cstdint>
 
 #include "machine/host/pc/vga/vga_state.h"
@@ -25,7 +26,8 @@ public:
     // Low byte at `linear`, high byte after it; one pass for a text cell.
     void WriteWord(uint32_t linear, uint16_t value);
     // `count` bytes from `linear` on, byte i being byteAt(i), as Write would
-    // write them one after another, with the layout decided once.
+    // write them one after another, with the layout decided once. In chain-4,
+    // only the write blocks whose bytes changed count as written.
     template <class ByteAt>
     void WriteRun(uint32_t linear, uint32_t count, ByteAt byteAt);
 
@@ -55,13 +57,26 @@ void VgaMemory::WriteRun(uint32_t linear, uint32_t count, ByteAt byteAt)
     }
     switch (WriteLayout) {
     case Layout::Chain4:
-        for (uint32_t i = 0; i < count; ++i) {
-            const uint32_t at = offset + i;
-            if ((MapMask & (1u << (at & 3))) != 0) {
-                Vga.Planes[at & 3][at & 0xFFFC] = byteAt(i);
+        // A block of 64 addresses is one write block in each plane; a block
+        // the run leaves as it was is not counted as written: mode 13h
+        // programs copy whole screens that are mostly what was there.
+        for (uint32_t i = 0; i < count;) {
+            const uint32_t first = offset + i;
+            const uint32_t end = std::min(count, i + VgaState::WriteBlockBytes - (first % VgaState::WriteBlockBytes));
+            bool changed = false;
+            for (; i < end; ++i) {
+                const uint32_t at = offset + i;
+                if ((MapMask & (1u << (at & 3))) != 0) {
+                    uint8_t& stored = Vga.Planes[at & 3][at & 0xFFFC];
+                    const uint8_t value = byteAt(i);
+                    changed |= stored != value;
+                    stored = value;
+                }
+            }
+            if (changed) {
+                NoteRun(MapMask, first & 0xFFFC, (offset + end - 1) & 0xFFFC);
             }
         }
-        NoteRun(MapMask, offset & 0xFFFC, (offset + count - 1) & 0xFFFC);
         return;
     case Layout::OddEven:
         for (uint32_t i = 0; i < count; ++i) {
