@@ -1,6 +1,7 @@
 #pragma once
-// What the key echo program shows without a display: its last screen after
-// scripted keys, the picture and text a live display must also show.
+// What a test program shows without a display: its last screen after
+// scripted keys, the picture and (in text modes) text a live display must
+// also show.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,7 +12,7 @@ namespace host::test {
 
 struct Reference {
     Picture Dots;
-    std::vector<std::string> Rows;  // the .txt snapshot, one string a row
+    std::vector<std::string> Rows;  // the .txt snapshot, one string a row; none in mode 13h
 };
 
 // Runs `program` headless with `keys` (PC_KEYS) until it waits for one more
