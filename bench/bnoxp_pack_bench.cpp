@@ -3,12 +3,16 @@
 // against a shell loop that runs Info-ZIP's zip -q -m once per file. The two
 // alternate, round after round, in fresh folders; each round gives a ratio,
 // and the median and range of the ratios are printed. Another b-noxp (an
-// older build, say) can join the rounds for a comparison on the same noise.
+// older build, say) can join the rounds for a comparison on the same noise,
+// with the command and pkzip of its own folder where it has them. The
+// folders are made under TMPDIR: on a disk, not tmpfs, for flushes to cost
+// what they cost.
 //   build/release/bin/bnoxp_pack_bench [FILES [ROUNDS [OTHER_B_NOXP]]]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,23 +32,32 @@ void MakeFiles(const TestFolder& folder, int count)
     }
 }
 
-double SecondsToRun(const std::vector<std::string>& arguments, const host::test::ProcessSetup& setup, int& exitCode)
+double SecondsToRun(const std::vector<std::string>& arguments, const test::ProcessSetup& setup, int& exitCode)
 {
     auto start = std::chrono::steady_clock::now();
-    exitCode = host::test::RunProcess(arguments, setup).ExitCode;
+    exitCode = test::RunProcess(arguments, setup).ExitCode;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The folder of the program's own command and pkzip: beside it, or this build's.
+std::filesystem::path ToolsOf(const std::string& program)
+{
+    std::filesystem::path folder = std::filesystem::path(program).parent_path();
+    return std::filesystem::exists(folder / "command") && std::filesystem::exists(folder / "pkzip") ? folder
+                                                                                                    : BIN_FOLDER;
 }
 
 double BnoxpSeconds(const std::string& program, int files, int& exitCode)
 {
     TestFolder folder;
     MakeFiles(folder, files);
+    std::filesystem::path tools = ToolsOf(program);
     return SecondsToRun({program, "-d"},
                         {folder.Path(),
                          {{"PC_DISPLAY", "none"},
                           {"PC_KEYS", std::nullopt},
-                          {"COMSPEC", COMMAND_PATH},
-                          {"PATH", host::test::PathStartingWith(BIN_FOLDER)}}},
+                          {"COMSPEC", (tools / "command").string()},
+                          {"PATH", test::PathStartingWith(tools)}}},
                         exitCode);
 }
 

@@ -1,8 +1,9 @@
-// The terminal display's work per frame, apart from the renderer: reading an
-// 80x50 text frame into cells, sending what changed, and scaling a mode 13h
-// picture into half blocks.
+// The terminal display's work per frame, apart from the renderer: decoding an
+// 80x50 text frame and making the terminal's cells of it, sending what
+// changed, and scaling a mode 13h picture into half blocks.
 #include <benchmark/benchmark.h>
 
+#include "machine/host/pc/render/text_screen_decoder.h"
 #include "machine/host/terminal/half_block_canvas.h"
 #include "machine/host/terminal/terminal_canvas.h"
 #include "machine/host/terminal/text_mode_canvas.h"
@@ -24,9 +25,9 @@ Picture Rendered(const VgaState& vga)
 
 VgaState FilledText80x50()
 {
-    VgaState vga = testing::Text80x50State();
+    VgaState vga = test::Text80x50State();
     for (int cell = 0; cell < 80 * 50; ++cell) {
-        testing::PutCell(vga, cell, static_cast<uint8_t>(cell * 7), static_cast<uint8_t>(cell * 13));
+        test::PutCell(vga, cell, static_cast<uint8_t>(cell * 7), static_cast<uint8_t>(cell * 13));
     }
     return vga;
 }
@@ -35,8 +36,10 @@ void TextCells80x50(benchmark::State& state)
 {
     const VgaState vga = FilledText80x50();
     const Picture picture = Rendered(vga);
+    TextScreen screen;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(TextModeCanvas(vga, picture).Cells.data());
+        DecodeTextScreen(vga, picture, 0, screen);
+        benchmark::DoNotOptimize(TextModeCanvas(screen).Cells.data());
     }
 }
 BENCHMARK(TextCells80x50);
@@ -45,7 +48,7 @@ BENCHMARK(TextCells80x50);
 void SendEightChangedRows(benchmark::State& state)
 {
     const VgaState vga = FilledText80x50();
-    const TerminalCanvas before = TextModeCanvas(vga, Rendered(vga));
+    const TerminalCanvas before = TextModeCanvas(TextScreenOf(vga));
     TerminalCanvas after = before;
     for (int row = 38; row < 46; ++row) {
         for (int column = 0; column < 80; ++column) {
@@ -64,10 +67,10 @@ BENCHMARK(SendEightChangedRows);
 
 VgaState Mode13Pattern()
 {
-    VgaState vga = testing::Mode13State();
+    VgaState vga = test::Mode13State();
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 320; ++x) {
-            testing::PutPixel(vga, x, y, static_cast<uint8_t>(x ^ y));
+            test::PutPixel(vga, x, y, static_cast<uint8_t>(x ^ y));
         }
     }
     return vga;
@@ -97,11 +100,11 @@ void SwingFrameInHalfBlocks100x52(benchmark::State& state)
     for (auto _ : state) {
         ++step;
         for (int star = 0; star < 150; ++star) {
-            testing::PutPixel(vga, (star * 83 + step) % 320, star * 4 / 3, step);
+            test::PutPixel(vga, (star * 83 + step) % 320, star * 4 / 3, step);
         }
         for (int y = 50; y < 130; ++y) {
             for (int x = 108; x < 208; ++x) {
-                testing::PutPixel(vga, x, y, static_cast<uint8_t>(x + step));
+                test::PutPixel(vga, x, y, static_cast<uint8_t>(x + step));
             }
         }
         renderer.BeginFrame(vga, picture);

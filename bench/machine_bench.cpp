@@ -29,7 +29,7 @@ void RewriteScreen(uint16_t frame)
 
 void RunTextScene(benchmark::State& state, bool renderEveryFrame)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     pc.CaptureEveryFrame(renderEveryFrame);
     const uint64_t firstFrame = pc.FramesCompleted();
     uint16_t frame = 0;

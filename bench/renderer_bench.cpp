@@ -26,9 +26,9 @@ void RenderFrames(benchmark::State& state, VgaState& vga)
 
 void TextFrame(benchmark::State& state)
 {
-    VgaState vga = testing::TextModeState();
+    VgaState vga = test::TextModeState();
     for (int cell = 0; cell < 80 * 25; ++cell) {
-        testing::PutCell(vga, cell, static_cast<uint8_t>(cell * 7), static_cast<uint8_t>(cell * 13));
+        test::PutCell(vga, cell, static_cast<uint8_t>(cell * 7), static_cast<uint8_t>(cell * 13));
     }
     RenderFrames(state, vga);
 }
@@ -36,10 +36,10 @@ BENCHMARK(TextFrame);
 
 void Mode13Frame(benchmark::State& state)
 {
-    VgaState vga = testing::Mode13State();
+    VgaState vga = test::Mode13State();
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 320; ++x) {
-            testing::PutPixel(vga, x, y, static_cast<uint8_t>(x ^ y));
+            test::PutPixel(vga, x, y, static_cast<uint8_t>(x ^ y));
         }
     }
     RenderFrames(state, vga);

@@ -14,7 +14,6 @@ constexpr const char* BannerLines[2] = {
 void ShowBanner()
 {
     for (const char* line : BannerLines) {
-        WriteText(line);
-        WriteLineEnd();
+        WriteLine(line);
     }
 }

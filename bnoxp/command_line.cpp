@@ -37,8 +37,7 @@ bool NextParameter(const CommandTail& tail, uint8_t& position, CommandTail& para
 void ShowHelp()
 {
     for (const char* line : HelpText) {
-        WriteText(line);
-        WriteLineEnd();
+        WriteLine(line);
     }
 }
 
@@ -57,7 +56,6 @@ void ReadParameters(const CommandTail& tail)
             ShowHelp();
             Exit(1);
         }
-        WriteText(parameter);
-        WriteLineEnd();
+        WriteLine(parameter);
     }
 }

@@ -18,12 +18,6 @@ bool IsSwitchName(const ShortString<12>& name)
     return name.Length > 0 && name.Text[0] == '-';
 }
 
-void WriteLine(const char* text)
-{
-    WriteText(text);
-    WriteLineEnd();
-}
-
 }  // namespace
 
 void ScanDirectory()

@@ -30,7 +30,9 @@ Reason ReasonOf(ArchiveCheck check)
     case ArchiveCheck::DataDiffers:
         return {" kept: the data in ", " does not match the file"};
     case ArchiveCheck::CannotCompare:
-        return {" kept: cannot compare it with ", " (method or size)"};
+        return {" kept: cannot compare it with ", " (method, size or file type)"};
+    case ArchiveCheck::NotCommitted:
+        return {" kept: DOS could not write ", " out to the disk"};
     }
     return {" kept: ", ""};
 }
@@ -40,9 +42,10 @@ Reason ReasonOf(ArchiveCheck check)
 void ReportKeptFile(const FileName& fileName, const ArchiveName& archiveName, ArchiveCheck check)
 {
     Reason reason = ReasonOf(check);
-    WriteText(fileName);
-    WriteText(reason.Before);
-    WriteText(archiveName);
-    WriteText(reason.After);
-    WriteLineEnd();
+    ShortString<255> line;
+    line.Assign(fileName);
+    line.Append(reason.Before);
+    line.Append(archiveName);
+    line.Append(reason.After);
+    WriteLine(line);
 }

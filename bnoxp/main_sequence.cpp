@@ -19,8 +19,9 @@ void ProgramMain()
     WriteLineEnd();
     ArchiveAll();
     WriteLineEnd();
-    WriteText("Total files:");
-    WriteNumber(FileCount);
-    WriteLineEnd();
+    ShortString<24> countLine;
+    countLine.Assign("Total files:");
+    AppendDecimal(countLine, FileCount);
+    WriteLine(countLine);
     Exit(0);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The interpreter's built-in "del": one plain file name in the current folder.
+// The interpreter's built-in "del": one plain file name in the current folder;
+// under the emulated PC, only as the program that ran it last read it.
 #include <string>
 #include <vector>
 

@@ -35,8 +35,15 @@ void WriteText(const ShortString<Capacity>& text)
 {
     WriteText(text.Text, text.Length);
 }
-// Decimal, without leading blanks or zeros.
-void WriteNumber(int32_t value);
+// The text and a line end as one write: the Ctrl-Break check comes after the
+// line end, so a break never cuts a line.
+void WriteLine(const char* text, uint16_t length);
+void WriteLine(const char* text);
+template <uint8_t Capacity>
+void WriteLine(const ShortString<Capacity>& text)
+{
+    WriteLine(text.Text, text.Length);
+}
 // 13, 10.
 void WriteLineEnd();
 

@@ -7,6 +7,7 @@
 
 namespace DosError {
 inline constexpr uint8_t None = 0;
+inline constexpr uint8_t InvalidFunction = 1;  // also: this DOS has no such service
 inline constexpr uint8_t FileNotFound = 2;
 inline constexpr uint8_t PathNotFound = 3;
 inline constexpr uint8_t AccessDenied = 5;
@@ -50,14 +51,21 @@ uint8_t DosFindNext(SearchRecord& record);
 // LongestCommandTail characters. The result is the DOS error of the start (0: it ran).
 uint8_t DosExec(const char* path, const char* tail, uint8_t tailLength);
 
-// Handle-based file reading (AH=3Dh, 3Fh, 42h, 3Eh).
+// Handle-based file reading (AH=3Dh, 3Fh, 42h, 3Eh). Positions are 32 bits
+// unsigned, as DOS keeps them: files up to 4 GiB - 1. A seek adds the offset
+// to its origin modulo 2^32, so 0xFFFFFFFF from the end is the last byte.
 inline constexpr uint8_t SeekFromStart = 0;
 inline constexpr uint8_t SeekFromCurrent = 1;
 inline constexpr uint8_t SeekFromEnd = 2;
 uint8_t DosOpenForReading(const char* name, uint16_t& handle);
 uint8_t DosRead(uint16_t handle, void* buffer, uint16_t bytes, uint16_t& bytesRead);
-uint8_t DosSeek(uint16_t handle, int32_t offset, uint8_t origin, uint32_t& position);
+uint8_t DosSeek(uint16_t handle, uint32_t offset, uint8_t origin, uint32_t& position);
 void DosClose(uint16_t handle);
+
+// AH=68h: DOS writes the file out to the disk, its directory entry with it;
+// any handle of the file will do. DosError::InvalidFunction where DOS has no
+// such service (before DOS 3.3).
+uint8_t DosCommitFile(uint16_t handle);
 
 // AH=35h / AH=25h.
 FarPointer DosGetVector(uint8_t interrupt);

@@ -89,3 +89,20 @@ struct ShortString {
     }
     const char* CString() const { return Text; }
 };
+
+// Decimal, without leading blanks or zeros.
+template <uint8_t Capacity>
+void AppendDecimal(ShortString<Capacity>& text, int32_t value)
+{
+    char digits[11];
+    uint8_t count = 0;
+    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    do {
+        digits[sizeof(digits) - 1 - count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) {
+        digits[sizeof(digits) - 1 - count++] = '-';
+    }
+    text.Append(digits + sizeof(digits) - count, count);
+}

@@ -1,8 +1,8 @@
-// crunch: encodes ANSI art into the advert's crunched screen and decodes a
+// norvik-crunch: encodes ANSI art into the advert's crunched screen and decodes a
 // crunched screen into ANSI art, raw cells or a picture.
 //
-//   crunch encode ART.ans STREAM      (STREAM ending .cpp: the program's source)
-//   crunch decode STREAM OUT.ans|OUT.bin|OUT.png
+//   norvik-crunch encode ART.ans STREAM      (STREAM ending .cpp: the program's source)
+//   norvik-crunch decode STREAM OUT.ans|OUT.bin|OUT.png
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -35,8 +35,8 @@ constexpr size_t LongestStream = 0xFFFF;
 // takes some 64 KiB; more than sixteen times that is no screen.
 constexpr size_t LongestArt = 1 << 20;
 
-const char Usage[] = "usage: crunch encode ART.ans STREAM|SOURCE.cpp\n"
-                     "       crunch decode STREAM OUT.ans|OUT.bin|OUT.png\n"
+const char Usage[] = "usage: norvik-crunch encode ART.ans STREAM|SOURCE.cpp\n"
+                     "       norvik-crunch decode STREAM OUT.ans|OUT.bin|OUT.png\n"
                      "encode: ANSI art of the 80x50 screen into a crunched stream (SOURCE.cpp: the advert's\n"
                      "        picture source); decode: a crunched stream into ANSI art, raw cells or a picture.\n";
 
@@ -119,7 +119,7 @@ std::string RawCells(const crunch::Screen& screen)
 
 int Fail(const std::string& message)
 {
-    std::fprintf(stderr, "crunch: %s\n", message.c_str());
+    std::fprintf(stderr, "norvik-crunch: %s\n", message.c_str());
     return 1;
 }
 
@@ -174,7 +174,7 @@ int Run(const std::vector<std::string>& args)
     if (args.size() == 3 && args[0] == "decode") {
         return Decode(args[1], args[2]);
     }
-    std::fputs("crunch: expected encode ART STREAM or decode STREAM OUT (crunch --help)\n", stderr);
+    std::fputs("norvik-crunch: expected encode ART STREAM or decode STREAM OUT (norvik-crunch --help)\n", stderr);
     return 2;
 }
 
@@ -186,7 +186,7 @@ int main(int argc, char** argv)
         return Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& failure) {
         // Whatever the library could not do (memory), said in one line.
-        std::fprintf(stderr, "crunch: %s\n", failure.what());
+        std::fprintf(stderr, "norvik-crunch: %s\n", failure.what());
         return 1;
     }
 }

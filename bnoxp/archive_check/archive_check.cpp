@@ -58,6 +58,15 @@ ArchiveCheck CheckOpenArchive(uint16_t archive, uint16_t source, const FileName&
     return CheckOf(CheckEntryData(archive, source, sourceSize, place));
 }
 
+// The archiver need not have written its archive out (arj does not): before
+// the source goes, DOS does, through the handle that was checked.
+ArchiveCheck Committed(uint16_t archive)
+{
+    uint8_t error = DosCommitFile(archive);
+    return error == DosError::None || error == DosError::InvalidFunction ? ArchiveCheck::Holds
+                                                                         : ArchiveCheck::NotCommitted;
+}
+
 }  // namespace
 
 ArchiveCheck CheckArchiveHolds(const ArchiveName& archiveName, const FileName& fileName)
@@ -73,6 +82,9 @@ ArchiveCheck CheckArchiveHolds(const ArchiveName& archiveName, const FileName& f
         check = ArchiveCheck::ArchiveMissing;
     } else if (error == DosError::None) {
         check = CheckOpenArchive(archive, source, fileName);
+        if (check == ArchiveCheck::Holds) {
+            check = Committed(archive);
+        }
         DosClose(archive);
     }
     DosClose(source);

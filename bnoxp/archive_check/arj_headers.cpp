@@ -2,12 +2,13 @@
 // archive), the basic header, its CRC-32, then extended headers (a size, the
 // data and a CRC-32 each, until a size of 0), then the entry's packed data.
 // The first header describes the archive itself and has no data. The fixed
-// part of a file header holds the flags (+4), method (+5), type (+6), packed
-// size (+12), original size (+16) and CRC-32 (+20); the name follows the
-// fixed part.
+// part of a file header holds the host system (+3), flags (+4), method (+5),
+// type (+6), packed size (+12), original size (+16), CRC-32 (+20) and access
+// mode (+26); the name follows the fixed part.
 #include "bnoxp/archive_check/archive_entry.h"
 #include "bnoxp/archive_check/crc32.h"
 #include "bnoxp/archive_check/file_reading.h"
+#include "machine/dos.h"
 
 namespace {
 
@@ -27,8 +28,23 @@ constexpr uint8_t FieldsRead = 34;
 // it refuses method 4 from the first version (+1).
 constexpr uint8_t NewestVersion = 11;
 constexpr uint8_t FirstVersion = 1;
+// File types: arj makes a folder, a volume label, a chapter label or a
+// symlink or device (type 6, arj's Unix special files) of any but these two.
 constexpr uint8_t BinaryFile = 0;
 constexpr uint8_t TextFile = 1;
+constexpr uint8_t CommentHeader = 2;  // the archive's own header
+// The access mode holds DOS attributes where the archive was made on DOS,
+// OS/2 or Windows, and arj's Unix mode on Unix, whose type bits arj sets to
+// 010000 for a plain file. Other systems' modes are not read here.
+constexpr uint8_t MadeOnDos = 0;
+constexpr uint8_t MadeOnUnix = 2;
+constexpr uint8_t MadeOnOs2 = 5;
+constexpr uint8_t MadeOnWindows95 = 10;
+constexpr uint8_t MadeOnWindows = 11;
+constexpr uint8_t AccessMode = 26;
+constexpr uint16_t NotFileAttributes = FileAttribute::VolumeLabel | FileAttribute::Directory;
+constexpr uint16_t UnixFileType = 0170000;
+constexpr uint16_t ArjUnixPlainFile = 0010000;
 // Encrypted, or split across volumes: the data here is not the whole file.
 constexpr uint8_t NotWholeHere = 0x01 | 0x04 | 0x08;
 // In the archive's header: names in an ANSI code page, a security envelope,
@@ -89,13 +105,32 @@ bool NameFollows(const HeaderWalk& walk, uint8_t fixedPartSize, uint16_t basicSi
            stored[name.Length] == 0 && NameEquals(stored, name.Length, name);
 }
 
+bool DescribesPlainFile(const uint8_t* fixed)
+{
+    uint16_t mode = Word16At(fixed + AccessMode);
+    if (fixed[6] != BinaryFile && fixed[6] != TextFile) {
+        return false;
+    }
+    switch (fixed[3]) {
+    case MadeOnDos:
+    case MadeOnOs2:
+    case MadeOnWindows95:
+    case MadeOnWindows:
+        return (mode & NotFileAttributes) == 0;
+    case MadeOnUnix:
+        return (mode & UnixFileType) == 0 || (mode & UnixFileType) == ArjUnixPlainFile;
+    default:
+        return false;
+    }
+}
+
 PackMethod MethodOf(const uint8_t* fixed)
 {
     // A text entry is converted as it is unpacked on another system (arj on
     // Linux drops the eighth bit of a DOS one), so its bytes are not what
     // comes back.
-    if ((fixed[4] & NotWholeHere) != 0 || fixed[6] == TextFile || Word32At(fixed + DataOffsetInFile) != 0 ||
-        fixed[2] > NewestVersion) {
+    if ((fixed[4] & NotWholeHere) != 0 || fixed[6] == TextFile || !DescribesPlainFile(fixed) ||
+        Word32At(fixed + DataOffsetInFile) != 0 || fixed[2] > NewestVersion) {
         return PackMethod::Unknown;
     }
     switch (fixed[5]) {
@@ -166,8 +201,9 @@ EntrySearch FindArjEntry(uint16_t handle, const FileName& name, EntryPlace& plac
         if (archiveHeader) {
             archiveUnchecked = fixed[LastChapter] != 0 || (fixed[4] & ArchiveFlagsUnchecked) != 0;
         }
-        bool isFile = !archiveHeader && (fixed[6] == BinaryFile || fixed[6] == TextFile);
-        bool nameMatches = isFile && NameFollows(walk, fixed[0], basicSize, name);
+        // Entries of every type count: one of the file's name that is no file still takes its place.
+        bool isEntry = !archiveHeader && fixed[6] != CommentHeader;
+        bool nameMatches = isEntry && NameFollows(walk, fixed[0], basicSize, name);
         result = WithEntry(result, nameMatches);
         walk.Position += 4u + basicSize + 4u;  // id, size, basic header, its CRC-32
         if (!SkipExtendedHeaders(walk) || walk.Position > walk.FileLength) {

@@ -5,8 +5,7 @@
 bool ReadAt(uint16_t handle, uint32_t position, void* buffer, uint16_t bytes)
 {
     uint32_t reached = 0;
-    if (DosSeek(handle, static_cast<int32_t>(position), SeekFromStart, reached) != DosError::None ||
-        reached != position) {
+    if (DosSeek(handle, position, SeekFromStart, reached) != DosError::None || reached != position) {
         return false;
     }
     uint16_t bytesRead = 0;

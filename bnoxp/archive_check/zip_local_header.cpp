@@ -6,6 +6,7 @@
 #include "bnoxp/archive_check/zip_local_header.h"
 
 #include "bnoxp/archive_check/file_reading.h"
+#include "machine/dos.h"
 
 namespace {
 
@@ -28,6 +29,43 @@ constexpr uint8_t DeflateVersion = 20;
 // says VMS there, and other systems' unpackers may convert.
 constexpr uint16_t ExtraBlockHeader = 4;
 constexpr uint16_t UnicodePathBlock = 0x7075;
+// The central header's "made by" system (+5) tells how to read its external
+// attributes (+38): the DOS attribute byte in the lowest byte for every
+// system, and, made on Unix, the file's mode in the upper half. unzip makes
+// a symlink, a folder or a device of what they describe, or skips a volume
+// label; only a plain file gives back the bytes compared. Other systems'
+// attributes are not read here, so their entries are not compared.
+constexpr uint8_t MadeOnDos = 0;
+constexpr uint8_t MadeOnUnix = 3;
+constexpr uint8_t MadeOnOs2 = 6;
+constexpr uint8_t MadeOnNtfs = 10;         // PKWARE's number; Info-ZIP gives NTFS 11
+constexpr uint8_t MadeOnInfoZipNtfs = 11;  // PKWARE's MVS; unzip reads DOS attributes for both
+constexpr uint8_t MadeOnVfat = 14;
+constexpr uint8_t NotFileAttributes = FileAttribute::VolumeLabel | FileAttribute::Directory;
+constexpr uint32_t UnixFileType = 0170000;
+constexpr uint32_t UnixRegularFile = 0100000;
+
+bool DescribesPlainFile(const uint8_t* central)
+{
+    uint32_t attributes = Word32At(central + 38);
+    if ((attributes & NotFileAttributes) != 0) {
+        return false;
+    }
+    switch (central[5]) {
+    case MadeOnDos:
+    case MadeOnOs2:
+    case MadeOnNtfs:
+    case MadeOnInfoZipNtfs:
+    case MadeOnVfat:
+        return true;
+    case MadeOnUnix: {
+        uint32_t type = (attributes >> 16) & UnixFileType;
+        return type == 0 || type == UnixRegularFile;  // no mode at all: unzip makes a plain file
+    }
+    default:
+        return false;
+    }
+}
 
 PackMethod MethodOf(const uint8_t* central)
 {
@@ -35,7 +73,8 @@ PackMethod MethodOf(const uint8_t* central)
     uint16_t method = Word16At(central + 10);
     bool zip64 = Word32At(central + 20) == Zip64Marker || Word32At(central + 24) == Zip64Marker ||
                  Word32At(central + 42) == Zip64Marker;
-    if ((flags & Encrypted) != 0 || zip64 || central[6] > DeflateVersion || central[7] != 0) {
+    if ((flags & Encrypted) != 0 || zip64 || central[6] > DeflateVersion || central[7] != 0 ||
+        !DescribesPlainFile(central)) {
         return PackMethod::Unknown;
     }
     if (method == MethodStored) {

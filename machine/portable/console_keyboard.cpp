@@ -1,7 +1,7 @@
-// Keys, delay and exit.
+// Keys, the delay and the keyboard port.
 #include "machine/console.h"
 #include "machine/portable/console_state.h"
-#include "machine/dos.h"
+#include "machine/pc.h"
 #include "machine/keyboard.h"
 
 bool KeyAvailable()
@@ -29,11 +29,6 @@ uint8_t ReadKey()
 void Delay(uint16_t milliseconds)
 {
     WaitMilliseconds(milliseconds);
-}
-
-void Exit(uint8_t code)
-{
-    DosExit(code);
 }
 
 uint8_t ReadKeyboardPort()

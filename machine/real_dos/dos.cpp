@@ -9,6 +9,9 @@ namespace {
 constexpr uint16_t CommandTailOffset = 0x80;
 constexpr uint16_t EnvironmentOffset = 0x2C;
 constexpr uint8_t CarriageReturn = 13;
+// The first DOS with the commit-file service: 3.30.
+constexpr uint8_t CommitFileMajor = 3;
+constexpr uint8_t CommitFileMinor = 30;
 
 Registers& CallDos(uint32_t eax)
 {
@@ -195,14 +198,13 @@ uint8_t DosRead(uint16_t handle, void* buffer, uint16_t bytes, uint16_t& bytesRe
     return ErrorOf(registers);
 }
 
-uint8_t DosSeek(uint16_t handle, int32_t offset, uint8_t origin, uint32_t& position)
+uint8_t DosSeek(uint16_t handle, uint32_t offset, uint8_t origin, uint32_t& position)
 {
     Registers& registers = FreshRegisters();
     registers.Eax = Function(0x42, origin);
     registers.Ebx = handle;
-    uint32_t distance = static_cast<uint32_t>(offset);
-    registers.Ecx = distance >> 16;
-    registers.Edx = distance & 0xFFFF;
+    registers.Ecx = offset >> 16;
+    registers.Edx = offset & 0xFFFF;
     CallDos(registers);
     position = Failed(registers) ? 0 : (registers.Edx & 0xFFFF) << 16 | (registers.Eax & 0xFFFF);
     return ErrorOf(registers);
@@ -214,6 +216,22 @@ void DosClose(uint16_t handle)
     registers.Eax = Function(0x3E);
     registers.Ebx = handle;
     CallDos(registers);
+}
+
+// Before DOS 3.3, AH=68h is no function at all; such a DOS answers AL=0
+// whatever it did, so it is not asked.
+uint8_t DosCommitFile(uint16_t handle)
+{
+    Registers& version = CallDos(Function(0x30));
+    uint8_t major = LowByte(version.Eax);
+    uint8_t minor = HighByte(version.Eax);
+    if (major < CommitFileMajor || (major == CommitFileMajor && minor < CommitFileMinor)) {
+        return DosError::InvalidFunction;
+    }
+    Registers& registers = FreshRegisters();
+    registers.Eax = Function(0x68);
+    registers.Ebx = handle;
+    return ErrorOf(CallDos(registers));
 }
 
 FarPointer DosGetVector(uint8_t interrupt)

@@ -28,7 +28,7 @@ namespace {
 constexpr int CellWidth = 9;
 constexpr int CellHeight = 8;
 constexpr int PictureRows = 48;  // ansilove draws down to the last written row
-const std::filesystem::path Picture = NOXP_SOURCE_DIR "/advert/picture.ans";
+const std::filesystem::path Picture = NORVIK_SOURCE_DIR "/advert/picture.ans";
 
 std::optional<host::Picture> Ansilove(const std::filesystem::path& art, const std::string& name)
 {
@@ -118,7 +118,7 @@ protected:
         ASSERT_TRUE(Reference && Font);
         ASSERT_EQ(Reference->Width, 80 * CellWidth);
         ASSERT_EQ(Reference->Height, PictureRows * CellHeight);
-        host::TestPc pc;
+        test::TestPc pc;
         SetUpScreen();
         UncrunchScreen(AdvertPicture, FarPointer{ColourTextSegment, 0}, AdvertPictureLength);
         Emulated = pc.RenderNextFrame();

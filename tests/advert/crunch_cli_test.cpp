@@ -21,7 +21,7 @@
 
 namespace {
 
-const std::filesystem::path Art = NOXP_SOURCE_DIR "/advert/picture.ans";
+const std::filesystem::path Art = NORVIK_SOURCE_DIR "/advert/picture.ans";
 
 int Crunch(const std::string& arguments)
 {
@@ -129,9 +129,9 @@ Answer RunCrunch(const std::filesystem::path& folder, const std::vector<std::str
 {
     std::vector<std::string> command{CRUNCH_EXECUTABLE};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    const host::test::ProcessSetup setup{{}, {}, folder / "crunch.out", folder / "crunch.err"};
+    const test::ProcessSetup setup{{}, {}, folder / "crunch.out", folder / "crunch.err"};
     Answer answer;
-    answer.ExitCode = host::test::RunProcess(command, setup).ExitCode;
+    answer.ExitCode = test::RunProcess(command, setup).ExitCode;
     answer.Out = test::FileContents(setup.Output);
     answer.Err = test::FileContents(setup.Errors);
     return answer;
@@ -168,7 +168,7 @@ TEST_P(CrunchRefusesInput, WithOneLineAndExitCode1)
     }
     const Answer answer = Run(arguments);
     EXPECT_EQ(answer.ExitCode, 1);
-    EXPECT_EQ(answer.Err.substr(0, 8), "crunch: ") << answer.Err;
+    EXPECT_EQ(answer.Err.rfind("norvik-crunch: ", 0), 0u) << answer.Err;
     EXPECT_EQ(answer.Err.find('\n'), answer.Err.size() - 1) << answer.Err;
     EXPECT_EQ(answer.Err.find('\x1b'), std::string::npos) << answer.Err;
     EXPECT_NE(answer.Err.find(GetParam().Words), std::string::npos) << answer.Err;
@@ -212,8 +212,8 @@ TEST_F(CrunchRun, HelpPrintsTheUsageOnStandardOutput)
 {
     const Answer answer = Run({"--help"});
     EXPECT_EQ(answer.ExitCode, 0);
-    EXPECT_EQ(answer.Out.substr(0, 28), "usage: crunch encode ART.ans");
-    EXPECT_NE(answer.Out.find("crunch decode STREAM"), std::string::npos);
+    EXPECT_EQ(answer.Out.rfind("usage: norvik-crunch encode ART.ans", 0), 0u) << answer.Out;
+    EXPECT_NE(answer.Out.find("norvik-crunch decode STREAM"), std::string::npos);
     EXPECT_EQ(answer.Err, "");
 }
 
@@ -223,7 +223,7 @@ TEST_F(CrunchRun, WrongArgumentsGetOneLineNamingTheTool)
          {std::vector<std::string>{}, {"pack", "a", "b"}, {"decode", "one"}, {"--help", "more"}}) {
         const Answer answer = Run(arguments);
         EXPECT_EQ(answer.ExitCode, 2);
-        EXPECT_EQ(answer.Err.substr(0, 8), "crunch: ") << answer.Err;
+        EXPECT_EQ(answer.Err.rfind("norvik-crunch: ", 0), 0u) << answer.Err;
         EXPECT_EQ(answer.Err.find('\n'), answer.Err.size() - 1) << answer.Err;
     }
 }

@@ -20,8 +20,8 @@ std::vector<uint8_t> ReadBytes(const std::filesystem::path& path)
 
 TEST(CrunchCorpusTest, EverySeedPassesTheFuzzCheck)
 {
-    std::vector<std::filesystem::path> seeds{NOXP_SOURCE_DIR "/advert/picture.ans"};
-    for (const auto& entry : std::filesystem::directory_iterator(NOXP_SOURCE_DIR "/tests/advert/crunch_corpus")) {
+    std::vector<std::filesystem::path> seeds{NORVIK_SOURCE_DIR "/advert/picture.ans"};
+    for (const auto& entry : std::filesystem::directory_iterator(NORVIK_SOURCE_DIR "/tests/advert/crunch_corpus")) {
         seeds.push_back(entry.path());
     }
     ASSERT_GT(seeds.size(), 5u);

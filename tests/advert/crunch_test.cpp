@@ -124,7 +124,7 @@ TEST(EncodeScreenTest, RandomScreensDecodeToWhatTheyShow)
 
 class PictureStreamTest : public testing::Test {
 protected:
-    const Screen Art = crunch::ParseAnsi(test::FileContents(NOXP_SOURCE_DIR "/advert/picture.ans"));
+    const Screen Art = crunch::ParseAnsi(test::FileContents(NORVIK_SOURCE_DIR "/advert/picture.ans"));
     const std::vector<uint8_t> Stream = crunch::EncodeScreen(Art);
 };
 

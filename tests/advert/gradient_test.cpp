@@ -55,7 +55,7 @@ TEST(GradientStepTest, AfterTheFadeIn)
 // An 80x25 screen of full blocks in colour 1, so every row shows its band.
 class RasterPassTest : public testing::Test {
 protected:
-    host::TestPc Pc;
+    test::TestPc Pc;
 
     void SetUp() override
     {

@@ -16,7 +16,7 @@
 
 namespace {
 
-std::array<DacColour, 256> Palette(const host::TestPc& pc)
+std::array<DacColour, 256> Palette(const test::TestPc& pc)
 {
     std::array<DacColour, 256> palette;
     for (int i = 0; i < 256; ++i) {
@@ -44,7 +44,7 @@ class AdvertRunTest : public testing::TestWithParam<StartCase> {};
 
 TEST_P(AdvertRunTest, EndsIn80x25WithTheDefaultPalette)
 {
-    host::TestPc pc({{"PC_KEYS", "40:a,400:b"}}, false);
+    test::TestPc pc({{"PC_KEYS", "40:a,400:b"}}, false);
     SetTextMode(3);
     const auto defaults = Palette(pc);
     SetTextMode(GetParam().StartMode);
@@ -70,7 +70,7 @@ class ScrollerStartTest : public testing::TestWithParam<StartCase> {};
 // is finished before the scroller returns.
 TEST_P(ScrollerStartTest, DotsShowInColourTextMemory)
 {
-    host::TestPc pc({{"PC_KEYS", "30:a"}}, false);
+    test::TestPc pc({{"PC_KEYS", "30:a"}}, false);
     SetTextMode(GetParam().StartMode);
     ConsoleStart();
     SetUpScreen();
@@ -99,7 +99,7 @@ TEST(AdvertBreakTest, CtrlBreakDuringTheScrollerEndsWith255)
 {
     EXPECT_EXIT(
         {
-            host::TestPc pc(host::TestPc::SettingValues{{"PC_KEYS", "30:Ctrl-Break"}});
+            test::TestPc pc(test::TestPc::SettingValues{{"PC_KEYS", "30:Ctrl-Break"}});
             ProgramMain();
         },
         testing::ExitedWithCode(255), "");

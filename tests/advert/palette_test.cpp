@@ -21,7 +21,7 @@ bool InRetrace()
 
 TEST(WaitRetraceStartTest, DuringARetraceWaitsForTheNextOne)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     while (!InRetrace()) {
     }
     const uint64_t frames = pc.FramesCompleted();
@@ -32,7 +32,7 @@ TEST(WaitRetraceStartTest, DuringARetraceWaitsForTheNextOne)
 
 TEST(WaitRetraceStartTest, OutsideARetraceReturnsAtTheNextStart)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     while (InRetrace()) {
     }
     const uint64_t frames = pc.FramesCompleted();
@@ -44,7 +44,7 @@ TEST(WaitRetraceStartTest, OutsideARetraceReturnsAtTheNextStart)
 
 TEST(DacColourTest, WrittenEntryReadsBack)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     SetDacColour(200, 1, 2, 63);
     uint8_t red;
     uint8_t green;
@@ -60,7 +60,7 @@ class FadeOutTest : public testing::TestWithParam<uint16_t> {};
 
 TEST_P(FadeOutTest, EveryEntryButZeroEndsBlackAfter64Retraces)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     SetDacColour(0, 10, 20, 30);
     SetDacColour(1, 63, 40, 5);
     SetDacColour(2, 0, 0, 0);
@@ -111,7 +111,7 @@ TEST(FadeOutTest, EachComponentFallsByOneAStep)
     }
     int firstStep = -1;
     {
-        host::TestPc pc({{"PC_SNAPSHOTS", frames}, {"PC_OUT", folder.string()}});
+        test::TestPc pc({{"PC_SNAPSHOTS", frames}, {"PC_OUT", folder.string()}});
         SetTextMode(3);
         for (uint8_t entry = 1; entry <= 4; ++entry) {
             const DacColour& start = FadeStarts[entry - 1];

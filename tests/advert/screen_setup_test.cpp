@@ -12,7 +12,7 @@ namespace {
 
 TEST(SetUpScreenTest, ClearedEightyByFiftyWithTheCursorParked)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     SetTextColour(14);
     SetUpScreen();
     EXPECT_EQ(CurrentModeValue(), 0x103);
@@ -31,7 +31,7 @@ TEST(SetUpScreenTest, ClearedEightyByFiftyWithTheCursorParked)
 
 TEST(SetUpScreenTest, LoadsEightDashGlyphs)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     SetUpScreen();
     for (int k = 0; k < 8; ++k) {
         for (int byte = 0; byte < 8; ++byte) {
@@ -47,7 +47,7 @@ TEST(SetUpScreenTest, LoadsEightDashGlyphs)
 
 TEST(GetFontPointerTest, PointsAtThe8x8Glyphs)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     SetUpScreen();
     GetFontPointer();
     const int characters[] = {'C', 'a', '!', 0};

@@ -18,7 +18,7 @@ uint16_t CellAt(uint16_t cell)
 
 TEST(UncrunchScreenTest, WritesCellsFromTheDestinationAndNothingElse)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     FillWords(FarPointer{ColourTextSegment, 0}, 0xEEEE, 4000);
     MoveCursor(7, 3);
     const uint8_t stream[] = {14, 17, 'a', 24, 26, 1, 'b', 25};
@@ -38,7 +38,7 @@ TEST(UncrunchScreenTest, WritesCellsFromTheDestinationAndNothingElse)
 
 TEST(UncrunchScreenTest, PictureOnTheSetUpScreenLeavesTheClearedRows)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     SetUpScreen();
     UncrunchScreen(AdvertPicture, FarPointer{ColourTextSegment, 0}, AdvertPictureLength);
     const crunch::Screen expected = crunch::DecodeStream({AdvertPicture, AdvertPictureLength});

@@ -18,7 +18,7 @@ using test::TestFolder;
 
 void Run(const TestFolder& folder, const std::vector<std::string>& arguments)
 {
-    host::test::ProcessResult result = host::test::RunProcess(arguments, {folder.Path(), {}});
+    test::ProcessResult result = test::RunProcess(arguments, {folder.Path(), {}});
     ASSERT_EQ(result.ExitCode, 0) << result.Output;
 }
 
@@ -125,7 +125,7 @@ const CheckCase Cases[] = {
      [](const TestFolder& f) {
          f.Write("REPORT.TXT", Text);
          InfoZip(f, "REPORT.ZIP", "REPORT.TXT");
-         host::test::ProcessResult r = host::test::RunProcess(
+         test::ProcessResult r = test::RunProcess(
              {"/bin/sh", "-c", "head -c 3000 /dev/zero | tr '\\0' c | zip -q -z REPORT.ZIP"}, {f.Path(), {}});
          ASSERT_EQ(r.ExitCode, 0) << r.Output;
      },
@@ -317,7 +317,7 @@ TEST_P(MethodTest, EndsOnEveryDamagedByte)
             std::vector<std::string> test =
                 whole[0] == '\x60' ? std::vector<std::string>{"/usr/bin/arj", "t", GetParam().Archive}
                                    : std::vector<std::string>{"/usr/bin/unzip", "-tqq", GetParam().Archive};
-            EXPECT_EQ(host::test::RunProcess(test, {folder.Path(), {}}).ExitCode, 0)
+            EXPECT_EQ(test::RunProcess(test, {folder.Path(), {}}).ExitCode, 0)
                 << GetParam().What << " at " << at << " of " << whole.size();
         }
     }

@@ -39,12 +39,12 @@ std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder)
 }
 
 // Checks one archive in a folder that holds the source.
-bnoxp_test::FuzzVerdict Check(const std::string& archive)
+test::FuzzVerdict Check(const std::string& archive)
 {
     TestFolder folder;
-    folder.Write(bnoxp_test::FuzzSourceName, bnoxp_test::FuzzSourceContents());
+    folder.Write(test::FuzzSourceName, test::FuzzSourceContents());
     test::InFolder inside(folder.Path());
-    return bnoxp_test::CheckFuzzedArchive(reinterpret_cast<const uint8_t*>(archive.data()), archive.size());
+    return test::CheckFuzzedArchive(reinterpret_cast<const uint8_t*>(archive.data()), archive.size());
 }
 
 // How many of the folder's archives the check held.
@@ -57,7 +57,7 @@ int ReplayFolder(const std::filesystem::path& corpus, bool verdictInName)
         SCOPED_TRACE(file.string());
         std::ifstream in(file, std::ios::binary);
         const std::string archive((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        bnoxp_test::FuzzVerdict verdict = Check(archive);
+        test::FuzzVerdict verdict = Check(archive);
         EXPECT_TRUE(verdict.Confirmed);
         if (verdictInName) {
             std::string stem = file.filename().string();
@@ -76,8 +76,8 @@ int ReplayFolder(const std::filesystem::path& corpus, bool verdictInName)
 
 TEST(ArchiveCorpusTest, EachArchiveGetsItsVerdictAndTheHeldOnesUnpack)
 {
-    ASSERT_FALSE(bnoxp_test::FuzzSourceContents().empty());
-    ReplayFolder(NOXP_SOURCE_DIR "/tests/archive_check/archive_fuzz/corpus", true);
+    ASSERT_FALSE(test::FuzzSourceContents().empty());
+    ReplayFolder(NORVIK_SOURCE_DIR "/tests/archive_check/archive_fuzz/corpus", true);
 }
 
 // A fuzzer's own corpus, e.g. after a long run: ARCHIVE_FUZZ_CORPUS=FOLDER.

@@ -12,7 +12,7 @@
 
 #include "bnoxp/archive_check/dos_file_names.h"
 
-namespace bnoxp_test {
+namespace test {
 namespace {
 
 using ZipReader = std::unique_ptr<void, int (*)(unzFile)>;
@@ -109,7 +109,7 @@ bool ArjGivesBack(const std::string& expected)
 
 std::string FuzzSourceContents()
 {
-    return ReadWhole(NOXP_SOURCE_DIR "/tests/archive_check/archive_fuzz/REPORT.TXT");
+    return ReadWhole(NORVIK_SOURCE_DIR "/tests/archive_check/archive_fuzz/REPORT.TXT");
 }
 
 FuzzVerdict CheckFuzzedArchive(const uint8_t* data, size_t size)
@@ -135,4 +135,4 @@ FuzzVerdict CheckFuzzedArchive(const uint8_t* data, size_t size)
     return verdict;
 }
 
-}  // namespace bnoxp_test
+}  // namespace test

@@ -10,7 +10,7 @@
 
 #include "bnoxp/archive_check/archive_check.h"
 
-namespace bnoxp_test {
+namespace test {
 
 // The file that every archive is checked against: tests/archive_check/archive_fuzz/REPORT.TXT.
 inline constexpr char FuzzSourceName[] = "REPORT.TXT";
@@ -27,4 +27,4 @@ struct FuzzVerdict {
 // the archive and checks it.
 FuzzVerdict CheckFuzzedArchive(const uint8_t* data, size_t size);
 
-}  // namespace bnoxp_test
+}  // namespace test

@@ -8,7 +8,7 @@
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 
-namespace bnoxp_test {
+namespace test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -189,4 +189,4 @@ size_t MutateArchive(uint8_t* data, size_t size, size_t maxSize, unsigned int se
     return bytes.size();
 }
 
-}  // namespace bnoxp_test
+}  // namespace test

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace bnoxp_test {
+namespace test {
 
 size_t MutateArchive(uint8_t* data, size_t size, size_t maxSize, unsigned int seed);
 
-}  // namespace bnoxp_test
+}  // namespace test

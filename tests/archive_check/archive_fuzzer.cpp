@@ -51,7 +51,7 @@ void SampleHeld(const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "bnoxp-archive-fuzzer-XXXXXX").string();
-    const std::string source = bnoxp_test::FuzzSourceContents();
+    const std::string source = test::FuzzSourceContents();
     if (source.empty() || mkdtemp(pattern.data()) == nullptr) {
         std::abort();
     }
@@ -62,13 +62,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (CallersFolder < 0) {
         std::abort();
     }
-    std::ofstream(Folder / bnoxp_test::FuzzSourceName, std::ios::binary) << source;
+    std::ofstream(Folder / test::FuzzSourceName, std::ios::binary) << source;
     return 0;
 }
 
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed)
 {
-    return bnoxp_test::MutateArchive(data, size, maxSize, seed);
+    return test::MutateArchive(data, size, maxSize, seed);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (chdir(Folder.c_str()) != 0) {
         std::abort();
     }
-    bnoxp_test::FuzzVerdict verdict = bnoxp_test::CheckFuzzedArchive(data, size);
+    test::FuzzVerdict verdict = test::CheckFuzzedArchive(data, size);
     if (fchdir(CallersFolder) != 0 || !verdict.Confirmed) {
         std::abort();  // held, yet the archive does not give the file back
     }

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace bnoxp_test {
+namespace test {
 namespace {
 
 uint32_t Word(const std::string& bytes, size_t at, int size)
@@ -130,4 +130,26 @@ void SetArjMethod(const test::TestFolder& folder, const std::string& archive, ui
     folder.Write(archive, bytes);
 }
 
-}  // namespace bnoxp_test
+void SetZipEntryKind(const test::TestFolder& folder, const std::string& archive, uint8_t madeBy, uint32_t attributes)
+{
+    std::string bytes = folder.Read(archive);
+    EntryFields entry = FirstZipEntry(bytes);
+    bytes.at(entry.Central + 5) = static_cast<char>(madeBy);
+    SetWord32(bytes, entry.Central + 38, attributes);
+    folder.Write(archive, bytes);
+}
+
+void SetArjEntryKind(const test::TestFolder& folder, const std::string& archive, uint8_t madeOn, uint8_t type,
+                     uint16_t mode)
+{
+    std::string bytes = folder.Read(archive);
+    EntryFields entry = FirstArjEntry(bytes);
+    bytes.at(entry.Header + 3) = static_cast<char>(madeOn);
+    bytes.at(entry.Header + 6) = static_cast<char>(type);
+    bytes.at(entry.Header + 26) = static_cast<char>(mode & 0xFF);
+    bytes.at(entry.Header + 27) = static_cast<char>(mode >> 8);
+    FixArjHeaderCrc(bytes, entry);
+    folder.Write(archive, bytes);
+}
+
+}  // namespace test

@@ -6,7 +6,7 @@
 
 #include "tests/support/test_folder.h"
 
-namespace bnoxp_test {
+namespace test {
 
 // Where the first entry's fields lie in an archive's bytes.
 struct EntryFields {
@@ -34,4 +34,12 @@ void CutEntryShort(const test::TestFolder& folder, const std::string& archive);
 // ARJ: the method byte set to one that no ARJ writes, the header CRC made right.
 void SetArjMethod(const test::TestFolder& folder, const std::string& archive, uint8_t method);
 
-}  // namespace bnoxp_test
+// ZIP: the central header's "made by" system (+5) and external attributes
+// (+38): what the entry says it is (a symlink, a folder, a volume label).
+void SetZipEntryKind(const test::TestFolder& folder, const std::string& archive, uint8_t madeBy, uint32_t attributes);
+// ARJ: the file header's host system (+3), file type (+6) and access mode
+// (+26), the header CRC made right.
+void SetArjEntryKind(const test::TestFolder& folder, const std::string& archive, uint8_t madeOn, uint8_t type,
+                     uint16_t mode);
+
+}  // namespace test

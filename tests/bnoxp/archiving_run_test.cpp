@@ -30,7 +30,7 @@ protected:
                                            COMMAND_PATH + " \"$@\"\n");
         std::filesystem::permissions(interpreter, std::filesystem::perms::owner_all);
         setenv("COMSPEC", interpreter.c_str(), 1);
-        setenv("PATH", host::test::PathStartingWith(BIN_FOLDER).c_str(), 1);
+        setenv("PATH", test::PathStartingWith(BIN_FOLDER).c_str(), 1);
         SetDefaultSettings();
     }
 
@@ -65,7 +65,7 @@ using TailList = std::vector<std::string>;
 
 TEST_F(ArchivingRunTest, RunsOnePackingCommandPerFile)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     List({"REPORT.TXT", "REPORT.DOC", "ABCD", "A.B"});
     InFolder inside(work_.Path());
     ArchiveAll();
@@ -79,7 +79,7 @@ TEST_F(ArchivingRunTest, RunsOnePackingCommandPerFile)
 TEST_F(ArchivingRunTest, DeletesEachFileAfterItsArchiveHoldsIt)
 {
     MoveToArchive = 1;
-    host::TestPc pc;
+    test::TestPc pc;
     List({"REPORT.TXT"});
     InFolder inside(work_.Path());
     ArchiveAll();
@@ -91,26 +91,26 @@ TEST_F(ArchivingRunTest, UsesArjWhenAskedTo)
 {
     UseArj();
     MoveToArchive = 1;
-    host::TestPc pc;
+    test::TestPc pc;
     List({"REPORT.TXT"});
     InFolder inside(work_.Path());
     ArchiveAll();
     EXPECT_EQ(Tails(), (TailList{"/C arj a REPORT.ARJ REPORT.TXT", "/C del REPORT.TXT"}));
-    EXPECT_EQ(host::test::RunProcess({"/usr/bin/arj", "t", "REPORT.ARJ"}, {work_.Path(), {}}).ExitCode, 0);
+    EXPECT_EQ(test::RunProcess({"/usr/bin/arj", "t", "REPORT.ARJ"}, {work_.Path(), {}}).ExitCode, 0);
 }
 
 TEST_F(ArchivingRunTest, RunsNothingForAnEmptyTable)
 {
     FileCount = 0;
     InFolder inside(work_.Path());
-    host::TestPc pc;
+    test::TestPc pc;
     ArchiveAll();
     EXPECT_EQ(Tails(), TailList{});
 }
 
 TEST_F(ArchivingRunTest, PutsTheProgramsOwnVectorsBackAfterAnEntry)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     List({"REPORT.TXT"});
     InFolder inside(work_.Path());
     FarPointer before = DosGetVector(0x1B);
@@ -133,7 +133,7 @@ TEST_F(ArchivingRunTest, EscHeldDownStopsAfterTheFirstEntry)
     };
     for (const Case& c : cases) {
         std::filesystem::remove(tools_ / "tails");
-        host::TestPc pc;
+        test::TestPc pc;
         List({"A.TXT", "B.TXT", "C.TXT"});
         InFolder inside(work_.Path());
         for (const char* key : c.Keys) {

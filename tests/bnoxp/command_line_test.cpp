@@ -51,7 +51,7 @@ class ParameterTest : public testing::TestWithParam<ParameterCase> {};
 
 TEST_P(ParameterTest, SetsTheSettingsAndWritesEveryParameterBack)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     SetDefaultSettings();
     ReadParameters(TailOf(GetParam().Tail));
     EXPECT_STREQ(ArchiveExtension.CString(), GetParam().Extension);
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Parameters, ParameterTest, testing::ValuesIn(Cases), te
 
 TEST(HelpTest, WritesTheSevenLinesExactly)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     ShowHelp();
     std::vector<std::string> rows = pc.TextRows();
     const std::vector<std::string> help = {
@@ -91,7 +91,7 @@ TEST(HelpTest, QuestionMarkEndsWithExitCodeOne)
 {
     EXPECT_EXIT(
         {
-            host::TestPc pc;
+            test::TestPc pc;
             SetDefaultSettings();
             ReadParameters(TailOf("-d ? -arj"));
         },

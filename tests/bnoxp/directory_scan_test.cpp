@@ -28,7 +28,7 @@ std::vector<std::string> ListedNames()
     return names;
 }
 
-std::string FirstRow(const host::TestPc& pc)
+std::string FirstRow(const test::TestPc& pc)
 {
     std::string row = pc.TextRows()[0];
     return row.substr(0, row.find_last_not_of(' ') + 1);
@@ -93,7 +93,7 @@ TEST(DirectoryScanTest, ListsOrdinaryFilesOnly)
         TestFolder folder;
         MakeEntries(folder, c.Entries);
         InFolder inside(folder.Path());
-        host::TestPc pc;
+        test::TestPc pc;
         ScanDirectory();
         EXPECT_EQ(ListedNames(), c.Listed) << c.What;
         EXPECT_EQ(FirstRow(pc), c.Message) << c.What;
@@ -121,7 +121,7 @@ TEST(DirectoryScanTest, HoldsAtMost2199Files)
             folder.Write("A" + std::to_string(i) + ".ZIP", "");
         }
         InFolder inside(folder.Path());
-        host::TestPc pc;
+        test::TestPc pc;
         ScanDirectory();
         EXPECT_EQ(FileCount, c.Listed) << c.Files;
         EXPECT_EQ(FirstRow(pc), c.Message) << c.Files;

@@ -16,7 +16,7 @@ TEST(EnvironmentTest, FindsTheFirstEntryOfTheUpperCaseName)
     setenv("NOXPLONG", std::string(300, 'v').c_str(), 1);
     setenv("noxplower", "kept in lower case", 1);
     setenv("NOXPEMPTY", "", 1);
-    host::TestPc pc;
+    test::TestPc pc;
     struct Case {
         const char* Name;
         std::string Value;
@@ -40,11 +40,11 @@ TEST(EnvironmentTest, EachEmulatedPcGetsItsOwnBlock)
 {
     setenv("NOXPTEST", "first", 1);
     {
-        host::TestPc pc;
+        test::TestPc pc;
         EXPECT_STREQ(LookUpEnvironment("NOXPTEST").CString(), "first");
     }
     setenv("NOXPTEST", "second", 1);
-    host::TestPc pc;
+    test::TestPc pc;
     EXPECT_STREQ(LookUpEnvironment("NOXPTEST").CString(), "second");
 }
 

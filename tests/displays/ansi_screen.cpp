@@ -6,7 +6,12 @@
 #include "machine/host/pc/render/cp437.h"
 #include "machine/host/pc/keys/utf8.h"
 
-namespace host::test {
+namespace test {
+using host::DecodeUtf8;
+using host::TerminalCell;
+using host::UnicodeToCp437;
+using host::Utf8SequenceLength;
+
 namespace {
 
 std::vector<int> Numbers(std::string_view parameters)
@@ -92,4 +97,4 @@ void AnsiScreen::Put(char32_t character)
     }
 }
 
-}  // namespace host::test
+}  // namespace test

@@ -9,7 +9,7 @@
 
 #include "machine/host/terminal/terminal_canvas.h"
 
-namespace host::test {
+namespace test {
 
 class AnsiScreen {
 public:
@@ -17,17 +17,17 @@ public:
 
     void Write(std::string_view bytes);
     // The cells as a canvas; characters back in code page 437 (-1 as '?').
-    const TerminalCanvas& Cells() const { return Screen; }
+    const host::TerminalCanvas& Cells() const { return Screen; }
 
 private:
     void Csi(std::string_view parameters, char final);
     void Put(char32_t character);
 
-    TerminalCanvas Screen;
+    host::TerminalCanvas Screen;
     int Column = 0;
     int Row = 0;
     uint32_t Foreground = 0xAAAAAA;
     uint32_t Background = 0;
 };
 
-}  // namespace host::test
+}  // namespace test

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace host::test {
+namespace test {
+using host::Picture;
+
 namespace {
 
 // How much of pixel [pixel, pixel + 1) dot `dot` covers, `scale` pixels a dot.
@@ -72,4 +74,4 @@ int LargestChannelDifference(const Picture& a, const Picture& b)
     return a.Dots.size() == b.Dots.size() ? largest : 255;
 }
 
-}  // namespace host::test
+}  // namespace test

@@ -5,16 +5,16 @@
 // and each pixel is the mix of the dots it overlaps, weighted by the overlap.
 #include "machine/host/pc/render/picture.h"
 
-namespace host::test {
+namespace test {
 
-Picture AreaScaled(const Picture& picture, int width, int height);
+host::Picture AreaScaled(const host::Picture& picture, int width, int height);
 
 // A window of that size showing `picture`: black, with the picture area
 // scaled into the tallest 4:3 rectangle that fits (height min(H, 3W/4)
 // rounded down, width 4/3 of it rounded), centred.
-Picture InWindow(const Picture& picture, int windowWidth, int windowHeight);
+host::Picture InWindow(const host::Picture& picture, int windowWidth, int windowHeight);
 
 // The largest difference of one colour channel between two pictures of one size.
-int LargestChannelDifference(const Picture& a, const Picture& b);
+int LargestChannelDifference(const host::Picture& a, const host::Picture& b);
 
-}  // namespace host::test
+}  // namespace test

@@ -7,8 +7,11 @@
 #include "tests/support/gif_movie.h"
 #include "tests/support/scratch_folder.h"
 
-namespace host {
 namespace {
+
+using host::GifRecorder;
+using host::Picture;
+using host::TicksPerFrame;
 
 using test::Movie;
 using test::Play;
@@ -112,4 +115,3 @@ TEST(GifRecorderOpen, AFileThatCannotBeMadeIsAnError)
 }
 
 }  // namespace
-}  // namespace host

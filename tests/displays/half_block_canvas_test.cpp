@@ -6,8 +6,14 @@
 
 #include "tests/machine/vga_fixture.h"
 
-namespace host {
 namespace {
+
+using host::HalfBlockCanvas;
+using host::Picture;
+using host::ScanlineRenderer;
+using host::TerminalCanvas;
+using host::TerminalCell;
+using host::VgaState;
 
 // A canvas of its own, so every dot is worked out.
 TerminalCanvas FreshHalfBlocks(const Picture& picture, int terminalColumns, int terminalRows)
@@ -28,7 +34,7 @@ struct SizeCase {
     int Rows;
 };
 
-class HalfBlockSize : public ::testing::TestWithParam<SizeCase> {};
+class HalfBlockSize : public testing::TestWithParam<SizeCase> {};
 
 // 4:3 in square half-cell pixels, as large as the terminal holds.
 TEST_P(HalfBlockSize, IsTheLargestFourByThreeThatFits)
@@ -40,12 +46,12 @@ TEST_P(HalfBlockSize, IsTheLargestFourByThreeThatFits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, HalfBlockSize,
-                         ::testing::Values(SizeCase{80, 24, 64, 24},        // rows limit
-                                           SizeCase{80, 60, 80, 30},        // columns limit
-                                           SizeCase{300, 200, 298, 112},    // wide: 4:3 kept
-                                           SizeCase{2000, 2000, 533, 200},  // never more pixels than the picture
-                                           SizeCase{1, 1, 0, 0}),           // nothing fits
-                         [](const ::testing::TestParamInfo<SizeCase>& info) {
+                         testing::Values(SizeCase{80, 24, 64, 24},        // rows limit
+                                         SizeCase{80, 60, 80, 30},        // columns limit
+                                         SizeCase{300, 200, 298, 112},    // wide: 4:3 kept
+                                         SizeCase{2000, 2000, 533, 200},  // never more pixels than the picture
+                                         SizeCase{1, 1, 0, 0}),           // nothing fits
+                         [](const testing::TestParamInfo<SizeCase>& info) {
                              return std::to_string(info.param.TerminalColumns) + "x" +
                                     std::to_string(info.param.TerminalRows);
                          });
@@ -96,7 +102,7 @@ TEST(HalfBlockCanvasTest, KeptFromFrameToFrameItShowsWhatAFreshOneShows)
     const auto pixels = [](int y, uint8_t colour) {
         return [y, colour](VgaState& vga) {
             for (int x = 0; x < 320; x += 37) {
-                testing::PutPixel(vga, x, y, colour);
+                test::PutPixel(vga, x, y, colour);
             }
         };
     };
@@ -107,18 +113,18 @@ TEST(HalfBlockCanvasTest, KeptFromFrameToFrameItShowsWhatAFreshOneShows)
         {"pixels of another row", pixels(199, 2), true, 100, 52},
         {"nothing", [](VgaState&) {}, true, 100, 52},
         {"a resized terminal", pixels(0, 9), true, 80, 30},
-        {"text mode", [](VgaState& vga) { testing::LoadRegisters(vga, ColourTextRegisters); }, true, 80, 30},
-        {"mode 13h again", [](VgaState& vga) { testing::LoadRegisters(vga, Graphics256Registers); }, true, 80, 30},
+        {"text mode", [](VgaState& vga) { test::LoadRegisters(vga, host::ColourTextRegisters); }, true, 80, 30},
+        {"mode 13h again", [](VgaState& vga) { test::LoadRegisters(vga, host::Graphics256Registers); }, true, 80, 30},
         {"a DAC entry",
          [](VgaState& vga) {
              vga.Dac[15] = {63, 0, 0};
          },
          true, 80, 30},
     };
-    VgaState vga = testing::Mode13State();
+    VgaState vga = test::Mode13State();
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 320; ++x) {
-            testing::PutPixel(vga, x, y, static_cast<uint8_t>((x / 3) ^ y));
+            test::PutPixel(vga, x, y, static_cast<uint8_t>((x / 3) ^ y));
         }
     }
     ScanlineRenderer renderer;
@@ -140,4 +146,3 @@ TEST(HalfBlockCanvasTest, KeptFromFrameToFrameItShowsWhatAFreshOneShows)
 }
 
 }  // namespace
-}  // namespace host

@@ -7,7 +7,10 @@
 #include "tests/support/child_process.h"
 #include "tests/support/file_contents.h"
 
-namespace host::test {
+namespace test {
+
+using host::ExitSnapshotBaseName;
+using host::ReadPng;
 
 Reference HeadlessReference(const std::filesystem::path& program, const std::string& keys,
                             const std::filesystem::path& folder)
@@ -28,4 +31,4 @@ Reference HeadlessReference(const std::filesystem::path& program, const std::str
     return reference;
 }
 
-}  // namespace host::test
+}  // namespace test

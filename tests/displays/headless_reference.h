@@ -8,10 +8,10 @@
 
 #include "machine/host/pc/render/picture.h"
 
-namespace host::test {
+namespace test {
 
 struct Reference {
-    Picture Dots;
+    host::Picture Dots;
     std::vector<std::string> Rows;  // the .txt snapshot, one string a row; none in mode 13h
 };
 
@@ -20,4 +20,4 @@ struct Reference {
 Reference HeadlessReference(const std::filesystem::path& program, const std::string& keys,
                             const std::filesystem::path& folder);
 
-}  // namespace host::test
+}  // namespace test

@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
+#include <string>
 
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/displays/tmux_pane.h"
 
-namespace host {
 namespace {
 
 using namespace std::chrono_literals;
@@ -47,6 +48,63 @@ TEST_P(ProgramInTerminal, BnoxpLeavesItsCountLineWithThePromptBelow)
     EXPECT_EQ(rows[count + 1], Prompt);
     EXPECT_TRUE(std::filesystem::exists(Folder / "A.ZIP"));
 }
+
+struct PaneSize {
+    const char* Name;
+    int Columns;
+    int Rows;
+};
+
+class BnoxpInTerminal : public testing::TestWithParam<PaneSize> {
+protected:
+    void SetUp() override { Folder = ::test::MakeTestScratchFolder(); }
+    void TearDown() override { std::filesystem::remove_all(Folder); }
+
+    std::filesystem::path Folder;
+};
+
+// 27 files take more rows than the screen has: each row that scrolled off the
+// screen went into the terminal's scrollback as it scrolled, so the terminal
+// holds the whole run, every row once and in order, the last screen's rows
+// below those, then the prompt.
+TEST_P(BnoxpInTerminal, LeavesItsWholeRunInTheScrollback)
+{
+    std::set<std::string> names;
+    for (int file = 1; file <= 27; ++file) {
+        const std::string name = "FILE" + std::string(file < 10 ? "0" : "") + std::to_string(file) + ".TXT";
+        std::ofstream(Folder / name) << name << "\n";
+        names.insert(name);
+    }
+    const std::string command = "cd '" + Folder.string() +
+                                "' && env COMSPEC=" COMMAND_PATH " PATH=" BIN_FOLDER ":$PATH " B_NOXP_PATH " -d" +
+                                AfterTheProgram;
+    test::TmuxPane pane(GetParam().Columns, GetParam().Rows, command);
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows(Prompt); }, 60s)) << pane.Rows()[0];
+    std::vector<std::string> lines = pane.History();
+    while (!lines.empty() && lines.back().empty()) {
+        lines.pop_back();
+    }
+    ASSERT_EQ(lines.size(), 3u + 27u + 3u) << (lines.empty() ? "" : lines[0]);
+    EXPECT_EQ(lines[0], "B-NoxP  -  one archive for every file");
+    EXPECT_EQ(lines[1], "Made on special request of ZiNK-Ra");
+    EXPECT_EQ(lines[2], "");
+    std::set<std::string> added;
+    for (size_t line = 3; line < 30; ++line) {
+        const std::string& text = lines[line];
+        ASSERT_EQ(text.substr(0, 10), "  Adding: ") << "row " << line;
+        EXPECT_TRUE(added.insert(text.substr(10, 10)).second) << text << " twice";
+    }
+    EXPECT_EQ(added, names);
+    EXPECT_EQ(lines[30], "");
+    EXPECT_EQ(lines[31], "Total files:27");
+    EXPECT_EQ(lines[32], Prompt);
+}
+
+// As tall as the screen, and larger than it (the terminal scrolls its rows
+// below the screen too, and its columns right of the screen are cleared).
+INSTANTIATE_TEST_SUITE_P(Sizes, BnoxpInTerminal,
+                         testing::Values(PaneSize{"80x25", 80, 25}, PaneSize{"100x30", 100, 30}),
+                         [](const testing::TestParamInfo<PaneSize>& info) { return info.param.Name; });
 
 // INTRO ends in 80x25 text with its credit on row 1 and the cursor at the
 // start of row 2.
@@ -89,4 +147,3 @@ INSTANTIATE_TEST_SUITE_P(Rows, ProgramInTerminal, testing::Values(24, 25),
                          [](const testing::TestParamInfo<int>& info) { return "80x" + std::to_string(info.param); });
 
 }  // namespace
-}  // namespace host

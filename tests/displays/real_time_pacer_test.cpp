@@ -4,8 +4,12 @@
 
 #include <vector>
 
-namespace host {
 namespace {
+
+using host::RealTimePacer;
+using host::TicksPerFrame;
+using host::TicksPerSecond;
+using host::WallClock;
 
 // A clock that only moves when told to, and notes every sleep.
 class FakeClock final : public WallClock {
@@ -76,4 +80,3 @@ TEST(RealTimePacerTest, FallingFarBehindStartsAfresh)
 }
 
 }  // namespace
-}  // namespace host

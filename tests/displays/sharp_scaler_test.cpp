@@ -6,8 +6,10 @@
 #include "machine/host/window/sharp_scaler.h"
 #include "tests/displays/area_scaled.h"
 
-namespace host {
 namespace {
+
+using host::Picture;
+using host::SharpScaler;
 
 // Single-dot columns and rows of strong colours: a dropped or doubled column
 // or line shifts everything after it.
@@ -95,4 +97,3 @@ TEST(SharpScalingOneLine, ThePixelsOfChangedDotsAreAllThatChange)
 }
 
 }  // namespace
-}  // namespace host

@@ -7,8 +7,13 @@
 
 #include "tests/displays/ansi_screen.h"
 
-namespace host {
 namespace {
+
+using host::AppendCanvasUpdate;
+using host::ColourDepth;
+using host::ReduceColours;
+using host::TerminalCanvas;
+using host::TerminalCell;
 
 TerminalCanvas RandomCanvas(std::mt19937& random, int columns, int rows, const TerminalCanvas* base)
 {
@@ -171,4 +176,3 @@ TEST(TerminalCanvasUpdate, ColourCodesForEachDepth)
 }
 
 }  // namespace
-}  // namespace host

@@ -7,8 +7,11 @@
 
 #include "machine/host/pc/keys/scan_codes.h"
 
-namespace host {
 namespace {
+
+using host::HostKey;
+namespace ScanCode = host::ScanCode;
+using host::TerminalInput;
 
 struct BytesCase {
     const char* Name;
@@ -128,4 +131,3 @@ TEST(TerminalUtf8, CharacterSplitAcrossReadsIsOneKeyAndACutOneIsDropped)
 }
 
 }  // namespace
-}  // namespace host

@@ -18,9 +18,11 @@
 #include "tests/displays/tmux_pane.h"
 #include "tests/support/scratch_folder.h"
 
-namespace host {
 namespace {
 
+using host::HalfBlockCanvas;
+using host::TerminalCanvas;
+using host::TerminalCell;
 using namespace std::chrono_literals;
 
 std::vector<std::string> Trimmed(std::vector<std::string> rows)
@@ -78,7 +80,7 @@ std::string PaneDifference(const test::TmuxPane& pane, const TerminalCanvas& can
         for (int column = 0; column < canvas.Columns; ++column) {
             const TerminalCell& cell = shown.At(column, row);
             const TerminalCell& wanted = canvas.At(column, row);
-            if (!LookAlike(cell, wanted)) {
+            if (!host::LookAlike(cell, wanted)) {
                 char text[120];
                 std::snprintf(text, sizeof text, "cell %d,%d: %02X %06X on %06X, not %02X %06X on %06X", column, row,
                               cell.Character, cell.Foreground, cell.Background, wanted.Character, wanted.Foreground,
@@ -405,4 +407,3 @@ TEST(DefaultDisplay, IsNoneWhenStandardOutputIsNoTerminal)
 }
 
 }  // namespace
-}  // namespace host

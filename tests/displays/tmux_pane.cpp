@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace host::test {
+namespace test {
 namespace {
 
 std::string Quoted(const std::string& text)
@@ -46,14 +46,28 @@ std::string TmuxPane::Run(const std::string& arguments) const
     return output;
 }
 
-std::vector<std::string> TmuxPane::Rows() const
+namespace {
+
+std::vector<std::string> TrimmedRows(const std::string& captured)
 {
     std::vector<std::string> rows;
-    std::istringstream text(Run("capture-pane -p"));
+    std::istringstream text(captured);
     for (std::string row; std::getline(text, row);) {
         rows.push_back(row.substr(0, row.find_last_not_of(' ') + 1));
     }
     return rows;
+}
+
+}  // namespace
+
+std::vector<std::string> TmuxPane::Rows() const
+{
+    return TrimmedRows(Run("capture-pane -p"));
+}
+
+std::vector<std::string> TmuxPane::History() const
+{
+    return TrimmedRows(Run("capture-pane -p -S -"));
 }
 
 bool TmuxPane::Shows(const std::string& text) const
@@ -95,4 +109,4 @@ int TmuxPane::ChildProcessId() const
     return child;
 }
 
-}  // namespace host::test
+}  // namespace test

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace host::test {
+namespace test {
 
 class TmuxPane {
 public:
@@ -15,6 +15,9 @@ public:
 
     // The rows as shown, trailing blanks trimmed.
     std::vector<std::string> Rows() const;
+    // The rows the pane has scrolled off into its history, oldest first,
+    // then those it shows, as Rows() gives them.
+    std::vector<std::string> History() const;
     bool Shows(const std::string& text) const;
     // tmux key names: "h", "Up", "Escape", "C-c".
     void SendKeys(const std::vector<std::string>& keys) const;
@@ -32,4 +35,4 @@ private:
     std::string Socket;
 };
 
-}  // namespace host::test
+}  // namespace test

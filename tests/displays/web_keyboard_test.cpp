@@ -7,8 +7,11 @@
 
 #include <ostream>
 
-namespace host {
 namespace {
+
+using host::HostKey;
+using host::PageKeyEvent;
+using host::TakePageKey;
 
 struct PageKeyCase {
     const char* Name;
@@ -67,4 +70,3 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PageKeyCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace
-}  // namespace host

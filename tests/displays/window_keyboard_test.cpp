@@ -5,8 +5,13 @@
 #include "machine/host/pc/keys/scan_codes.h"
 #include "machine/host/window/window_display.h"
 
-namespace host {
 namespace {
+
+using host::HostKey;
+using host::PictureRectangle;
+namespace ScanCode = host::ScanCode;
+using host::ScanCodeOfSdl;
+using host::WindowKeyboard;
 
 SDL_Keysym Key(SDL_Scancode position, uint16_t modifiers = KMOD_NONE, SDL_Keycode symbol = SDLK_UNKNOWN)
 {
@@ -140,4 +145,3 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
-}  // namespace host

@@ -14,11 +14,14 @@
 #include "tests/support/child_process.h"
 #include "tests/support/file_contents.h"
 #include "tests/displays/headless_reference.h"
+#include "tests/displays/tmux_pane.h"
 #include "tests/displays/x_server.h"
 #include "tests/support/scratch_folder.h"
 
-namespace host {
 namespace {
+
+using host::Picture;
+using host::ReadPng;
 
 using namespace std::chrono_literals;
 
@@ -250,6 +253,39 @@ TEST_F(WindowRun, CtrlF12IsCtrlBreak)
     EXPECT_EQ(program->Wait(10s), 255);
 }
 
+// Started from a terminal, a window's run writes its transcript there when
+// the window closes, not before: the rows that scrolled off the screen, then
+// the last screen's rows in use. 29 scripted lines below the title and
+// "Keys: a" scroll the 25 rows; closing the window is Ctrl-Break's "^C".
+TEST_F(WindowRun, WritesItsTranscriptToTheTerminalOnceTheWindowCloses)
+{
+    std::vector<std::string> lines = {"Display check \u263A \u2591\u2592\u2593\u2588", "Keys: a"};
+    std::string keys = "1:a";
+    int frame = 2;
+    for (const char* key : {"b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p",
+                            "q", "r", "s", "t", "u", "v", "w", "x", "y", "z", "0", "1", "2", "3"}) {
+        keys += "," + std::to_string(frame) + ":Enter," + std::to_string(frame + 1) + ":" + key;
+        frame += 2;
+        lines.push_back(key);
+    }
+    keys += "," + std::to_string(frame) + ":Enter";
+    lines.push_back("^C");
+    const std::string settings = "env LSAN_OPTIONS=print_suppressions=0:suppressions=" SDL_LEAK_SUPPRESSIONS
+                                 " PC_DISPLAY=window PC_OUT=" +
+                                 folder.string() + " PC_SNAPSHOTS=100 PC_KEYS=" + keys;
+    test::TmuxPane pane(80, 40, settings + " " KEY_ECHO_PROGRAM " 2>/dev/null; printf 'EXIT=%d' $?; sleep 600");
+    ASSERT_TRUE(test::WaitUntil([&] { return std::filesystem::exists(folder / "frame-000100.png"); }, 20s))
+        << "the run did not reach frame 100";
+    ASSERT_TRUE(test::WaitUntil([&] { return server.FindWindow("key_echo_program", pane.ChildProcessId()); }, 5s));
+    EXPECT_EQ(pane.History(), std::vector<std::string>(40, "")) << "written before the window closed";
+    server.AskWindowToClose();
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("EXIT="); }, 10s));
+    lines.push_back("EXIT=255");
+    std::vector<std::string> shown = pane.History();
+    shown.resize(lines.size());
+    EXPECT_EQ(shown, lines);
+}
+
 struct NoServerCase {
     const char* Name;
     const char* X11;  // DISPLAY; empty: unset
@@ -284,4 +320,3 @@ INSTANTIATE_TEST_SUITE_P(Sessions, NoDisplayServer,
                          [](const testing::TestParamInfo<NoServerCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace
-}  // namespace host

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <thread>
 
-namespace host::test {
+namespace test {
+using host::Picture;
+
 namespace {
 
 ::Display* Server(void* connection)
@@ -160,4 +162,4 @@ void XServer::AskWindowToClose()
     XSync(server, False);
 }
 
-}  // namespace host::test
+}  // namespace test

@@ -8,7 +8,7 @@
 
 #include "machine/host/pc/render/picture.h"
 
-namespace host::test {
+namespace test {
 
 class XServer {
 public:
@@ -26,7 +26,7 @@ public:
     // What a window manager does on full screen: the window over the whole screen.
     void FillScreen();
     // The window's contents, pixel for pixel.
-    Picture Grab();
+    host::Picture Grab();
     // Presses and releases the keys named (X keysym names: "h", "Up",
     // "Return"), holding the first while the others go when asked to.
     void Type(const std::vector<std::string>& keys, bool holdFirst = false);
@@ -38,4 +38,4 @@ private:
     unsigned long Window = 0;
 };
 
-}  // namespace host::test
+}  // namespace test

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -138,10 +139,50 @@ TEST(DosFileTest, ReadsSeeksAndReportsErrors)
     EXPECT_EQ(std::string(bytes, got), "789");  // a short read at the end is no error
     EXPECT_EQ(DosRead(handle, bytes, sizeof bytes, got), DosError::None);
     EXPECT_EQ(got, 0);
-    EXPECT_NE(DosSeek(handle, -1, SeekFromStart, position), DosError::None);
+    EXPECT_EQ(DosSeek(handle, 0, 3, position), DosError::InvalidFunction);  // no such origin
     DosClose(handle);
     EXPECT_EQ(DosRead(handle, bytes, 1, got), DosError::InvalidHandle);
     EXPECT_EQ(DosSeek(handle, 0, SeekFromStart, position), DosError::InvalidHandle);
+}
+
+// DOS keeps a file's pointer in 32 bits unsigned and adds a seek's offset to
+// its origin modulo 2^32: a 2.5 GB file is read past 2 GiB like any other,
+// and 0xFFFFFFFF from a place is one byte back.
+TEST(DosFileTest, PositionsAreThirtyTwoBitsUnsigned)
+{
+    TestFolder folder;
+    constexpr uint32_t Size = 2500000000u;  // past 2^31: a signed position would be negative
+    {
+        std::ofstream file(folder / "BIG.DAT", std::ios::binary);
+        file.seekp(Size - 4);
+        file << "TAIL";  // the rest is a hole: no disk space used
+    }
+    ASSERT_EQ(std::filesystem::file_size(folder / "BIG.DAT"), Size);
+    InFolder inside(folder.Path());
+    uint16_t handle = 0;
+    ASSERT_EQ(DosOpenForReading("BIG.DAT", handle), DosError::None);
+    struct Case {
+        uint32_t Offset;
+        uint8_t Origin;
+        uint32_t Reached;
+    };
+    const Case cases[] = {
+        {Size - 4, SeekFromStart, Size - 4},       {0, SeekFromEnd, Size}, {0xFFFFFFFCu, SeekFromEnd, Size - 4},  // -4
+        {0xFFFFFFFFu, SeekFromCurrent, Size - 5},   // -1 from there
+        {0xFFFFFFFFu, SeekFromStart, 0xFFFFFFFFu},  // past the end, as DOS allows
+    };
+    for (const Case& c : cases) {
+        uint32_t position = 0;
+        EXPECT_EQ(DosSeek(handle, c.Offset, c.Origin, position), DosError::None) << c.Offset;
+        EXPECT_EQ(position, c.Reached) << c.Offset;
+    }
+    uint32_t position = 0;
+    ASSERT_EQ(DosSeek(handle, Size - 5, SeekFromStart, position), DosError::None);
+    char bytes[8] = {};
+    uint16_t got = 0;
+    EXPECT_EQ(DosRead(handle, bytes, sizeof bytes, got), DosError::None);
+    EXPECT_EQ(std::string(bytes, got), std::string("\0TAIL", 5));
+    DosClose(handle);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ pids=()
 "$link" com "$out/PKZIP.COM" -- "$here/pkzip/pkzip.cpp" "$here/support/dos_files.cpp" & pids+=($!)
 "$link" com "$out/LOWMEM.COM" -- "$here/lowmem/lowmem.cpp" & pids+=($!)
 "$link" com "$out/VECTORS.COM" -- "$here/vectors/vectors.cpp" "$here/support/dos_files.cpp" & pids+=($!)
+"$link" com "$out/COMMIT.COM" -- "$here/commit/commit.cpp" "$here/support/dos_files.cpp" & pids+=($!)
 for pid in "${pids[@]}"; do
     wait "$pid"
 done

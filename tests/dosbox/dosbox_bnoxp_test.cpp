@@ -15,7 +15,7 @@
 #include "tests/dosbox/dosbox_run.h"
 #include "tests/support/file_contents.h"
 
-namespace dostest {
+namespace test {
 namespace {
 
 // An archive of REPORT.TXT made on the host before the run, with no
@@ -116,7 +116,7 @@ void PrepareArchive(const DosDrive& drive, Prepared before)
     case Prepared::Forged: {
         Pack(drive, std::string(LongReport.size(), 'o'), "zip -q -9 ../WORK/REPORT.ZIP REPORT.TXT");
         std::string bytes = test::FileContents(drive.Root() / "WORK/REPORT.ZIP");
-        bnoxp_test::ForgeCrc(bytes, LongReport);
+        test::ForgeCrc(bytes, LongReport);
         std::ofstream(drive.Root() / "WORK/REPORT.ZIP", std::ios::binary) << bytes;
         return;
     }
@@ -228,4 +228,4 @@ INSTANTIATE_TEST_SUITE_P(ExitPaths, DosboxVectorTest, testing::ValuesIn(ExitPath
                          [](const testing::TestParamInfo<ExitPath>& info) { return info.param.Name; });
 
 }  // namespace
-}  // namespace dostest
+}  // namespace test

@@ -28,7 +28,7 @@
 #include "tests/support/child_process.h"
 #include "tests/dosbox/tools/vga_dump_reader.h"
 
-namespace dostest {
+namespace test {
 namespace {
 
 struct StopPoint {
@@ -54,14 +54,14 @@ constexpr uint64_t BlinkPhaseFrames[] = {0, 8, 16, 24};
 
 std::optional<host::Picture> HostSnapshot(const StopPoint& stop, const std::filesystem::path& folder)
 {
-    const host::test::ProcessSetup setup{{},
-                                         {{"PC_DISPLAY", "none"},
-                                          {"PC_SNAPSHOTS", "exit"},
-                                          {"PC_OUT", folder.string()},
-                                          {"PC_KEYS", stop.HostKeys},
-                                          {"PC_STOP_AFTER", "20000"}},
-                                         "/dev/null"};
-    if (host::test::RunProcess({stop.HostProgram, stop.Stop}, setup).ExitCode != stop.ExitCode) {
+    const test::ProcessSetup setup{{},
+                                   {{"PC_DISPLAY", "none"},
+                                    {"PC_SNAPSHOTS", "exit"},
+                                    {"PC_OUT", folder.string()},
+                                    {"PC_KEYS", stop.HostKeys},
+                                    {"PC_STOP_AFTER", "20000"}},
+                                   "/dev/null"};
+    if (test::RunProcess({stop.HostProgram, stop.Stop}, setup).ExitCode != stop.ExitCode) {
         return std::nullopt;
     }
     return host::ReadPng(folder / "frame-exit.png");
@@ -84,7 +84,7 @@ constexpr size_t LastGreekLetter = 0xEE;
 // 16-line (mode 3) or 8-line (mode 3 and the 8x8 font) characters.
 std::vector<uint8_t> HostTextModeGlyphs(size_t height)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     BiosSetVideoMode(VideoMode::Colour80x25);
     if (height == 8) {
         BiosLoad8x8Font();
@@ -178,4 +178,4 @@ TEST(DosboxTextFont, EqualsTheHostsNineDotGlyphsOutsideTheGreekLetters)
 }
 
 }  // namespace
-}  // namespace dostest
+}  // namespace test

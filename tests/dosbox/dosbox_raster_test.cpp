@@ -15,7 +15,7 @@
 #include "tests/dosbox/dosbox_run.h"
 #include "tests/support/child_process.h"
 
-namespace dostest {
+namespace test {
 namespace {
 
 constexpr int HostSnapshotFrame = 3000;   // long after the pass runs for ever
@@ -42,12 +42,12 @@ std::vector<std::optional<uint32_t>> LineColours(const host::Picture& picture)
 std::optional<host::Picture> HostRaster(const std::filesystem::path& folder)
 {
     std::string frame = std::to_string(HostSnapshotFrame);
-    host::test::RunProcess({ADVERT_STOPS, "raster"}, {{},
-                                                      {{"PC_DISPLAY", "none"},
-                                                       {"PC_KEYS", "1:Space"},
-                                                       {"PC_SNAPSHOTS", frame},
-                                                       {"PC_STOP_AFTER", frame + "5"},
-                                                       {"PC_OUT", folder.string()}}});
+    test::RunProcess({ADVERT_STOPS, "raster"}, {{},
+                                                {{"PC_DISPLAY", "none"},
+                                                 {"PC_KEYS", "1:Space"},
+                                                 {"PC_SNAPSHOTS", frame},
+                                                 {"PC_STOP_AFTER", frame + "5"},
+                                                 {"PC_OUT", folder.string()}}});
     return host::ReadPng(folder / ("frame-00" + frame + ".png"));
 }
 
@@ -56,9 +56,9 @@ std::optional<host::Picture> DosboxRaster(DosDrive& drive)
     drive.AddProgram("ADVSTOP.COM");
     drive.WriteBatch({"ADVSTOP.COM raster"});
     const std::filesystem::path grab = drive.Root() / "window.png";
-    const host::test::ProcessResult run = host::test::RunProcess(
-        {WITH_XVFB, "-screen", "0", "1024x768x24", "--", GRAB_DOSBOX_WINDOW, drive.Root().string(), "STOP.ON",
-         grab.string(), WINDOW_GRAB, std::to_string(LongestStartSeconds)});
+    const test::ProcessResult run =
+        test::RunProcess({WITH_XVFB, "-screen", "0", "1024x768x24", "--", GRAB_DOSBOX_WINDOW, drive.Root().string(),
+                          "STOP.ON", grab.string(), WINDOW_GRAB, std::to_string(LongestStartSeconds)});
     std::optional<host::Picture> picture = host::ReadPng(grab);
     if (!picture) {
         ADD_FAILURE() << "no grab of DOSBox's window (exit code " << run.ExitCode << "):\n" << run.Output;
@@ -108,4 +108,4 @@ TEST(DosboxRasterTest, BandsFallOnTheHostsScanlines)
 }
 
 }  // namespace
-}  // namespace dostest
+}  // namespace test

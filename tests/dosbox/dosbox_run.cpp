@@ -4,12 +4,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "machine/host/pc/render/text_screen_decoder.h"
 #include "machine/host/pc/render/text_snapshot.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/dosbox/tools/vga_dump_reader.h"
 
-namespace dostest {
+namespace test {
 
 namespace {
 
@@ -75,7 +76,7 @@ void DosDrive::WriteBatch(const std::vector<std::string>& lines, const std::vect
 bool DosDrive::Run(const std::vector<std::string>& lines, const std::vector<std::string>& afterwards)
 {
     WriteBatch(lines, afterwards);
-    return host::test::RunProcess({RUN_DOSBOX, Root_.string()}).ExitCode == 0;
+    return test::RunProcess({RUN_DOSBOX, Root_.string()}).ExitCode == 0;
 }
 
 int DosDrive::ExitCode() const
@@ -99,7 +100,7 @@ std::optional<VgaDumpFile> DosDrive::Dump(const std::string& relativePath) const
 
 std::vector<std::string> ScreenRows(const host::VgaState& vga)
 {
-    std::vector<std::string> rows = host::TextScreenRows(vga);
+    std::vector<std::string> rows = host::TextScreenRows(host::TextScreenOf(vga));
     for (std::string& row : rows) {
         row.erase(row.find_last_not_of(' ') + 1);
     }
@@ -115,4 +116,4 @@ std::string ScreenText(const host::VgaState& vga)
     return text.str();
 }
 
-}  // namespace dostest
+}  // namespace test

@@ -10,7 +10,7 @@
 #include "machine/host/pc/vga/vga_state.h"
 #include "tests/dosbox/tools/vga_dump_reader.h"
 
-namespace dostest {
+namespace test {
 
 class DosDrive {
 public:
@@ -44,4 +44,4 @@ std::vector<std::string> ScreenRows(const host::VgaState& vga);
 // The rows joined by line feeds, for readable failures.
 std::string ScreenText(const host::VgaState& vga);
 
-}  // namespace dostest
+}  // namespace test

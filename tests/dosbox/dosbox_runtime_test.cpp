@@ -8,7 +8,7 @@
 #include "tests/dosbox/dosbox_run.h"
 #include "tests/support/file_contents.h"
 
-namespace dostest {
+namespace test {
 namespace {
 
 TEST(DosRuntimeTest, StartsWithZeroedDataAndConstructorsRun)
@@ -75,5 +75,26 @@ TEST_P(DosLowMemoryTest, EndsWithItsCodeAndTheVectorsBack)
 INSTANTIATE_TEST_SUITE_P(Cases, DosLowMemoryTest, testing::ValuesIn(LowMemoryCases),
                          [](const testing::TestParamInfo<LowMemoryCase>& info) { return info.param.Name; });
 
+// DOS 3.3 and later commit a file (AH=68h) through any handle of it; DOSBox
+// reports DOS 5 and carries the service out, so B-NOXP's commit before a
+// delete is a real one there, and a handle that is not open is a real failure.
+TEST(DosRuntimeTest, CommitsAFileThroughAHandleOpenForReading)
+{
+    struct Case {
+        const char* Line;
+        int ExitCode;
+    };
+    const Case cases[] = {
+        {"COMMIT.COM C:\\WRITTEN.TXT", 0},
+        {"COMMIT.COM", 6},
+    };
+    for (const Case& c : cases) {
+        DosDrive drive;
+        drive.AddProgram("COMMIT.COM");
+        ASSERT_TRUE(drive.Run({c.Line}));
+        EXPECT_EQ(drive.ExitCode(), c.ExitCode) << c.Line;
+    }
+}
+
 }  // namespace
-}  // namespace dostest
+}  // namespace test

@@ -14,7 +14,7 @@
 
 #include "bnoxp/directory_scan.h"
 
-namespace dostest {
+namespace test {
 namespace {
 
 constexpr uint32_t Paragraph = 16;
@@ -104,4 +104,4 @@ INSTANTIATE_TEST_SUITE_P(Programs, DosSizeTest, testing::ValuesIn(SizeLimits),
                          });
 
 }  // namespace
-}  // namespace dostest
+}  // namespace test

@@ -1,18 +1,24 @@
 // The stand-ins for the DOS environment, run as real processes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "machine/host/dos_services/file_fingerprint.h"
 
 #include "tests/support/child_process.h"
 #include "tests/support/test_folder.h"
 
 namespace {
 
-using host::test::ProcessResult;
+using test::ProcessResult;
 using test::TestFolder;
 
 class DosEnvironmentTest : public testing::Test {
@@ -21,18 +27,18 @@ protected:
     {
         std::vector<std::string> arguments{COMMAND_PATH};
         arguments.insert(arguments.end(), words.begin(), words.end());
-        return host::test::RunProcess(
-            arguments, {folder_.Path(), {{"PATH", path.empty() ? host::test::PathStartingWith(BIN_FOLDER) : path}}});
+        return test::RunProcess(arguments,
+                                {folder_.Path(), {{"PATH", path.empty() ? test::PathStartingWith(BIN_FOLDER) : path}}});
     }
     ProcessResult Pkzip(const std::vector<std::string>& words)
     {
         std::vector<std::string> arguments{PKZIP_PATH};
         arguments.insert(arguments.end(), words.begin(), words.end());
-        return host::test::RunProcess(arguments, {folder_.Path(), {}});
+        return test::RunProcess(arguments, {folder_.Path(), {}});
     }
     ProcessResult Unzip(const std::string& archive)
     {
-        return host::test::RunProcess({"/usr/bin/unzip", "-t", archive}, {folder_.Path(), {}});
+        return test::RunProcess({"/usr/bin/unzip", "-t", archive}, {folder_.Path(), {}});
     }
 
     TestFolder folder_;
@@ -83,6 +89,82 @@ TEST_F(DosEnvironmentTest, DelRefusesALinkAndKeepsWhatItPointsTo)
     std::filesystem::create_symlink("TARGET", folder_ / "LINK");
     EXPECT_EQ(Command({"/C", "del", "LINK"}).ExitCode, 1);
     EXPECT_TRUE(folder_.Holds("TARGET"));
+}
+
+// Started by the emulated PC, del is handed what the program saw of the files
+// it read whole (NORVIK_FILES_READ) and removes only such a file, as it was.
+TEST_F(DosEnvironmentTest, DelRemovesOnlyAFileAsTheProgramReadIt)
+{
+    auto seen = [this](const std::string& name) {
+        struct stat status {};
+        EXPECT_EQ(stat((folder_ / name).c_str(), &status), 0) << name;
+        return host::FingerprintsText({host::FingerprintOf(status)});
+    };
+    auto del = [this](const std::string& name, const std::string& filesRead) {
+        return test::RunProcess({COMMAND_PATH, "/C", "del", name},
+                                {folder_.Path(), {{host::FilesReadVariable, filesRead}}});
+    };
+    struct Case {
+        const char* What;
+        std::function<std::string()> Hand;  // run once the file holds "report"
+        int ExitCode;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"unchanged", [&] { return seen("OTHER.TXT") + "," + seen("REPORT.TXT"); }, 0, ""},
+        {"grown since",
+         [&] {
+             std::string s = seen("REPORT.TXT");
+             folder_.Write("REPORT.TXT", "report+");
+             return s;
+         },
+         1, "del: REPORT.TXT: changed since it was read, so not deleted"},
+        {"touched since",
+         [&] {
+             std::string s = seen("REPORT.TXT");
+             timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+             EXPECT_EQ(utimensat(AT_FDCWD, (folder_ / "REPORT.TXT").c_str(), times, 0), 0);
+             return s;
+         },
+         1, "changed since it was read"},
+        {"replaced since",
+         [&] {
+             std::string s = seen("REPORT.TXT");
+             folder_.Write("NEW.TXT", "report");
+             std::filesystem::rename(folder_ / "NEW.TXT", folder_ / "REPORT.TXT");
+             return s;
+         },
+         1, "del: REPORT.TXT: not read to its end unchanged before this del, so not deleted"},
+        {"only another file read", [&] { return seen("OTHER.TXT"); }, 1, "not read to its end unchanged"},
+        {"nothing read", [] { return std::string(); }, 1, "not read to its end unchanged"},
+        {"a damaged list", [&] { return seen("REPORT.TXT") + ",12:x"; }, 1,
+         "NORVIK_FILES_READ is not a list of files read, so not deleted"},
+    };
+    folder_.Write("OTHER.TXT", "other");
+    for (const Case& c : cases) {
+        folder_.Write("REPORT.TXT", "report");
+        ProcessResult result = del("REPORT.TXT", c.Hand());
+        EXPECT_EQ(result.ExitCode, c.ExitCode) << c.What << ": " << result.Output;
+        EXPECT_NE(result.Output.find(c.Message), std::string::npos) << c.What << ": " << result.Output;
+        EXPECT_EQ(folder_.Holds("REPORT.TXT"), c.ExitCode != 0) << c.What;
+    }
+    // A writer that has it open could change it at any moment: its lease cannot be had.
+    folder_.Write("REPORT.TXT", "report");
+    int writer = open((folder_ / "REPORT.TXT").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ProcessResult open = del("REPORT.TXT", seen("REPORT.TXT"));
+    close(writer);
+    EXPECT_EQ(open.ExitCode, 1);
+    EXPECT_NE(open.Output.find("del: REPORT.TXT: open for writing elsewhere, so not deleted"), std::string::npos)
+        << open.Output;
+    EXPECT_TRUE(folder_.Holds("REPORT.TXT"));
+    // Nothing moved aside is left.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"OTHER.TXT", "REPORT.TXT"}));
 }
 
 TEST_F(DosEnvironmentTest, RunsProgramsFromPathWithoutAShell)
@@ -172,9 +254,9 @@ TEST_F(DosEnvironmentTest, PkzipAddsAndReplacesEntries)
     EXPECT_NE(listing.Output.find("REPORT.DOC"), std::string::npos) << listing.Output;
     EXPECT_EQ(listing.Output.find("REPORT.TXT"), listing.Output.rfind("REPORT.TXT")) << "replaced, not added twice";
     ProcessResult content =
-        host::test::RunProcess({"/usr/bin/unzip", "-p", "REPORT.ZIP", "REPORT.TXT"}, {folder_.Path(), {}});
+        test::RunProcess({"/usr/bin/unzip", "-p", "REPORT.ZIP", "REPORT.TXT"}, {folder_.Path(), {}});
     EXPECT_EQ(content.Output, "second, longer");
-    ProcessResult verbose = host::test::RunProcess({"/usr/bin/unzip", "-v", "REPORT.ZIP"}, {folder_.Path(), {}});
+    ProcessResult verbose = test::RunProcess({"/usr/bin/unzip", "-v", "REPORT.ZIP"}, {folder_.Path(), {}});
     EXPECT_NE(verbose.Output.find("Defl"), std::string::npos) << verbose.Output;
 }
 
@@ -237,7 +319,7 @@ TEST_F(DosEnvironmentTest, PkzipFailsCleanlyWhenTheArchiveCannotBeWrittenOut)
     folder_.Write("NOISE.DAT", noise);
     ASSERT_EQ(Pkzip({"A.ZIP", "SMALL.TXT"}).ExitCode, 0);
     std::string before = folder_.Read("A.ZIP");
-    ProcessResult full = host::test::RunProcess(
+    ProcessResult full = test::RunProcess(
         {"/bin/sh", "-c", std::string("trap '' XFSZ; ulimit -f 64; exec ") + PKZIP_PATH + " A.ZIP NOISE.DAT"},
         {folder_.Path(), {}});
     EXPECT_NE(full.ExitCode, 0);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,7 +18,6 @@
 #include <thread>
 #include <vector>
 
-#include "machine/host/dos_services/dos_services.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_folder.h"
 
@@ -24,7 +25,7 @@ extern char** environ;
 
 namespace {
 
-using host::test::ProcessResult;
+using test::ProcessResult;
 using test::TestFolder;
 
 // Bytes that deflate hardly shrinks, the same on every run.
@@ -71,7 +72,7 @@ class PkzipTest : public testing::Test {
 protected:
     ProcessResult Run(const std::vector<std::string>& arguments) const
     {
-        return host::test::RunProcess(arguments, {folder_.Path(), {}});
+        return test::RunProcess(arguments, {folder_.Path(), {}});
     }
     // Under a time limit: a pkzip that hangs fails the test with exit code 124.
     ProcessResult Pkzip(const std::vector<std::string>& words) const
@@ -190,34 +191,62 @@ TEST_F(PkzipTest, ANewArchiveTakesTheUmaskAndAReplacedOneKeepsItsMode)
     EXPECT_EQ(ModeOf("N.ZIP"), 0604u);
 }
 
+// The file pkzip is writing: one it holds open in the folder that is neither
+// of the named files (unnamed, it shows as "#INODE (deleted)").
+bool WritesItsOwnFile(pid_t pid, const std::filesystem::path& folder, const std::vector<std::string>& named)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
+        if (!error && target.parent_path() == folder &&
+            std::find(named.begin(), named.end(), target.filename().string()) == named.end()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 TEST_F(PkzipTest, ASignalInTheMiddleLeavesNothingBehind)
 {
     folder_.Write("SMALL.TXT", "small");
     folder_.Write("NOISE.DAT", Noise(48 << 20, 5));  // takes pkzip long enough to be caught writing
     ASSERT_EQ(Pkzip({"BIG.ZIP", "SMALL.TXT"}).ExitCode, 0);
     std::string archive = folder_.Read("BIG.ZIP");
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    const std::vector<std::string> names{"BIG.ZIP", "NOISE.DAT", "SMALL.TXT"};
+    // SIGKILL cannot be caught: only a file that never had a name leaves nothing.
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
         std::string arguments[] = {PKZIP_PATH, (folder_ / "BIG.ZIP").string(), (folder_ / "NOISE.DAT").string()};
         char* argv[] = {arguments[0].data(), arguments[1].data(), arguments[2].data(), nullptr};
         pid_t pid = 0;
         ASSERT_EQ(posix_spawn(&pid, PKZIP_PATH, nullptr, nullptr, argv, environ), 0);
-        std::string temporary;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (temporary.empty() && std::chrono::steady_clock::now() < deadline) {
-            for (const std::string& name : Names()) {
-                temporary = name.find(".pkzip-") != std::string::npos ? name : temporary;
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
+        bool writing =
+            test::WaitUntil([&] { return WritesItsOwnFile(pid, folder_.Path(), names); }, std::chrono::seconds(20));
         kill(pid, signal);
         int status = 0;
         waitpid(pid, &status, 0);
-        ASSERT_FALSE(temporary.empty()) << "pkzip ended before its temporary file was seen";
-        EXPECT_FALSE(host::FitsDosName(temporary)) << temporary << ": find first/next would list it";
+        ASSERT_TRUE(writing) << "pkzip ended before it was seen writing";
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "signal " << signal;
-        EXPECT_EQ(Names(), (std::vector<std::string>{"BIG.ZIP", "NOISE.DAT", "SMALL.TXT"})) << "signal " << signal;
+        EXPECT_EQ(Names(), names) << "signal " << signal;
         EXPECT_EQ(folder_.Read("BIG.ZIP"), archive);
     }
+}
+
+// Where the file system has no unnamed files, a killed pkzip leaves its named
+// one; the next pkzip in that folder removes it, but never one whose writer
+// still holds it.
+TEST_F(PkzipTest, RemovesTheTemporaryFilesOfKilledRuns)
+{
+    folder_.Write("A.TXT", "a");
+    folder_.Write("OLD.ZIP.pkzip-Ab12Cd", "left by a killed run");
+    folder_.Write("REPORT.ZIP.pkzip-zz99ZZ", "being written");
+    folder_.Write("NOTES.pkzip-TOOLONG", "not a temporary name");
+    int writer = open((folder_ / "REPORT.ZIP.pkzip-zz99ZZ").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(flock(writer, LOCK_EX), 0);
+    ProcessResult added = Pkzip({"A.ZIP", "A.TXT"});
+    close(writer);
+    ASSERT_EQ(added.ExitCode, 0) << added.Output;
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A.TXT", "A.ZIP", "NOTES.pkzip-TOOLONG", "REPORT.ZIP.pkzip-zz99ZZ"}));
 }
 
 }  // namespace

@@ -345,6 +345,18 @@ TEST(AdvertWholeRun, ExtendedKeyCutsTheTitleShort)
     EXPECT_EQ(run.TextRows("exit").size(), 25u);
 }
 
+// Frame 0 is before the program has handlers of its own: the system acts on
+// the break as the program starts, and the start-up screen stays.
+TEST(AdvertWholeRun, CtrlBreakBeforeTheStartEndsItBeforeItsFirstStep)
+{
+    const ProgramRun run = RunAdvert("break-at-start", {{"PC_KEYS", "0:Ctrl-Break"}, {"PC_SNAPSHOTS", "exit"}});
+    EXPECT_EQ(run.ExitCode, 255) << run.Errors;
+    const auto rows = run.TextRows("exit");
+    ASSERT_EQ(rows.size(), 25u);
+    EXPECT_EQ(rows[0], "^C" + std::string(78, ' '));
+    EXPECT_EQ(rows[1], std::string(80, ' '));
+}
+
 TEST(AdvertWholeRun, CtrlBreakDuringTheScrollerLeavesThePicture)
 {
     const ProgramRun run = RunAdvert("ctrl-break", {{"PC_KEYS", "40:Ctrl-Break"}, {"PC_SNAPSHOTS", "exit"}});

@@ -97,12 +97,12 @@ TEST_P(BnoxpArjChangedTest, FileChangedAfterPackingIsKept)
         {"PC_DISPLAY", "none"},
         {"PC_KEYS", std::nullopt},
         {"COMSPEC", COMMAND_PATH},
-        {"PATH", (tools_ / "bin").string() + ":" + host::test::PathStartingWith(BIN_FOLDER)}};
-    const auto result = host::test::RunProcess({B_NOXP_PATH, "-arj", "-d"}, {work_.Path(), environment});
+        {"PATH", (tools_ / "bin").string() + ":" + test::PathStartingWith(BIN_FOLDER)}};
+    const auto result = test::RunProcess({B_NOXP_PATH, "-arj", "-d"}, {work_.Path(), environment});
 
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     ASSERT_TRUE(work_.Holds("REPORT.ARJ")) << result.Output;
-    EXPECT_EQ(host::test::RunProcess({"/usr/bin/arj", "t", "REPORT.ARJ"}, {work_.Path(), {}}).ExitCode, 0);
+    EXPECT_EQ(test::RunProcess({"/usr/bin/arj", "t", "REPORT.ARJ"}, {work_.Path(), {}}).ExitCode, 0);
     ASSERT_TRUE(work_.Holds("REPORT.TXT")) << "deleted: " << result.Output;
     EXPECT_EQ(work_.Read("REPORT.TXT"), changed);
     EXPECT_TRUE(test::ShowsLine(result.Output, "REPORT.TXT kept: the data in REPORT.ARJ does not match the file"))

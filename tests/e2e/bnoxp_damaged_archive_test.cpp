@@ -35,7 +35,7 @@ const std::string Other = std::string(Source.size(), 'o');
 
 void Pack(const TestFolder& folder, const std::vector<std::string>& arguments)
 {
-    host::test::ProcessResult result = host::test::RunProcess(arguments, {folder.Path(), {}});
+    test::ProcessResult result = test::RunProcess(arguments, {folder.Path(), {}});
     ASSERT_EQ(result.ExitCode, 0) << result.Output;
 }
 
@@ -69,40 +69,40 @@ struct DamageCase {
 
 const std::string ZipDamaged = "REPORT.TXT kept: REPORT.ZIP is damaged";
 const std::string ZipDiffers = "REPORT.TXT kept: the data in REPORT.ZIP does not match the file";
-const std::string ZipOtherMethod = "REPORT.TXT kept: cannot compare it with REPORT.ZIP (method or size)";
+const std::string ZipOtherMethod = "REPORT.TXT kept: cannot compare it with REPORT.ZIP (method, size or file type)";
 const std::string ArjDamaged = "REPORT.TXT kept: REPORT.ARJ is damaged";
 const std::string ArjDiffers = "REPORT.TXT kept: the data in REPORT.ARJ does not match the file";
-const std::string ArjOtherMethod = "REPORT.TXT kept: cannot compare it with REPORT.ARJ (method or size)";
+const std::string ArjOtherMethod = "REPORT.TXT kept: cannot compare it with REPORT.ARJ (method, size or file type)";
 
 // clang-format off
 const DamageCase Cases[] = {
     // A flipped deflated byte either breaks the code or decodes to other bytes.
-    {"ZipDeflatedByteFlipped", false, [](const TestFolder& f) { Zip(f); bnoxp_test::FlipDataByte(f, "REPORT.ZIP"); },
+    {"ZipDeflatedByteFlipped", false, [](const TestFolder& f) { Zip(f); test::FlipDataByte(f, "REPORT.ZIP"); },
      {ZipDamaged, ZipDiffers}},
     {"ZipStoredByteFlipped", false,
-     [](const TestFolder& f) { Zip(f, {"-0"}); bnoxp_test::FlipDataByte(f, "REPORT.ZIP"); }, {ZipDiffers}},
+     [](const TestFolder& f) { Zip(f, {"-0"}); test::FlipDataByte(f, "REPORT.ZIP"); }, {ZipDiffers}},
     {"ZipForgedEntry", false,
-     [](const TestFolder& f) { PackOther(f, [](const TestFolder& g) { Zip(g); }); bnoxp_test::ForgeCrc(f, "REPORT.ZIP", Source); },
+     [](const TestFolder& f) { PackOther(f, [](const TestFolder& g) { Zip(g); }); test::ForgeCrc(f, "REPORT.ZIP", Source); },
      {ZipDiffers}},
-    {"ZipEntryCutShort", false, [](const TestFolder& f) { Zip(f); bnoxp_test::CutEntryShort(f, "REPORT.ZIP"); },
+    {"ZipEntryCutShort", false, [](const TestFolder& f) { Zip(f); test::CutEntryShort(f, "REPORT.ZIP"); },
      {ZipDamaged}},
     {"ZipBzip2", false, [](const TestFolder& f) { Zip(f, {"-Z", "bzip2"}); }, {ZipOtherMethod}},
     {"ZipEncrypted", false, [](const TestFolder& f) { Zip(f, {"-P", "secret"}); }, {ZipOtherMethod}},
     {"Zip64", false, [](const TestFolder& f) { Zip(f, {"-fz"}); }, {ZipOtherMethod}},
     {"ZipFileChangedToTheSameSize", false,
      [](const TestFolder& f) { PackOther(f, [](const TestFolder& g) { Zip(g); }); }, {ZipDiffers}},
-    {"ArjByteFlipped", true, [](const TestFolder& f) { Arj(f); bnoxp_test::FlipDataByte(f, "REPORT.ARJ"); },
+    {"ArjByteFlipped", true, [](const TestFolder& f) { Arj(f); test::FlipDataByte(f, "REPORT.ARJ"); },
      {ArjDamaged, ArjDiffers}},
     {"ArjStoredByteFlipped", true,
-     [](const TestFolder& f) { Arj(f, "-m0"); bnoxp_test::FlipDataByte(f, "REPORT.ARJ"); }, {ArjDiffers}},
+     [](const TestFolder& f) { Arj(f, "-m0"); test::FlipDataByte(f, "REPORT.ARJ"); }, {ArjDiffers}},
     {"ArjForgedEntry", true,
-     [](const TestFolder& f) { PackOther(f, [](const TestFolder& g) { Arj(g); }); bnoxp_test::ForgeCrc(f, "REPORT.ARJ", Source); },
+     [](const TestFolder& f) { PackOther(f, [](const TestFolder& g) { Arj(g); }); test::ForgeCrc(f, "REPORT.ARJ", Source); },
      {ArjDiffers}},
-    {"ArjHeaderDamaged", true, [](const TestFolder& f) { Arj(f); bnoxp_test::DamageArjHeader(f, "REPORT.ARJ"); },
+    {"ArjHeaderDamaged", true, [](const TestFolder& f) { Arj(f); test::DamageArjHeader(f, "REPORT.ARJ"); },
      {ArjDamaged}},
-    {"ArjEntryCutShort", true, [](const TestFolder& f) { Arj(f); bnoxp_test::CutEntryShort(f, "REPORT.ARJ"); },
+    {"ArjEntryCutShort", true, [](const TestFolder& f) { Arj(f); test::CutEntryShort(f, "REPORT.ARJ"); },
      {ArjDamaged}},
-    {"ArjUnknownMethod", true, [](const TestFolder& f) { Arj(f); bnoxp_test::SetArjMethod(f, "REPORT.ARJ", 9); },
+    {"ArjUnknownMethod", true, [](const TestFolder& f) { Arj(f); test::SetArjMethod(f, "REPORT.ARJ", 9); },
      {ArjOtherMethod}},
     {"ArjFileChangedToTheSameSize", true,
      [](const TestFolder& f) { PackOther(f, [](const TestFolder& g) { Arj(g, "-m4"); }); }, {ArjDiffers}},
@@ -117,7 +117,7 @@ void PrintTo(const DamageCase& damage, std::ostream* out)
 class BesideArchive : public testing::Test {
 protected:
     // b-noxp -d with archivers that leave the archive as the case made it.
-    host::test::ProcessResult RunBnoxp(bool arj)
+    test::ProcessResult RunBnoxp(bool arj)
     {
         std::filesystem::create_directory(tools_ / "bin");
         for (const char* archiver : {"pkzip", "arj"}) {
@@ -128,11 +128,11 @@ protected:
         if (arj) {
             arguments.insert(arguments.begin() + 1, "-arj");
         }
-        return host::test::RunProcess(arguments, {work_.Path(),
-                                                  {{"PC_DISPLAY", "none"},
-                                                   {"PC_KEYS", std::nullopt},
-                                                   {"COMSPEC", COMMAND_PATH},
-                                                   {"PATH", (tools_ / "bin").string() + ":/usr/bin:/bin"}}});
+        return test::RunProcess(arguments, {work_.Path(),
+                                            {{"PC_DISPLAY", "none"},
+                                             {"PC_KEYS", std::nullopt},
+                                             {"COMSPEC", COMMAND_PATH},
+                                             {"PATH", (tools_ / "bin").string() + ":/usr/bin:/bin"}}});
     }
 
     TestFolder work_;
@@ -146,7 +146,7 @@ TEST_P(DamagedArchiveTest, KeepsTheFileAndSaysWhy)
     work_.Write("REPORT.TXT", Source);
     GetParam().Make(work_);
     ASSERT_TRUE(work_.Holds(GetParam().Arj ? "REPORT.ARJ" : "REPORT.ZIP"));
-    host::test::ProcessResult result = RunBnoxp(GetParam().Arj);
+    test::ProcessResult result = RunBnoxp(GetParam().Arj);
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     ASSERT_TRUE(work_.Holds("REPORT.TXT")) << result.Output;
     EXPECT_EQ(work_.Read("REPORT.TXT"), Source);
@@ -165,7 +165,7 @@ TEST_F(BesideArchive, DeletesWhatAWholeZipGivesBack)
 {
     work_.Write("REPORT.TXT", Source);
     Zip(work_, {"-9"});
-    host::test::ProcessResult result = RunBnoxp(false);
+    test::ProcessResult result = RunBnoxp(false);
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_FALSE(work_.Holds("REPORT.TXT")) << result.Output;
 }
@@ -174,7 +174,7 @@ TEST_F(BesideArchive, DeletesWhatAWholeArjGivesBack)
 {
     work_.Write("REPORT.TXT", Source);
     Arj(work_, "-m2");
-    host::test::ProcessResult result = RunBnoxp(true);
+    test::ProcessResult result = RunBnoxp(true);
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_FALSE(work_.Holds("REPORT.TXT")) << result.Output;
 }

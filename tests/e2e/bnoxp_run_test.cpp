@@ -8,43 +8,47 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/output_lines.h"
 #include "tests/support/test_folder.h"
 
 namespace {
 
-using host::test::ProcessResult;
+using test::ProcessResult;
 using test::TestFolder;
 using Environment = std::map<std::string, std::optional<std::string>>;
 
 class BnoxpRunTest : public testing::Test {
 protected:
-    ProcessResult Run(const std::vector<std::string>& parameters, Environment changes = {})
+    // `output`: a file for standard output alone; empty: both streams in the result.
+    ProcessResult Run(const std::vector<std::string>& parameters, Environment changes = {},
+                      const std::filesystem::path& output = {})
     {
         Environment environment{{"PC_DISPLAY", "none"},
                                 {"PC_KEYS", std::nullopt},
                                 {"COMSPEC", COMMAND_PATH},
-                                {"PATH", host::test::PathStartingWith(BIN_FOLDER)}};
+                                {"PATH", test::PathStartingWith(BIN_FOLDER)}};
         for (auto& [name, value] : changes) {
             environment[name] = value;
         }
         std::vector<std::string> arguments{B_NOXP_PATH};
         arguments.insert(arguments.end(), parameters.begin(), parameters.end());
-        return host::test::RunProcess(arguments, {work_.Path(), environment});
+        return test::RunProcess(arguments, {work_.Path(), environment, output});
     }
 
     int Check(const std::vector<std::string>& arguments)
     {
-        return host::test::RunProcess(arguments, {work_.Path(), {}}).ExitCode;
+        return test::RunProcess(arguments, {work_.Path(), {}}).ExitCode;
     }
     std::string Unpacked(const std::string& archive, const std::string& entry)
     {
-        return host::test::RunProcess({"/usr/bin/unzip", "-p", archive, entry}, {work_.Path(), {}}).Output;
+        return test::RunProcess({"/usr/bin/unzip", "-p", archive, entry}, {work_.Path(), {}}).Output;
     }
     // A stand-in archiver: a shell script put first on PATH.
     std::string PathWithArchiver(const std::string& name, const std::string& script)
@@ -53,7 +57,7 @@ protected:
         std::filesystem::path file = tools_.Path() / "bin" / name;
         tools_.Write("bin/" + name, "#!/bin/sh\n" + script + "\n");
         std::filesystem::permissions(file, std::filesystem::perms::owner_all);
-        return (tools_.Path() / "bin").string() + ":" + host::test::PathStartingWith(BIN_FOLDER);
+        return (tools_.Path() / "bin").string() + ":" + test::PathStartingWith(BIN_FOLDER);
     }
     size_t CountFiles(const std::string& extension)
     {
@@ -140,18 +144,63 @@ TEST_F(BnoxpRunTest, LeavesWhatDosWouldNotListAlone)
     EXPECT_EQ(Unpacked("TARGET.ZIP", "TARGET.TXT"), "target");
 }
 
-// Ordinary Linux names that DOS cannot hold are not listed, and the run says so.
-TEST_F(BnoxpRunTest, SaysHowManyNamesItLeftOut)
+// `b-noxp -d > log` with more files than the screen has rows: every row that
+// scrolled off reached the log as it went, then the final rows, so the log
+// holds the whole run once, in order: the banner and its empty line, one
+// "Adding" line of the archiver for each file, the empty line and the count
+// line. Each is 80 cells, as a script reads rows.
+TEST_F(BnoxpRunTest, StandardOutputHoldsTheWholeRunOnceInOrder)
 {
-    work_.Write("My Long Document.txt", "long");
-    work_.Write("report-2026.txt", "dashed");
+    std::set<std::string> names;
+    for (int file = 1; file <= 27; ++file) {
+        const std::string name = "FILE" + std::string(file < 10 ? "0" : "") + std::to_string(file) + ".TXT";
+        work_.Write(name, "file " + name);
+        names.insert(name);
+    }
+    const std::filesystem::path log = tools_.Path() / "log";
+    ProcessResult result = Run({"-d"}, {}, log);
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    std::vector<std::string> lines = test::FileLines(log);
+    ASSERT_EQ(lines.size(), 3u + 27u + 2u);
+    for (std::string& line : lines) {
+        EXPECT_EQ(line.size(), 80u) << line;
+        line.erase(line.find_last_not_of(' ') + 1);
+    }
+    EXPECT_EQ(lines[0], "B-NoxP  -  one archive for every file");
+    EXPECT_EQ(lines[1], "Made on special request of ZiNK-Ra");
+    EXPECT_EQ(lines[2], "");
+    std::set<std::string> added;
+    for (size_t line = 3; line < 30; ++line) {
+        const std::string& text = lines[line];
+        const std::string name = text.substr(std::min(text.size(), std::string("  Adding: ").size()), 10);
+        EXPECT_EQ(text, "  Adding: " + name + " to " + name.substr(0, 6) + ".ZIP, deflated");
+        EXPECT_TRUE(added.insert(name).second) << name << " twice";
+    }
+    EXPECT_EQ(added, names);
+    EXPECT_EQ(lines[30], "");
+    EXPECT_EQ(lines[31], "Total files:27");
+    for (const std::string& name : names) {
+        EXPECT_FALSE(work_.Holds(name)) << name;
+        EXPECT_EQ(Check({"/usr/bin/unzip", "-t", name.substr(0, 6) + ".ZIP"}), 0) << name;
+    }
+}
+
+// Ordinary Linux names that DOS cannot hold are not listed, and the run says which.
+TEST_F(BnoxpRunTest, NamesTheFilesItLeftOut)
+{
+    for (const char* name : {"My Long Document.txt", "report-2026.txt", "a b.txt", "x;y.txt"}) {
+        work_.Write(name, "not 8.3");
+    }
     work_.Write("REPORT.TXT", "report");
     work_.Write("HUGE.DAT", "");
     std::filesystem::resize_file(work_ / "HUGE.DAT", 0x100000000ull);  // sparse
     ProcessResult result = Run({});
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_TRUE(Shows(result, "Total files:1")) << result.Output;
-    EXPECT_TRUE(Shows(result, "pc: 2 names DOS cannot hold were not listed; 1 file of 4 GiB or more was not listed\n"))
+    // The first three in byte order are named.
+    EXPECT_TRUE(Shows(result,
+                      "pc: 4 names DOS cannot hold were not listed (\"My Long Document.txt\", \"a b.txt\", "
+                      "\"report-2026.txt\" and 1 more); 1 file of 4 GiB or more was not listed (\"HUGE.DAT\")\n"))
         << result.Output;
     EXPECT_FALSE(work_.Holds("HU.ZIP"));
 }
@@ -236,16 +285,38 @@ TEST_F(BnoxpRunTest, KeepsTheFileWhenItsArchiveCannotBeWritten)
     }
 }
 
-TEST_F(BnoxpRunTest, WithoutComspecNothingHappens)
+// An interpreter that cannot be started packs and deletes nothing; the run
+// goes through every entry, and its last line says what was wrong.
+TEST_F(BnoxpRunTest, SaysWhyComspecCouldNotBeStarted)
 {
-    work_.Write("REPORT.TXT", "report");
-    work_.Write("NOTES.DOC", "notes");
-    ProcessResult result = Run({"-d"}, {{"COMSPEC", std::nullopt}});
-    EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_TRUE(Shows(result, "Total files:2")) << result.Output;
-    EXPECT_EQ(CountFiles(".ZIP"), 0u);
-    EXPECT_TRUE(work_.Holds("REPORT.TXT"));
-    EXPECT_TRUE(work_.Holds("NOTES.DOC"));
+    struct Case {
+        const char* What;
+        std::optional<std::string> Comspec;
+        const char* Line;
+    };
+    tools_.Write("data", "not a program");
+    const std::string data = (tools_ / "data").string();
+    const std::string folder = tools_.Path().string();
+    const Case cases[] = {
+        {"unset", std::nullopt, "pc: COMSPEC is not set, so 2 commands did not run\n"},
+        {"empty", "", "pc: COMSPEC is empty, so 2 commands did not run\n"},
+        {"missing", "/nonexistent/command",
+         "pc: COMSPEC \"/nonexistent/command\" could not be started (no such file), so 2 commands did not run\n"},
+        {"a folder", folder, "could not be started (a folder), so 2 commands did not run\n"},
+        {"not executable", data, "could not be started (not executable), so 2 commands did not run\n"},
+    };
+    for (const Case& c : cases) {
+        work_.Write("REPORT.TXT", "report");
+        work_.Write("NOTES.DOC", "notes");
+        ProcessResult result = Run({"-d"}, {{"COMSPEC", c.Comspec}});
+        EXPECT_EQ(result.ExitCode, 0) << c.What;
+        EXPECT_TRUE(Shows(result, "Total files:2")) << c.What << ": " << result.Output;
+        EXPECT_TRUE(Shows(result, "REPORT.TXT kept: no archive named REPORT.ZIP")) << c.What << ": " << result.Output;
+        EXPECT_TRUE(Shows(result, c.Line)) << c.What << ": " << result.Output;
+        EXPECT_EQ(CountFiles(".ZIP"), 0u) << c.What;
+        EXPECT_TRUE(work_.Holds("REPORT.TXT")) << c.What;
+        EXPECT_TRUE(work_.Holds("NOTES.DOC")) << c.What;
+    }
 }
 
 TEST_F(BnoxpRunTest, RunsAnInterpreterOnAPathLongerThanDosAllows)
@@ -287,15 +358,17 @@ TEST_F(BnoxpRunTest, CtrlBreakEndsTheProgramWithoutTheCountLine)
     EXPECT_EQ(CountFiles(".ZIP"), 0u);
 }
 
-TEST_F(BnoxpRunTest, CtrlBreakBeforeTheStartGoesToTheFirstCommand)
+TEST_F(BnoxpRunTest, CtrlBreakBeforeTheStartEndsTheProgramThere)
 {
-    // Frame 0 is before the program has its own handlers: the system's take it.
+    // Frame 0 is before the program has its own handlers: the system acts on
+    // the break as the program starts.
     work_.Write("A.TXT", "a");
-    std::string path = PathWithArchiver("pkzip", "exec sleep 30");
-    ProcessResult result = Run({"-d"}, {{"PATH", path}, {"PC_KEYS", "0:Ctrl-Break"}});
-    EXPECT_EQ(result.ExitCode, 0) << result.Output;
-    EXPECT_TRUE(Shows(result, "A.TXT kept")) << result.Output;
-    EXPECT_TRUE(Shows(result, "Total files:1")) << result.Output;
+    ProcessResult result = Run({"-d"}, {{"PC_KEYS", "0:Ctrl-Break"}});
+    EXPECT_EQ(result.ExitCode, 255) << result.Output;
+    EXPECT_TRUE(test::ShowsLine(result.Output, "^C")) << result.Output;
+    EXPECT_FALSE(Shows(result, "B-NoxP")) << result.Output;
+    EXPECT_TRUE(work_.Holds("A.TXT"));
+    EXPECT_EQ(CountFiles(".ZIP"), 0u);
 }
 
 TEST_F(BnoxpRunTest, CtrlBreakDuringACommandInterruptsTheCommand)
@@ -303,7 +376,8 @@ TEST_F(BnoxpRunTest, CtrlBreakDuringACommandInterruptsTheCommand)
     work_.Write("A.TXT", "a");
     std::string path = PathWithArchiver("pkzip", "exec sleep 30");
     auto start = std::chrono::steady_clock::now();
-    ProcessResult result = Run({"-d"}, {{"PATH", path}, {"PC_KEYS", "20:Ctrl-Break"}});
+    // Headless, retrace 1 comes as the first command starts.
+    ProcessResult result = Run({"-d"}, {{"PATH", path}, {"PC_KEYS", "1:Ctrl-Break"}});
     auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
     EXPECT_LT(seconds.count(), 20) << "the archiver was not interrupted";
     EXPECT_TRUE(Shows(result, "A.TXT kept")) << result.Output;
@@ -315,7 +389,8 @@ TEST_F(BnoxpRunTest, KeysReachTheRunningCommand)
     work_.Write("A.TXT", "a");
     // od shows the bytes read: an arrow key arrives as a terminal sends it.
     std::string path = PathWithArchiver("pkzip", "read answer; printf 'answer was %s' \"$answer\" | od -An -c");
-    ProcessResult result = Run({}, {{"PATH", path}, {"PC_KEYS", "10:y,11:Up,12:Enter"}});
+    // Typed ahead for the command, whose first retrace is 1.
+    ProcessResult result = Run({}, {{"PATH", path}, {"PC_KEYS", "1:y,1:Up,1:Enter"}});
     EXPECT_TRUE(Shows(result, "a   n   s   w   e   r       w   a   s       y 033   [   A")) << result.Output;
 }
 

@@ -8,7 +8,7 @@
 
 #include "machine/host/pc/render/picture.h"
 
-namespace intro_model {
+namespace test::intro_model {
 
 // Where a frame draws the banner and the logo.
 struct Geometry {
@@ -222,4 +222,4 @@ inline std::array<uint32_t, 320> SnapshotRow(const host::Picture& snapshot, int 
     return row;
 }
 
-}  // namespace intro_model
+}  // namespace test::intro_model

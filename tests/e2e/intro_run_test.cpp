@@ -31,9 +31,9 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-using intro_model::FramePicture;
-using intro_model::RgbRow;
-using intro_model::SnapshotRow;
+using test::intro_model::FramePicture;
+using test::intro_model::RgbRow;
+using test::intro_model::SnapshotRow;
 
 // What one snapshot of mode 13h shows: frame `Frame` whole, or torn where the
 // copy to the screen met the beam. The beam draws each line at one moment and
@@ -54,8 +54,8 @@ struct LineMatch {
     long Most = 1'000'000;  // and not yet the first dot only this frame has
 };
 
-LineMatch MatchLine(const host::Picture& snapshot, const intro_model::IndexPicture& now,
-                    const intro_model::IndexPicture& next, int y)
+LineMatch MatchLine(const host::Picture& snapshot, const test::intro_model::IndexPicture& now,
+                    const test::intro_model::IndexPicture& next, int y)
 {
     const auto row = SnapshotRow(snapshot, y);
     const auto nowRow = RgbRow(now, y);
@@ -132,7 +132,7 @@ struct Followed {
 
 Followed Follow(const std::vector<host::Picture>& snapshots, int swingFrames)
 {
-    const int frames = intro_model::OpeningFrames + swingFrames + intro_model::ClosingFrames;
+    const int frames = test::intro_model::OpeningFrames + swingFrames + test::intro_model::ClosingFrames;
     Followed followed;
     for (size_t i = 0; i < snapshots.size(); ++i) {
         const Shown shown = Classify(snapshots[i], followed.Last, frames - 1, swingFrames);
@@ -152,7 +152,7 @@ Followed Follow(const std::vector<host::Picture>& snapshots, int swingFrames)
 // no snapshot may show anything but the run's frames, in order.
 void ExpectEveryFrameInOrder(const std::vector<host::Picture>& snapshots, int swingFrames)
 {
-    const int frames = intro_model::OpeningFrames + swingFrames + intro_model::ClosingFrames;
+    const int frames = test::intro_model::OpeningFrames + swingFrames + test::intro_model::ClosingFrames;
     const Followed followed = Follow(snapshots, swingFrames);
     ASSERT_EQ(followed.Unmatched, -1) << "snapshot " << followed.Unmatched << " after frame " << followed.Last;
     EXPECT_EQ(followed.Last, frames - 1) << "the last picture should be the closing's single balls";
@@ -172,7 +172,7 @@ TEST(IntroRun, SlowMachineShowsEveryFrameOfThePhaseTableInOrder)
     const std::vector<host::Picture> snapshots = GraphicsSnapshots(run, 120);
     ASSERT_FALSE(snapshots.empty());
     ASSERT_FALSE(IsGraphics(run.Frame(120))) << "the run should have left mode 13h";
-    static_assert(intro_model::OpeningFrames + 1 + intro_model::ClosingFrames == 37);
+    static_assert(test::intro_model::OpeningFrames + 1 + test::intro_model::ClosingFrames == 37);
     ExpectEveryFrameInOrder(snapshots, 1);
 }
 
@@ -189,22 +189,22 @@ TEST(IntroRun, KeyInMidSweepStartsTheClosingFromFullSpread)
     ASSERT_FALSE(IsGraphics(run.Frame(200))) << "the run should have left mode 13h";
     int swingFrames = 0;
     for (int s = 1; s <= 100 && swingFrames == 0; ++s) {
-        const int last = intro_model::OpeningFrames + s + intro_model::ClosingFrames - 1;
+        const int last = test::intro_model::OpeningFrames + s + test::intro_model::ClosingFrames - 1;
         if (Classify(snapshots.back(), last, last, s).Whole) {
             swingFrames = s;
         }
     }
-    ASSERT_GT(swingFrames, intro_model::SweepFrames) << "the key should come in the second sweep or later";
-    ASSERT_NE(swingFrames % intro_model::SweepFrames, 0) << "the key should end a sweep early";
+    ASSERT_GT(swingFrames, test::intro_model::SweepFrames) << "the key should come in the second sweep or later";
+    ASSERT_NE(swingFrames % test::intro_model::SweepFrames, 0) << "the key should end a sweep early";
     ExpectEveryFrameInOrder(snapshots, swingFrames);
 }
 
 // The stars this test expects begin and end as the design says they do.
 TEST(IntroRun, ExpectedStarsAreTheDesignsStars)
 {
-    const auto& stars = intro_model::Stars();
+    const auto& stars = test::intro_model::Stars();
     ASSERT_EQ(stars.size(), 150u);
-    const auto fields = [](const intro_model::Star& star) {
+    const auto fields = [](const test::intro_model::Star& star) {
         return std::vector<int>{star.X, star.Y, star.Colour, star.Speed};
     };
     EXPECT_EQ(fields(stars[0]), (std::vector<int>{0, 6, 27, 3}));
@@ -268,14 +268,15 @@ TEST(IntroRun, SwingShowsOneFrameEveryRefreshUntilTheKey)
         if (!IsGraphics(picture)) {
             continue;
         }
-        const Shown shown = Classify(*picture, intro_model::OpeningFrames, intro_model::OpeningFrames, NoEndYet);
+        const Shown shown =
+            Classify(*picture, test::intro_model::OpeningFrames, test::intro_model::OpeningFrames, NoEndYet);
         if (shown.Whole) {
             firstSwing = snapshot;
         }
     }
     ASSERT_GE(firstSwing, 0) << "no snapshot shows the swing's first frame (s = 14)";
     for (int snapshot = firstSwing; snapshot < KeyFrame; ++snapshot) {
-        const int frame = intro_model::OpeningFrames + snapshot - firstSwing;
+        const int frame = test::intro_model::OpeningFrames + snapshot - firstSwing;
         const auto picture = run.Frame(snapshot);
         ASSERT_TRUE(picture) << "snapshot " << snapshot;
         const Shown shown = Classify(*picture, frame, frame, NoEndYet);
@@ -306,11 +307,24 @@ TEST(IntroRun, CtrlBreakActsAfterTheCreditLine)
     EXPECT_EQ(lines[1].substr(0, 3), "^C ");
 }
 
+// Frame 0 is before the program has handlers of its own: the system acts on
+// the break as the program starts, before the animation and the credit.
+TEST(IntroRun, CtrlBreakBeforeTheStartEndsItBeforeItsFirstStep)
+{
+    ProgramRun run = RunIntro("break-at-start", {{"PC_KEYS", "0:Ctrl-Break"}});
+    EXPECT_EQ(run.ExitCode, 255);
+    std::vector<std::string> lines = Lines(run.Output);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].substr(0, 3), "^C ");
+    EXPECT_EQ(run.Output.find("TREM"), std::string::npos) << run.Output;
+}
+
 TEST(IntroRun, TooLittleMemoryIsRuntimeError203InGraphicsMode)
 {
     ProgramRun run = RunIntro("memory", {{"PC_MEMORY", "64"}, {"PC_SNAPSHOTS", "exit"}});
     EXPECT_EQ(run.ExitCode, 203);
-    EXPECT_EQ(run.Output.rfind("Runtime error 203 at AllocBackBuffer.\r\n", 0), 0u) << run.Output;
+    // DOS ends the line in CR LF; a file gets a Linux line end.
+    EXPECT_EQ(run.Output.rfind("Runtime error 203 at AllocBackBuffer.\n", 0), 0u) << run.Output;
     // The display stays in mode 13h, cleared by the mode switch: no frame was shown.
     std::optional<host::Picture> exitPicture = host::ReadPng(run.Folder / "frame-exit.png");
     ASSERT_TRUE(exitPicture.has_value());

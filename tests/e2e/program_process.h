@@ -57,7 +57,7 @@ inline ProgramRun RunProgram(const char* executable, const std::string& name, co
 {
     ProgramRun run;
     run.Folder = test::MakeScratchFolder(name);
-    host::test::ProcessSetup setup{{}, {}, run.Folder / "stdout.txt", run.Folder / "stderr.txt"};
+    test::ProcessSetup setup{{}, {}, run.Folder / "stdout.txt", run.Folder / "stderr.txt"};
     for (const char* inherited : {"PC_KEYS", "PC_SNAPSHOTS", "PC_RECORD", "PC_STOP_AFTER", "PC_SPEED", "PC_MEMORY"}) {
         setup.Environment[inherited] = std::nullopt;
     }
@@ -67,7 +67,7 @@ inline ProgramRun RunProgram(const char* executable, const std::string& name, co
     for (const auto& [variable, value] : settings) {
         setup.Environment[variable] = value;
     }
-    run.ExitCode = host::test::RunProcess({executable}, setup).ExitCode;
+    run.ExitCode = test::RunProcess({executable}, setup).ExitCode;
     run.Output = test::FileContents(setup.Output);
     run.Errors = test::FileContents(setup.Errors);
     return run;

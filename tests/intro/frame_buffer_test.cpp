@@ -14,7 +14,7 @@ enum class Surface { BackBuffer, DisplayMemory };
 
 class Surfaces : public testing::TestWithParam<Surface> {
 protected:
-    host::TestPc Pc;
+    test::TestPc Pc;
 
     void SetUp() override
     {
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(BothSurfaces, Surfaces, testing::Values(Surface::BackBu
 
 TEST(BackBuffer, IsADosBlockGivenBackOnRelease)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     AllocBackBuffer();
     uint16_t first = BackBuffer.Segment;
     EXPECT_EQ(BackBuffer.Offset, 0);

@@ -27,7 +27,7 @@ TEST(SwingLogoXOrigin, IsSevenPointSixTimesSRoundedPlus100)
 // The program's set-up as its main sequence does it, on a PC of the test's own.
 class Swing : public testing::Test {
 protected:
-    host::TestPc Pc;
+    test::TestPc Pc;
 
     void SetUp() override
     {
@@ -69,7 +69,7 @@ TEST_F(Swing, SweepWithoutAKeyIsFifteenRefreshesEndingAtFullWidth)
 
 TEST(WholeRun, EndsInTextWithTheCreditLineTheKeyUnreadAndTheBufferFreed)
 {
-    host::TestPc pc{{"PC_KEYS", "30:a"}};
+    test::TestPc pc{{"PC_KEYS", "30:a"}};
     uint16_t freeSegment = 0;
     ASSERT_EQ(DosAllocate(4000, freeSegment), DosError::None);
     DosFree(freeSegment);

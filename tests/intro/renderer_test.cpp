@@ -10,7 +10,7 @@ namespace {
 
 class Renderer : public testing::Test {
 protected:
-    host::TestPc Pc;
+    test::TestPc Pc;
 
     void SetUp() override
     {

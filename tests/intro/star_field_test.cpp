@@ -81,7 +81,7 @@ TEST(NextRandom, MatchesThe48BitProductOverManyDraws)
 // nothing is drawn.
 class OneStar : public testing::Test {
 protected:
-    host::TestPc Pc;
+    test::TestPc Pc;
 
     void SetUp() override
     {

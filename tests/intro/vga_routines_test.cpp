@@ -25,7 +25,7 @@ struct PaletteEntry {
 
 TEST(IntroPalette, SetsTenEntriesAndLeavesTheDefaultsAbove)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     SetVideoMode(IntroMode::Graphics);
     const DacColour defaultTen = ReadDac(10);
     const DacColour defaultFifteen = ReadDac(15);
@@ -49,7 +49,7 @@ TEST(IntroPalette, SetsTenEntriesAndLeavesTheDefaultsAbove)
 
 TEST(SetDacColour, WritesTheIndexThenRedGreenBlue)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     SetVideoMode(IntroMode::Graphics);
     SetDacColour(200, 1, 2, 3);
     DacColour colour = ReadDac(200);
@@ -65,7 +65,7 @@ bool InRetrace()
 
 TEST(WaitRetraceEnd, InsideARetraceWaitsOnlyForItsEnd)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     SetVideoMode(IntroMode::Graphics);
     while (!InRetrace()) {
     }
@@ -77,7 +77,7 @@ TEST(WaitRetraceEnd, InsideARetraceWaitsOnlyForItsEnd)
 
 TEST(WaitRetraceEnd, OutsideARetraceWaitsForTheNextOneToEnd)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     SetVideoMode(IntroMode::Graphics);
     while (InRetrace()) {
     }

@@ -29,7 +29,7 @@ bool SeenJustAfter(const Change& change, int clock)
 
 // Every change of the status port's value over one whole frame, from the
 // start of frame 1 to the start of frame 2, as a tight polling loop sees it.
-std::vector<Change> StatusChangesOverOneFrame(host::TestPc& pc)
+std::vector<Change> StatusChangesOverOneFrame(test::TestPc& pc)
 {
     while (pc.FramesCompleted() == 0) {
         (void)In8(VgaPort::InputStatus1);
@@ -53,7 +53,7 @@ std::vector<Change> StatusChangesOverOneFrame(host::TestPc& pc)
 
 TEST(InputStatus, Bit0PulsesOnceALineAndStaysOnThroughTheVerticalInterval)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     std::vector<Change> changes = StatusChangesOverOneFrame(pc);
     int rises = 0;
     for (size_t i = 1; i < changes.size(); ++i) {
@@ -71,7 +71,7 @@ TEST(InputStatus, Bit0PulsesOnceALineAndStaysOnThroughTheVerticalInterval)
 
 TEST(InputStatus, Bit3IsOnForLines412And413Only)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     std::vector<Change> changes = StatusChangesOverOneFrame(pc);
     std::vector<Change> vertical;
     for (const Change& change : changes) {
@@ -90,7 +90,7 @@ TEST(InputStatus, Bit3IsOnForLines412And413Only)
 
 TEST(InputStatus, ARetraceWaitTakesAFewReadsALine)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     int reads = 0;
     while ((In8(VgaPort::InputStatus1) & InputStatus::VerticalRetrace) != 0) {
         ++reads;
@@ -104,7 +104,7 @@ TEST(InputStatus, ARetraceWaitTakesAFewReadsALine)
 
 TEST(Frames, SeventyPassInOneSecondOfMachineTime)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     uint64_t before = pc.FramesCompleted();
     WaitMilliseconds(1000);
     EXPECT_EQ(pc.FramesCompleted() - before, 70u);
@@ -112,7 +112,7 @@ TEST(Frames, SeventyPassInOneSecondOfMachineTime)
 
 TEST(Frames, TheRetraceThatEndsFrameNStartsAtItsLine412)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     while (pc.FramesCompleted() < 3) {
         (void)In8(VgaPort::InputStatus1);
     }
@@ -121,7 +121,7 @@ TEST(Frames, TheRetraceThatEndsFrameNStartsAtItsLine412)
 
 TEST(Costs, CopyingAFullGraphicsScreenTakesAboutThreeMilliseconds)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     BiosSetVideoMode(VideoMode::Graphics320x200);
     uint64_t start = pc.MachineTicks();
     CopyWords({GraphicsSegment, 0}, {0x2000, 0}, 32000);

@@ -82,7 +82,7 @@ struct Outcome {
 // the move ends shows it half done.
 Outcome RunMove(const BlockCase& c, bool asBlock)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     BiosSetVideoMode(c.Mode);
     for (uint32_t i = 0; i < 0x400; ++i) {
         PokeByte(FarPointer{0x2000, static_cast<uint16_t>(i)}, static_cast<uint8_t>(i * 7 + 1));
@@ -171,7 +171,7 @@ class ScreenCopiedAgain : public testing::TestWithParam<ChangedByteCase> {};
 TEST_P(ScreenCopiedAgain, ShowsTheOneByteThatChanged)
 {
     const ChangedByteCase& c = GetParam();
-    host::TestPc pc;
+    test::TestPc pc;
     BiosSetVideoMode(0x13);
     const FarPointer buffer{0x2000, 0};
     for (uint16_t i = 0; i < 64000; ++i) {

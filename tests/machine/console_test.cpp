@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "machine/dos.h"
 #include "machine/host/pc/interface/child_waits.h"
 #include "tests/support/case_name.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/test_pc.h"
 #include "machine/host/pc/time/virtual_time.h"
 #include "machine/keyboard.h"
@@ -16,7 +19,7 @@
 
 namespace {
 
-uint8_t AttributeAt(const host::TestPc& pc, int row, int column)
+uint8_t AttributeAt(const test::TestPc& pc, int row, int column)
 {
     return pc.PlaneByte(1, static_cast<uint16_t>((row * 80 + column) * 2));
 }
@@ -41,7 +44,7 @@ class WriteText_ : public testing::TestWithParam<WriteCase> {};
 
 TEST_P(WriteText_, PutsTheCharactersAndLeavesTheCursorAfterThem)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     const WriteCase& write = GetParam();
     MoveCursor(write.StartColumn, write.StartRow);
     WriteText(write.Text.c_str(), static_cast<uint16_t>(write.Text.size()));
@@ -71,14 +74,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WriteText, BellBeeps)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     WriteText("\a");
     EXPECT_EQ(pc.Beeps(), 1u);
 }
 
 TEST(WriteText, ScrollingFillsTheNewLineInTheCurrentAttribute)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     SetTextColour(0x2E);  // blink, yellow; the background stays
     MoveCursor(1, 25);
     WriteText("x");
@@ -100,7 +103,7 @@ class SetTextColour_ : public testing::TestWithParam<ColourCase> {};
 
 TEST_P(SetTextColour_, SixteenAndUpBlinkWithTheLowFourBitsAndKeepTheBackground)
 {
-    host::TestPc pc({}, false);
+    test::TestPc pc({}, false);
     PokeWord({ColourTextSegment, 0}, static_cast<uint16_t>(GetParam().Normal << 8 | ' '));
     ConsoleStart();
     SetTextColour(GetParam().Colour);
@@ -118,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Colours, SetTextColour_,
 
 TEST(ConsoleStart, TheNormalAttributeIsTheOneUnderTheCursorWithoutBlink)
 {
-    host::TestPc pc({}, false);
+    test::TestPc pc({}, false);
     BiosSetCursorPosition(3, 4);
     PokeWord({ColourTextSegment, (3 * 80 + 4) * 2}, 0xCE20);
     ConsoleStart();
@@ -136,7 +139,7 @@ class ConsoleStart_ : public testing::TestWithParam<StartMode> {};
 
 TEST_P(ConsoleStart_, KeepsTextModesAndReplacesOthersByMode3)
 {
-    host::TestPc pc({}, false);
+    test::TestPc pc({}, false);
     BiosSetVideoMode(GetParam().Before);
     ConsoleStart();
     EXPECT_EQ(BiosGetVideoMode(), GetParam().After);
@@ -151,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ConsoleStart_,
 
 TEST(ConsoleStart, WritesToMonochromeTextMemoryInMode7)
 {
-    host::TestPc pc({}, false);
+    test::TestPc pc({}, false);
     BiosSetVideoMode(VideoMode::Monochrome80x25);
     ConsoleStart();
     WriteText("m");
@@ -169,7 +172,7 @@ class SetTextMode_ : public testing::TestWithParam<ModeValueCase> {};
 
 TEST_P(SetTextMode_, SelectsTheModeAndTheRows)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     SetTextMode(GetParam().Set);
     EXPECT_EQ(CurrentModeValue(), GetParam().Reads);
     EXPECT_EQ(BiosScreenRows(), GetParam().Rows);
@@ -186,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Values, SetTextMode_,
 
 TEST(SetTextMode, ClearsHomesAndReturnsToTheNormalAttribute)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     SetTextColour(0x1C);
     MoveCursor(10, 10);
     WriteText("old");
@@ -199,7 +202,7 @@ TEST(SetTextMode, ClearsHomesAndReturnsToTheNormalAttribute)
 
 TEST(ClearScreen, BlanksEveryCellInTheCurrentAttributeAndHomesTheCursor)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     SetTextMode(0x103);
     SetTextColour(0x0A);
     MoveCursor(5, 5);
@@ -223,7 +226,7 @@ class MoveCursor_ : public testing::TestWithParam<CursorCase> {};
 
 TEST_P(MoveCursor_, IsIgnoredOutsideTheScreen)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     BiosSetCursorPosition(1, 1);
     MoveCursor(GetParam().Column, GetParam().Row);
     uint8_t row = 0;
@@ -248,24 +251,24 @@ INSTANTIATE_TEST_SUITE_P(Positions, MoveCursor_,
 
 TEST(MoveCursor, ReachesRow50InTheTallMode)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     SetTextMode(0x103);
     MoveCursor(79, 50);
     WriteText("e");
     EXPECT_EQ(pc.TextRows()[49].substr(78), "e ");
 }
 
-class WriteNumber_ : public testing::TestWithParam<std::pair<int32_t, std::string>> {};
+class AppendDecimal_ : public testing::TestWithParam<std::pair<int32_t, std::string>> {};
 
-TEST_P(WriteNumber_, WritesDecimalWithoutPadding)
+TEST_P(AppendDecimal_, AppendsDecimalWithoutPadding)
 {
-    host::TestPc pc;
-    WriteNumber(GetParam().first);
-    WriteText("|");
-    EXPECT_EQ(pc.TextRows()[0].substr(0, GetParam().second.size() + 1), GetParam().second + "|");
+    ShortString<20> text;
+    text.Assign("n=");
+    AppendDecimal(text, GetParam().first);
+    EXPECT_EQ(std::string(text.Text, text.Length), "n=" + GetParam().second);
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, WriteNumber_,
+INSTANTIATE_TEST_SUITE_P(Numbers, AppendDecimal_,
                          testing::Values(std::pair{0, std::string("0")}, std::pair{7, std::string("7")},
                                          std::pair{1200, std::string("1200")}, std::pair{-45, std::string("-45")},
                                          std::pair{INT32_MAX, std::string("2147483647")},
@@ -276,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, WriteNumber_,
 
 TEST(ReadKey, AnExtendedKeyGivesZeroThenItsScanCode)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     pc.PressKey("Up");
     pc.PressKey("x");
     EXPECT_EQ(ReadKey(), 0);
@@ -288,7 +291,7 @@ TEST(ReadKey, AnExtendedKeyGivesZeroThenItsScanCode)
 
 TEST(KeyAvailable, ConsumesNothing)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     pc.PressKey("q");
     EXPECT_TRUE(KeyAvailable());
     EXPECT_TRUE(KeyAvailable());
@@ -297,7 +300,7 @@ TEST(KeyAvailable, ConsumesNothing)
 
 TEST(Delay, LetsThatMuchMachineTimePass)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     uint64_t start = pc.MachineTicks();
     Delay(0);
     EXPECT_EQ(pc.MachineTicks(), start);
@@ -311,7 +314,7 @@ TEST(CtrlBreakDeathTest, TheNextWriteExitsWith255)
 {
     EXPECT_EXIT(
         {
-            host::TestPc pc;
+            test::TestPc pc;
             pc.PressKey("Ctrl-Break");
             WriteText("a");
         },
@@ -322,16 +325,34 @@ TEST(CtrlBreakDeathTest, TheNextKeyReadExitsWith255)
 {
     EXPECT_EXIT(
         {
-            host::TestPc pc;
+            test::TestPc pc;
             pc.PressKey("Ctrl-Break");
             (void)ReadKey();
         },
         testing::ExitedWithCode(255), "");
 }
 
+// The break comes while the line is written; the check waits for its line end.
+TEST(CtrlBreakDeathTest, ALineIsWrittenWholeBeforeTheCaretC)
+{
+    const std::filesystem::path folder = test::MakeTestScratchFolder();
+    EXPECT_EXIT(
+        {
+            test::TestPc pc({{"PC_SNAPSHOTS", "exit"}, {"PC_OUT", folder.string()}});
+            pc.PressKey("Ctrl-Break");
+            WriteLine("one line");
+        },
+        testing::ExitedWithCode(255), "");
+    const std::vector<std::string> rows = test::FileLines(folder / "frame-exit.txt");
+    std::filesystem::remove_all(folder);
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[0].substr(0, 9), "one line ");
+    EXPECT_EQ(rows[1].substr(0, 3), "^C ");
+}
+
 TEST(CtrlBreak, GoesToTheSystemWhileItsVectorsAreInForce)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     SwapVectors();
     pc.PressKey("Ctrl-Break");
     EXPECT_FALSE(TakeCtrlBreak());
@@ -343,9 +364,21 @@ TEST(CtrlBreak, GoesToTheSystemWhileItsVectorsAreInForce)
     EXPECT_TRUE(TakeCtrlBreak());
 }
 
+// As DOS holds a break that no command took: the program's own handler has it
+// as soon as it is in force again.
+TEST(CtrlBreak, HeldByTheSystemPassesToTheProgramsHandlerWhenItIsBack)
+{
+    test::TestPc pc;
+    SwapVectors();
+    pc.PressKey("Ctrl-Break");
+    SwapVectors();
+    EXPECT_FALSE(host::TakeSystemCtrlBreak());
+    EXPECT_TRUE(TakeCtrlBreak());
+}
+
 TEST(SwapVectors, ExchangesTheSavedAndTheInstalledHandlers)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     FarPointer program = DosGetVector(0x24);
     SwapVectors();
     FarPointer system = DosGetVector(0x24);
@@ -358,7 +391,7 @@ TEST(SwapVectors, ExchangesTheSavedAndTheInstalledHandlers)
 
 TEST(ReadKeyboardPort, ShowsTheLastKeyEventAndConsumesNothing)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     pc.PressKey("Esc-down");
     EXPECT_EQ(ReadKeyboardPort(), 0x01);
     EXPECT_EQ(ReadKeyboardPort(), 0x01);

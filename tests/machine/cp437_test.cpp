@@ -5,8 +5,12 @@
 
 #include "machine/host/pc/render/cp437.h"
 
-namespace host {
 namespace {
+
+using host::AppendCp437AsUtf8;
+using host::Cp437AsUtf8;
+using host::Cp437ToUnicode;
+using host::UnicodeToCp437;
 
 TEST(Cp437Test, KnownCharacters)
 {
@@ -52,4 +56,3 @@ TEST(Cp437Test, Utf8LengthsFollowTheCodePoints)
 }
 
 }  // namespace
-}  // namespace host

@@ -11,7 +11,7 @@
 
 namespace {
 
-void WaitFrames(host::TestPc& pc, uint64_t frames)
+void WaitFrames(test::TestPc& pc, uint64_t frames)
 {
     uint64_t until = pc.FramesCompleted() + frames;
     while (pc.FramesCompleted() < until) {
@@ -21,7 +21,7 @@ void WaitFrames(host::TestPc& pc, uint64_t frames)
 
 TEST(BiosKeyboard, HoldsSixteenKeysAndLosesTheNext)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     for (char key = 'a'; key < 'a' + 17; ++key) {
         pc.PressKey(std::string(1, key));
     }
@@ -34,7 +34,7 @@ TEST(BiosKeyboard, HoldsSixteenKeysAndLosesTheNext)
 
 TEST(BiosKeyboard, KeysCarryTheirScanCodes)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     const std::pair<const char*, uint16_t> keys[] = {
         {"a", 0x1E61},  {"A", 0x1E41},   {"Enter", 0x1C0D}, {"Esc", 0x011B},    {"Space", 0x3920},
         {"F1", 0x3B00}, {"F12", 0x8600}, {"Del", 0x5300},   {"Ctrl-C", 0x2E03}, {"Ctrl-Break", 0x0000},
@@ -48,7 +48,7 @@ TEST(BiosKeyboard, KeysCarryTheirScanCodes)
 
 TEST(BiosKeyboard, APlainKeyLeavesItsReleaseCodeAtPort60h)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     pc.PressKey("a");
     EXPECT_EQ(In8(KeyboardDataPort), 0x9E);
     pc.PressKey("Up-down");
@@ -57,7 +57,7 @@ TEST(BiosKeyboard, APlainKeyLeavesItsReleaseCodeAtPort60h)
 
 TEST(BiosKeyboard, FlushEmptiesTheBuffer)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     pc.PressKey("a");
     pc.PressKey("b");
     BiosFlushKeyboard();
@@ -66,7 +66,7 @@ TEST(BiosKeyboard, FlushEmptiesTheBuffer)
 
 TEST(ScriptedKeys, ArriveAtTheRetraceThatStartsTheirFrame)
 {
-    host::TestPc pc({{"PC_KEYS", "0:a,3:b,3:c"}});
+    test::TestPc pc({{"PC_KEYS", "0:a,3:b,3:c"}});
     EXPECT_TRUE(KeyAvailable()) << "frame 0's key is there before the program starts";
     EXPECT_EQ(ReadKey(), 'a');
     WaitFrames(pc, 2);
@@ -80,7 +80,7 @@ TEST(ScriptedKeys, ArriveAtTheRetraceThatStartsTheirFrame)
 
 TEST(ScriptedKeys, WaitWhileInterruptsAreDisabled)
 {
-    host::TestPc pc({{"PC_KEYS", "1:z"}});
+    test::TestPc pc({{"PC_KEYS", "1:z"}});
     DisableInterrupts();
     WaitFrames(pc, 2);
     EXPECT_FALSE(BiosKeyAvailable());
@@ -90,7 +90,7 @@ TEST(ScriptedKeys, WaitWhileInterruptsAreDisabled)
 
 TEST(ScriptedKeys, AKeyReadWaitsForTheNextOne)
 {
-    host::TestPc pc({{"PC_KEYS", "40:k"}});
+    test::TestPc pc({{"PC_KEYS", "40:k"}});
     EXPECT_EQ(ReadKey(), 'k');
     EXPECT_EQ(pc.FramesCompleted(), 40u);
 }
@@ -99,7 +99,7 @@ TEST(ScriptedKeysDeathTest, AKeyReadWithNoKeyLeftEndsTheRunWithCode3)
 {
     EXPECT_EXIT(
         {
-            host::TestPc pc({{"PC_KEYS", "1:a"}});
+            test::TestPc pc({{"PC_KEYS", "1:a"}});
             (void)ReadKey();
             (void)ReadKey();
         },
@@ -110,7 +110,7 @@ TEST(ScriptedKeysDeathTest, StopAfterEndsTheRunWithCode4)
 {
     EXPECT_EXIT(
         {
-            host::TestPc pc({{"PC_STOP_AFTER", "5"}});
+            test::TestPc pc({{"PC_STOP_AFTER", "5"}});
             WaitMilliseconds(1000);
         },
         testing::ExitedWithCode(4), "stopped after 5 frames");
@@ -118,7 +118,7 @@ TEST(ScriptedKeysDeathTest, StopAfterEndsTheRunWithCode4)
 
 TEST(DosMemory, BlocksComeFromConventionalMemoryAndGoBack)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     uint16_t first = 0;
     uint16_t second = 0;
     ASSERT_EQ(DosAllocate(4000, first), DosError::None);
@@ -137,7 +137,7 @@ TEST(DosMemory, BlocksComeFromConventionalMemoryAndGoBack)
 
 TEST(DosMemory, AHeaderThatAProgramOverwroteKeepsTheArenaInConventionalMemory)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     uint16_t block = 0;
     ASSERT_EQ(DosAllocate(16, block), DosError::None);
     PokeWord({static_cast<uint16_t>(block - 1), 3}, 0xFFFF);  // the block's size, as a stray write leaves it
@@ -157,7 +157,7 @@ class DosMemoryLimit : public testing::TestWithParam<MemoryCase> {};
 
 TEST_P(DosMemoryLimit, FollowsPcMemory)
 {
-    host::TestPc pc({{"PC_MEMORY", GetParam().Kib}});
+    test::TestPc pc({{"PC_MEMORY", GetParam().Kib}});
     uint16_t segment = 0;
     EXPECT_EQ(DosAllocate(GetParam().Paragraphs, segment), GetParam().Result);
 }

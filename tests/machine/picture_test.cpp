@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace machine_test;
+using namespace test;
 
 // Counts horizontal blanks from the top of the frame: returns in line `line`'s blank.
 void WaitForBlankOfLine(int line)
@@ -31,7 +31,7 @@ class MidFrameDac : public testing::TestWithParam<int> {};
 TEST_P(MidFrameDac, AChangeInTheBlankOfLineNShowsFromLineNPlusOne)
 {
     const int line = GetParam();
-    host::TestPc pc;
+    test::TestPc pc;
     SetTextMode(3);
     pc.CaptureEveryFrame(true);
     WaitRetraceStart();
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, MidFrameDac, testing::Values(0, 1, 99, 200, 398)
 
 TEST(Picture, AnUploadedGlyphShowsWhereverItsCharacterStands)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     const uint8_t glyph[16] = {0xFF, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81,
                                0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0xFF};
     DisableInterrupts();

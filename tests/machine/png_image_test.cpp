@@ -6,8 +6,11 @@
 #include "machine/host/capture/png_image.h"
 #include "tests/support/scratch_folder.h"
 
-namespace host {
 namespace {
+
+using host::Picture;
+using host::ReadPng;
+using host::WritePng;
 
 class PngImageTest : public ::testing::Test {
 protected:
@@ -56,4 +59,3 @@ TEST_F(PngImageTest, UnwritablePathFails)
 }
 
 }  // namespace
-}  // namespace host

@@ -6,14 +6,17 @@
 #include "machine/host/pc/render/scanline_renderer.h"
 #include "tests/machine/vga_fixture.h"
 
-namespace host {
 namespace {
 
-using testing::Mode13State;
-using testing::PutCell;
-using testing::PutPixel;
-using testing::RenderFrame;
-using testing::TextModeState;
+using host::Picture;
+using host::ScanlineRenderer;
+using host::VgaState;
+
+using test::Mode13State;
+using test::PutCell;
+using test::PutPixel;
+using test::RenderFrame;
+using test::TextModeState;
 
 constexpr uint32_t Black = 0x000000;
 constexpr uint32_t Blue = 0x0000AA;
@@ -439,8 +442,8 @@ TEST(ScanlineRendererTest, RedrawnMode13ShowsEveryChangeAFreshOneShows)
         bool OnlyTheDotsThatDiffer;  // else the blocks that changed may be more
     };
     const auto toMode13 = [](VgaState& vga) {
-        testing::LoadRegisters(vga, Graphics256Registers);
-        std::copy_n(Graphics256Palette.begin(), 16, vga.Dac.begin());
+        test::LoadRegisters(vga, host::Graphics256Registers);
+        std::copy_n(host::Graphics256Palette.begin(), 16, vga.Dac.begin());
     };
     const Change changes[] = {
         {"nothing", [](VgaState&) {}, {}, true},
@@ -482,7 +485,7 @@ TEST(ScanlineRendererTest, RedrawnMode13ShowsEveryChangeAFreshOneShows)
          },
          {},
          false},
-        {"back to text", [](VgaState& vga) { testing::LoadRegisters(vga, ColourTextRegisters); }, {}, false},
+        {"back to text", [](VgaState& vga) { test::LoadRegisters(vga, host::ColourTextRegisters); }, {}, false},
         {"mode 13h from line 200",
          {},
          [&](int line, VgaState& vga) {
@@ -527,4 +530,3 @@ TEST(ScanlineRendererTest, RedrawnMode13ShowsEveryChangeAFreshOneShows)
 }
 
 }  // namespace
-}  // namespace host

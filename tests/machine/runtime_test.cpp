@@ -33,7 +33,7 @@ protected:
 
     Finished Start(const std::map<std::string, std::string>& settings)
     {
-        host::test::ProcessSetup setup{{}, {}, Folder / "stdout", Folder / "stderr"};
+        test::ProcessSetup setup{{}, {}, Folder / "stdout", Folder / "stderr"};
         for (const char* name : {"PC_DISPLAY", "PC_KEYS", "PC_SNAPSHOTS", "PC_OUT", "PC_RECORD", "PC_STOP_AFTER",
                                  "PC_SPEED", "PC_MEMORY"}) {
             setup.Environment[name] = std::nullopt;
@@ -41,7 +41,7 @@ protected:
         for (const auto& [name, value] : settings) {
             setup.Environment[name] = value;
         }
-        const int exitCode = host::test::RunProcess({SAMPLE_PROGRAM}, setup).ExitCode;
+        const int exitCode = test::RunProcess({SAMPLE_PROGRAM}, setup).ExitCode;
         return {exitCode, test::FileContents(setup.Output), test::FileContents(setup.Errors)};
     }
 };
@@ -66,6 +66,16 @@ TEST_F(SampleProgram, CtrlBreakEndsWithCaretCAndCode255)
     ASSERT_EQ(run.Out.size(), 2u * 81u) << "the cursor at the start of row 3 adds no row";
     EXPECT_EQ(run.Out.substr(81, 5), "x^C  ");
     EXPECT_EQ(test::FileContents(Folder / "frame-exit.txt").substr(162, 3), "   ") << "the line end came after ^C";
+}
+
+// Frame 0 is before the program has handlers of its own: the system acts on
+// the break as the program starts, before its first line.
+TEST_F(SampleProgram, CtrlBreakBeforeTheStartEndsItBeforeItsFirstStep)
+{
+    Finished run = Start({{"PC_KEYS", "0:x,0:Ctrl-Break"}});
+    EXPECT_EQ(run.ExitCode, 255) << run.Err;
+    EXPECT_EQ(run.Out.find("Sample program"), std::string::npos) << run.Out;
+    EXPECT_EQ(run.Out.substr(0, 3), "^C ") << "x went with the buffer";
 }
 
 struct EndCase {
@@ -100,6 +110,16 @@ TEST_F(SampleProgram, BadSettingIsRefusedBeforeTheProgramStarts)
     Finished run = Start({{"PC_SNAPSHOTS", "soon"}, {"PC_KEYS", "0:Esc"}});
     EXPECT_EQ(run.ExitCode, 2);
     EXPECT_EQ(run.Out, "") << "no screen: the program never ran";
+}
+
+// A slip in a setting's name would lose the setting silently: one warning
+// line names the setting meant, and the run goes on without it.
+TEST_F(SampleProgram, AVariableThatIsNoSettingIsWarnedOfAndTheRunGoesOn)
+{
+    Finished run = Start({{"PC_SNAPSHOT", "exit"}, {"PC_KEYS", "0:Esc"}, {"PC_OUT", Folder.string()}});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Err, "pc: PC_SNAPSHOT is no setting of the PC and is ignored; did you mean PC_SNAPSHOTS?\n");
+    EXPECT_FALSE(fs::exists(Folder / "frame-exit.png"));
 }
 
 TEST_F(SampleProgram, TwoRunsGiveIdenticalSnapshots)

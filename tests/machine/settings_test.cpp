@@ -8,6 +8,7 @@
 #include <string>
 
 #include "machine/host/pc/settings.h"
+#include "machine/host/pc/unknown_settings.h"
 #include "tests/support/case_name.h"
 
 namespace {
@@ -161,6 +162,43 @@ TEST(Settings, EveryListedValueOfAChoiceIsAccepted)
         }
     }
 }
+
+struct UnknownName {
+    const char* Name;
+    const char* Variable;
+    std::string Warning;  // empty: none
+};
+
+class UnknownSetting : public testing::TestWithParam<UnknownName> {};
+
+TEST_P(UnknownSetting, GetsOneLineNamingTheSettingMeant)
+{
+    const std::vector<std::string> warnings = host::UnknownSettingWarnings({"HOME", GetParam().Variable, "PC_KEYS"});
+    if (!GetParam().Warning.empty()) {
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0], GetParam().Warning);
+    } else {
+        EXPECT_TRUE(warnings.empty()) << warnings[0];
+    }
+}
+
+constexpr char AllSettings[] =
+    "(the settings: PC_DISPLAY, PC_KEYS, PC_SNAPSHOTS, PC_OUT, PC_RECORD, PC_STOP_AFTER, PC_SPEED, PC_MEMORY)";
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Names, UnknownSetting, testing::Values(
+    UnknownName{"LetterDropped",   "PC_SNAPSHOT",  "PC_SNAPSHOT is no setting of the PC and is ignored; did you mean PC_SNAPSHOTS?"},
+    UnknownName{"LowerCase",       "pc_display",   "pc_display is no setting of the PC and is ignored; did you mean PC_DISPLAY?"},
+    UnknownName{"MixedCaseSlip",   "Pc_Memroy",    "Pc_Memroy is no setting of the PC and is ignored; did you mean PC_MEMORY?"},
+    UnknownName{"UnderscoreDropped", "PC_STOPAFTER", "PC_STOPAFTER is no setting of the PC and is ignored; did you mean PC_STOP_AFTER?"},
+    UnknownName{"LetterAdded",     "PC_DISPLAYS",  "PC_DISPLAYS is no setting of the PC and is ignored; did you mean PC_DISPLAY?"},
+    UnknownName{"NothingNear",     "PC_RECORDING", std::string("PC_RECORDING is no setting of the PC and is ignored ") + AllSettings},
+    UnknownName{"EscapeInName",    "PC_\x1b[2J",   std::string("PC_\\x1b[2J is no setting of the PC and is ignored ") + AllSettings},
+    UnknownName{"ASetting",        "PC_DISPLAY",   ""},
+    UnknownName{"NoPcPrefix",      "PCSPEED",      ""},
+    UnknownName{"OtherVariable",   "TERM",         ""}),
+    test::NamedBy<&UnknownName::Name>());
+// clang-format on
 
 // README.md shows the settings as the machine describes them: a row for
 // each, in the order it reads them.

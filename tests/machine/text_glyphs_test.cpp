@@ -82,7 +82,7 @@ TEST_P(TextGlyphs, EachCellShowsTheFontsGlyph)
     const GlyphCase& glyphCase = GetParam();
     auto font = RenderedFont(glyphCase.Font, glyphCase.Height);
     ASSERT_TRUE(font) << "make_rom_font did not list " << glyphCase.Font;
-    host::TestPc pc;
+    test::TestPc pc;
     SetTextMode(glyphCase.Mode);
     WriteText(glyphCase.Text);
     const host::Picture picture = pc.RenderNow();

@@ -3,20 +3,31 @@
 
 #include "machine/host/capture/png_image.h"
 #include "machine/host/capture/snapshot_writer.h"
-#include "machine/host/pc/render/text_cursor.h"
+#include "machine/host/pc/render/text_screen_decoder.h"
 #include "machine/host/pc/render/text_snapshot.h"
 #include "tests/machine/vga_fixture.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/file_contents.h"
 
-namespace host {
 namespace {
 
-using testing::Mode13State;
-using testing::PutCell;
-using testing::RenderFrame;
-using testing::Text80x50State;
-using testing::TextModeState;
+using host::Picture;
+using host::ReadPng;
+using host::ScreenCursor;
+using host::SnapshotBaseName;
+using host::TextScreenOf;
+using host::TextScreenRows;
+using host::TextScreenText;
+using host::UsedTextScreenText;
+using host::VgaState;
+using host::WriteExitSnapshot;
+using host::WriteFrameSnapshot;
+
+using test::Mode13State;
+using test::PutCell;
+using test::RenderFrame;
+using test::Text80x50State;
+using test::TextModeState;
 
 void PutText(VgaState& vga, int cell, std::string_view text)
 {
@@ -39,7 +50,7 @@ TEST(TextSnapshotTest, EveryCellOfEveryRowUntrimmed)
         }
         PutText(vga, 0, "Hi");
         PutText(vga, 80 * (static_cast<int>(c.Rows) - 1) + 78, "ZZ");
-        const std::vector<std::string> rows = TextScreenRows(vga);
+        const std::vector<std::string> rows = TextScreenRows(TextScreenOf(vga));
         ASSERT_EQ(rows.size(), c.Rows) << c.Name;
         EXPECT_EQ(rows.front(), "Hi" + std::string(78, ' ')) << c.Name;
         EXPECT_EQ(rows.back(), std::string(78, ' ') + "ZZ") << c.Name;
@@ -50,7 +61,7 @@ TEST(TextSnapshotTest, Cp437BecomesUtf8AndNulIsBlank)
 {
     VgaState vga = TextModeState();
     PutText(vga, 0, std::string_view("\xC9\xCD\xBB\x01\x00\x7F\xE1\xFE", 8));
-    const std::string row = TextScreenRows(vga).front();
+    const std::string row = TextScreenRows(TextScreenOf(vga)).front();
     EXPECT_EQ(row.substr(0, 21), "╔═╗☺ ⌂ß■");
 }
 
@@ -59,18 +70,18 @@ TEST(TextSnapshotTest, FollowsTheStartAddress)
     VgaState vga = TextModeState();
     PutText(vga, 160, "third");
     vga.Crtc[CrtcRegister::StartAddressLow] = 160;
-    EXPECT_EQ(TextScreenRows(vga).front().substr(0, 5), "third");
+    EXPECT_EQ(TextScreenRows(TextScreenOf(vga)).front().substr(0, 5), "third");
 }
 
 TEST(TextSnapshotTest, TextEndsEachRowWithALineFeedAndGraphicsHasNone)
 {
     VgaState vga = TextModeState();
-    const std::string text = TextScreenText(vga);
+    const std::string text = TextScreenText(TextScreenOf(vga));
     EXPECT_EQ(text.size(), 25u * 81u);
     EXPECT_EQ(text[80], '\n');
     EXPECT_EQ(text.back(), '\n');
-    EXPECT_TRUE(TextScreenRows(Mode13State()).empty());
-    EXPECT_EQ(TextScreenText(Mode13State()), "");
+    EXPECT_TRUE(TextScreenRows(TextScreenOf(Mode13State())).empty());
+    EXPECT_EQ(TextScreenText(TextScreenOf(Mode13State())), "");
 }
 
 void PlaceCursor(VgaState& vga, int cell)
@@ -105,10 +116,10 @@ TEST(TextSnapshotTest, RowsInUseEndAtTheLastRowWrittenOrTheCursorsRow)
             PutText(vga, c.TextCell, "x");
         }
         PlaceCursor(vga, c.CursorCell);
-        EXPECT_EQ(TextRowsInUse(vga), c.Rows) << c.Name;
-        EXPECT_EQ(UsedTextScreenText(vga).size(), static_cast<size_t>(c.Rows) * 81u) << c.Name;
+        EXPECT_EQ(TextScreenOf(vga).RowsInUse, c.Rows) << c.Name;
+        EXPECT_EQ(UsedTextScreenText(TextScreenOf(vga)).size(), static_cast<size_t>(c.Rows) * 81u) << c.Name;
     }
-    EXPECT_EQ(TextRowsInUse(Mode13State()), 0);
+    EXPECT_EQ(TextScreenOf(Mode13State()).RowsInUse, 0);
 }
 
 TEST(TextSnapshotTest, RowsInUseFollowTheStartAddress)
@@ -117,9 +128,9 @@ TEST(TextSnapshotTest, RowsInUseFollowTheStartAddress)
     PutText(vga, 160 + 80 * 2, "third row shown");
     vga.Crtc[CrtcRegister::StartAddressLow] = 160;
     PlaceCursor(vga, 160);
-    EXPECT_EQ(TextRowsInUse(vga), 3);
-    EXPECT_EQ(UsedTextScreenText(vga).substr(2 * 81, 15), "third row shown");
-    EXPECT_EQ(UsedTextScreenText(vga, true), "\n\nthird row shown\n") << "trimmed for a terminal";
+    EXPECT_EQ(TextScreenOf(vga).RowsInUse, 3);
+    EXPECT_EQ(UsedTextScreenText(TextScreenOf(vga)).substr(2 * 81, 15), "third row shown");
+    EXPECT_EQ(UsedTextScreenText(TextScreenOf(vga), true), "\n\nthird row shown\n") << "trimmed for a terminal";
 }
 
 // CRTC 0Ah bit 5 turns the cursor off; so does a start scanline after the
@@ -143,14 +154,14 @@ TEST(TextCursorTest, PlacedFromTheStartAddressAndShownAsTheCrtcSays)
         PlaceCursor(vga, 256 + 80 * 24 + 79);
         vga.Crtc[CrtcRegister::CursorStart] = c.Start;
         vga.Crtc[CrtcRegister::CursorEnd] = c.End;
-        const TextCursor cursor = TextCursorOf(vga);
+        const ScreenCursor cursor = TextScreenOf(vga).Cursor;
         EXPECT_EQ(cursor.Column, 79) << c.Name;
         EXPECT_EQ(cursor.Row, 24) << c.Name;
         EXPECT_EQ(cursor.Shown, c.Shown) << c.Name;
     }
     VgaState vga = TextModeState();
     PlaceCursor(vga, 80 * 25);
-    EXPECT_EQ(TextCursorOf(vga).Row, -1) << "below the last row";
+    EXPECT_EQ(TextScreenOf(vga).Cursor.Row, -1) << "below the last row";
 }
 
 class SnapshotWriterTest : public ::testing::Test {
@@ -177,17 +188,19 @@ TEST_F(SnapshotWriterTest, TextModeWritesPictureAndText)
     VgaState vga = TextModeState();
     PutText(vga, 0, "READY");
     const Picture picture = RenderFrame(vga);
-    ASSERT_TRUE(WriteFrameSnapshot(Folder, 42, picture, vga));
+    ASSERT_TRUE(WriteFrameSnapshot(Folder, 42, picture, TextScreenOf(vga)));
     const std::optional<Picture> png = ReadPng(Folder / "frame-000042.png");
     ASSERT_TRUE(png.has_value());
     EXPECT_EQ(png->Dots, picture.Dots);
-    EXPECT_EQ(test::FileContents(Folder / "frame-000042.txt"), TextScreenText(vga));
+    const std::string text = test::FileContents(Folder / "frame-000042.txt");
+    EXPECT_EQ(text.size(), 25u * 81u);
+    EXPECT_EQ(text.substr(0, 81), "READY" + std::string(75, ' ') + "\n");
 }
 
 TEST_F(SnapshotWriterTest, GraphicsModeWritesOnlyThePicture)
 {
     VgaState vga = Mode13State();
-    ASSERT_TRUE(WriteFrameSnapshot(Folder, 7, RenderFrame(vga), vga));
+    ASSERT_TRUE(WriteFrameSnapshot(Folder, 7, RenderFrame(vga), TextScreenOf(vga)));
     EXPECT_TRUE(std::filesystem::exists(Folder / "frame-000007.png"));
     EXPECT_FALSE(std::filesystem::exists(Folder / "frame-000007.txt"));
 }
@@ -195,7 +208,7 @@ TEST_F(SnapshotWriterTest, GraphicsModeWritesOnlyThePicture)
 TEST_F(SnapshotWriterTest, ExitSnapshotNames)
 {
     VgaState vga = TextModeState();
-    ASSERT_TRUE(WriteExitSnapshot(Folder, RenderFrame(vga), vga));
+    ASSERT_TRUE(WriteExitSnapshot(Folder, RenderFrame(vga), TextScreenOf(vga)));
     EXPECT_TRUE(std::filesystem::exists(Folder / "frame-exit.png"));
     EXPECT_TRUE(std::filesystem::exists(Folder / "frame-exit.txt"));
 }
@@ -203,8 +216,7 @@ TEST_F(SnapshotWriterTest, ExitSnapshotNames)
 TEST_F(SnapshotWriterTest, MissingFolderFails)
 {
     VgaState vga = TextModeState();
-    EXPECT_FALSE(WriteFrameSnapshot(Folder / "missing", 1, RenderFrame(vga), vga));
+    EXPECT_FALSE(WriteFrameSnapshot(Folder / "missing", 1, RenderFrame(vga), TextScreenOf(vga)));
 }
 
 }  // namespace
-}  // namespace host

@@ -10,10 +10,10 @@
 #include "machine/host/pc/vga/vga_state.h"
 #include "machine/host/pc/bios/video_mode_tables.h"
 
-namespace host::testing {
+namespace test {
 
 // The register set the video BIOS loads for a mode.
-inline void LoadRegisters(VgaState& vga, const VideoModeRegisters& registers)
+inline void LoadRegisters(host::VgaState& vga, const host::VideoModeRegisters& registers)
 {
     vga.MiscOutput = registers.MiscOutput;
     vga.Sequencer = registers.Sequencer;
@@ -24,12 +24,12 @@ inline void LoadRegisters(VgaState& vga, const VideoModeRegisters& registers)
 
 // Mode 3: 80x25 text in 9x16 cells, the EGA palette in DAC 0-63, the 8x16
 // ROM font in plane 2, blink and line graphics on, cursor on lines 13-14.
-inline VgaState TextModeState()
+inline host::VgaState TextModeState()
 {
-    VgaState vga;
-    LoadRegisters(vga, ColourTextRegisters);
+    host::VgaState vga;
+    LoadRegisters(vga, host::ColourTextRegisters);
     for (int entry = 0; entry < 64; ++entry) {
-        vga.Dac[entry] = EgaPaletteEntry(entry);
+        vga.Dac[entry] = host::EgaPaletteEntry(entry);
     }
     for (int character = 0; character < 256; ++character) {
         for (int row = 0; row < 16; ++row) {
@@ -40,9 +40,9 @@ inline VgaState TextModeState()
 }
 
 // Mode 3 after INT 10h AX=1112h: 80x50 with the 8x8 font.
-inline VgaState Text80x50State()
+inline host::VgaState Text80x50State()
 {
-    VgaState vga = TextModeState();
+    host::VgaState vga = TextModeState();
     vga.Crtc[CrtcRegister::MaximumScanLine] = 0x47;
     for (int character = 0; character < 256; ++character) {
         for (int row = 0; row < 32; ++row) {
@@ -53,17 +53,17 @@ inline VgaState Text80x50State()
 }
 
 // Mode 13h: 320x200, chain-4, identity palette registers, 8-bit colour.
-inline VgaState Mode13State()
+inline host::VgaState Mode13State()
 {
-    VgaState vga = TextModeState();
-    LoadRegisters(vga, Graphics256Registers);
+    host::VgaState vga = TextModeState();
+    LoadRegisters(vga, host::Graphics256Registers);
     // The CGA colours of the default 256-colour palette over the text mode's DAC.
-    std::copy_n(Graphics256Palette.begin(), 16, vga.Dac.begin());
+    std::copy_n(host::Graphics256Palette.begin(), 16, vga.Dac.begin());
     return vga;
 }
 
 // Puts a cell into text memory at cell address `cell`.
-inline void PutCell(VgaState& vga, int cell, uint8_t character, uint8_t attribute)
+inline void PutCell(host::VgaState& vga, int cell, uint8_t character, uint8_t attribute)
 {
     vga.Planes[0][cell * 2] = character;
     vga.Planes[1][cell * 2] = attribute;
@@ -72,7 +72,7 @@ inline void PutCell(VgaState& vga, int cell, uint8_t character, uint8_t attribut
 }
 
 // Stores a mode 13h pixel where chain-4 puts CPU address 320y + x.
-inline void PutPixel(VgaState& vga, int x, int y, uint8_t colour)
+inline void PutPixel(host::VgaState& vga, int x, int y, uint8_t colour)
 {
     const int address = 320 * y + x;
     vga.Planes[address & 3][address & ~3] = colour;
@@ -81,11 +81,11 @@ inline void PutPixel(VgaState& vga, int x, int y, uint8_t colour)
 
 // Draws the 400 lines of one frame; `beforeLine` may change the state as the
 // beam goes down the screen.
-inline Picture RenderFrame(VgaState& vga, uint64_t frame = 0, uint16_t cursorAddress = 0xFFFF,
-                           const std::function<void(int line, VgaState& vga)>& beforeLine = {})
+inline host::Picture RenderFrame(host::VgaState& vga, uint64_t frame = 0, uint16_t cursorAddress = 0xFFFF,
+                                 const std::function<void(int line, host::VgaState& vga)>& beforeLine = {})
 {
-    ScanlineRenderer renderer;
-    Picture picture;
+    host::ScanlineRenderer renderer;
+    host::Picture picture;
     renderer.BeginFrame(vga, picture);
     for (int line = 0; line < 400; ++line) {
         if (beforeLine) {
@@ -96,4 +96,4 @@ inline Picture RenderFrame(VgaState& vga, uint64_t frame = 0, uint16_t cursorAdd
     return picture;
 }
 
-}  // namespace host::testing
+}  // namespace test

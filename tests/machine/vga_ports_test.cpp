@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace machine_test;
+using namespace test;
 
 bool SameColour(DacColour a, DacColour b)
 {
@@ -17,7 +17,7 @@ bool SameColour(DacColour a, DacColour b)
 
 TEST(Dac, AnEntryChangesOnlyWhenItsBlueIsWritten)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     DacColour before = pc.Dac(7);
     Out8(VgaPort::DacWriteIndex, 7);
     Out8(VgaPort::DacData, 1);
@@ -31,7 +31,7 @@ TEST(Dac, AnEntryChangesOnlyWhenItsBlueIsWritten)
 
 TEST(Dac, WritesAndReadsMoveToTheNextEntryAfterThreeBytes)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     Out8(VgaPort::DacWriteIndex, 255);
     const uint8_t values[] = {10, 11, 12, 20, 21, 22};  // 255, then 0: the index wraps
     for (uint8_t value : values) {
@@ -47,7 +47,7 @@ TEST(Dac, WritesAndReadsMoveToTheNextEntryAfterThreeBytes)
 
 TEST(Dac, KeepsSixBitsAndTheReadIndexApartFromTheWriteIndex)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     Out8(VgaPort::DacReadIndex, 1);
     EXPECT_EQ(In8(VgaPort::DacData), pc.Dac(1).Red);
     SetDacEntry(100, 0xFF, 0x40, 0x3F);  // a write in between does not move the read index
@@ -58,7 +58,7 @@ TEST(Dac, KeepsSixBitsAndTheReadIndexApartFromTheWriteIndex)
 
 TEST(AttributeController, ReadingTheStatusPortResetsTheFlipFlopToIndex)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     Out8(VgaPort::AttributeController, 0x21);  // index 1 with the palette on
     (void)In8(VgaPort::InputStatus1);
     Out8(VgaPort::AttributeController, 0x22);  // an index again, not data for register 1
@@ -81,7 +81,7 @@ class VideoMemoryWindow : public testing::TestWithParam<Window> {};
 
 TEST_P(VideoMemoryWindow, ByteGoesToItsPlaneAndReadsBack)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     BiosSetVideoMode(GetParam().Mode);
     PokeByte(GetParam().Address, 0x5A);
     EXPECT_EQ(pc.PlaneByte(GetParam().Plane, GetParam().PlaneOffset), 0x5A);
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, VideoMemoryWindow,
 
 TEST(VideoMemoryWindow, OutsideTheMappedWindowReadsFFAndWritesVanish)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     PokeByte({0xA000, 0}, 0x12);  // mode 3 maps only B8000h-BFFFFh
     EXPECT_EQ(PeekByte({0xA000, 0}), 0xFF);
     EXPECT_EQ(pc.PlaneByte(0, 0), ' ');
@@ -108,7 +108,7 @@ TEST(VideoMemoryWindow, OutsideTheMappedWindowReadsFFAndWritesVanish)
 
 TEST(AddressSpace, RomKeepsItsBytesAndUnmappedSpaceReadsFF)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     FarPointer font = BiosGetFontPointer(FontPointer8x8::RomLowHalf);
     uint8_t romByte = PeekByte(FarAdd(font, 8 * 'A'));
     PokeByte(FarAdd(font, 8 * 'A'), static_cast<uint8_t>(~romByte));
@@ -119,7 +119,7 @@ TEST(AddressSpace, RomKeepsItsBytesAndUnmappedSpaceReadsFF)
 
 TEST(AddressSpace, AddressesWrapAtOneMebibyteAndWordsWithinTheirSegment)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     PokeByte({0x0000, 0x0500}, 0x11);
     EXPECT_EQ(PeekByte({0xFFFF, 0x0510}), 0x11) << "FFFF:0510 is 00500h";
     PokeByte({0x2000, 0x0000}, 0x22);
@@ -130,7 +130,7 @@ TEST(AddressSpace, AddressesWrapAtOneMebibyteAndWordsWithinTheirSegment)
 
 TEST(FontPlaneAccess, GlyphBytesLandInPlane2AndTextWorksAfterwards)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     OpenFontPlane();
     PokeByte({0xA000, 'A' * 32 + 3}, 0x81);
     EXPECT_EQ(PeekByte({0xA000, 'A' * 32 + 3}), 0x81) << "read map 2";

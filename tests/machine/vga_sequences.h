@@ -5,7 +5,7 @@
 #include "machine/pc.h"
 #include "machine/vga.h"
 
-namespace machine_test {
+namespace test {
 
 inline void SetDacEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue)
 {
@@ -49,4 +49,4 @@ inline void CloseFontPlane()
     SetRegister(VgaPort::GraphicsIndex, GraphicsRegister::Miscellaneous, 0x0E);
 }
 
-}  // namespace machine_test
+}  // namespace test

@@ -12,7 +12,7 @@ namespace {
 
 TEST(SetMode, Mode13hLoadsAll256DefaultColoursAndMode3OnlyTheFirst64)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     Out8(VgaPort::DacWriteIndex, 0);
     for (int i = 0; i < 256 * 3; ++i) {
         Out8(VgaPort::DacData, 63);
@@ -33,7 +33,7 @@ TEST(SetMode, Mode13hLoadsAll256DefaultColoursAndMode3OnlyTheFirst64)
 
 TEST(SetMode, ClearsTheScreenAndHomesTheCursor)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     PokeWord({0xB800, 3998}, 0x4E58);
     BiosSetCursorPosition(10, 20);
     BiosSetVideoMode(VideoMode::Colour80x25);
@@ -61,7 +61,7 @@ class ModeSet : public testing::TestWithParam<ModeFigures> {};
 
 TEST_P(ModeSet, LeavesTheBiosDataAreaRegistersAndFontVectorAsAVgaBios)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     const ModeFigures& figures = GetParam();
     BiosSetVideoMode(figures.Mode);
     if (figures.With8x8Font) {
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(States, ModeSet,
 
 TEST(FontPointer, GivesTheRom8x8GlyphsAfterThe8x8FontLoad)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     BiosLoad8x8Font();
     for (uint8_t selector : {FontPointer8x8::Int43, FontPointer8x8::RomLowHalf}) {
         FarPointer font = BiosGetFontPointer(selector);
@@ -111,7 +111,7 @@ std::vector<uint8_t> AlternateCodes()
 
 TEST(FontPointer, The9x16AlternatesAreEntriesOfACodeAnd16RowsEndedByCode0)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     // The codes in which Px_IBM_VGA9 differs from Px_IBM_VGA8 at 16 pixels.
     const std::vector<uint8_t> expected = {0x1D, 0x30, 0x4D, 0x54, 0x56, 0x57, 0x58, 0x59, 0x5A, 0x6D, 0x76,
                                            0x77, 0x78, 0x91, 0x9B, 0x9D, 0x9E, 0xAB, 0xAC, 0xE8, 0xED};
@@ -130,7 +130,7 @@ class FontLoad : public testing::TestWithParam<FontLoadCase> {};
 // mode set of a 9-dot text mode, the ROM's 8x8 glyphs after AX=1112h.
 TEST_P(FontLoad, TheNineDotModesGetTheAlternatesAndThe8x8FontNone)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     const FontLoadCase& load = GetParam();
     BiosSetVideoMode(load.Mode);
     if (load.With8x8Font) {
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, FontLoad,
 
 TEST(Load8x8Font, PutsTheGlyphsIntoPlane2AndTheCursorIntoTheSmallerCell)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     BiosLoad8x8Font();
     for (int row = 0; row < 8; ++row) {
         EXPECT_EQ(pc.PlaneByte(2, static_cast<uint16_t>(0xDB * 32 + row)), RomFont8x8[0xDB * 8 + row]);
@@ -172,7 +172,7 @@ TEST(Load8x8Font, PutsTheGlyphsIntoPlane2AndTheCursorIntoTheSmallerCell)
 
 TEST(Teletype, WrapsAtTheRightEdgeAndScrollsAtTheBottom)
 {
-    host::TestPc pc;
+    test::TestPc pc;
     BiosSetCursorPosition(24, 79);
     BiosTeletype('X');
     uint8_t row = 0;

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-namespace host::test {
+namespace test {
 namespace {
 
 // In the child: its standard stream `stream` goes to `file` when one is named.
@@ -121,4 +121,4 @@ std::string PathStartingWith(const std::filesystem::path& folder)
     return folder.string() + ":" + (path == nullptr ? "/usr/bin:/bin" : path);
 }
 
-}  // namespace host::test
+}  // namespace test

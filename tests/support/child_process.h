@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-namespace host::test {
+namespace test {
 
 // How a child starts, besides its arguments.
 struct ProcessSetup {
@@ -67,4 +67,4 @@ bool WaitUntil(Condition done, std::chrono::milliseconds timeout)
     return true;
 }
 
-}  // namespace host::test
+}  // namespace test

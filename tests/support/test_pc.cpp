@@ -6,11 +6,24 @@
 #include "machine/host/capture/snapshot_taker.h"
 #include "machine/host/pc/keys/key_names.h"
 #include "machine/host/pc/machine.h"
+#include "machine/host/pc/render/text_screen_decoder.h"
 #include "machine/host/pc/render/text_snapshot.h"
 
-namespace host {
+namespace test {
 
-TestPc::TestPc(SettingValues settings, bool startConsole)
+using host::HostKey;
+using host::KeyEventsNamed;
+using host::MachineOptions;
+using host::Picture;
+using host::ReadSettings;
+using host::Settings;
+using host::SnapshotTaker;
+using host::StartMachine;
+using host::TicksFromMicroseconds;
+using host::TicksPerLine;
+using host::VgaState;
+
+TestPc::TestPc(SettingValues settings, bool startConsole, host::Display* display)
 {
     std::string error;
     std::optional<Settings> read = ReadSettings(
@@ -26,12 +39,13 @@ TestPc::TestPc(SettingValues settings, bool startConsole)
         error);
     if (!read) {
         std::fprintf(stderr, "pc: %s\n", error.c_str());
-        std::exit(RunEnd::BadSetting);
+        std::exit(host::RunEnd::BadSetting);
     }
     if (SnapshotTaker::Wanted(*read)) {
         Snapshots = std::make_unique<SnapshotTaker>(*read);
     }
-    Pc = StartMachine(std::move(*read), MachineOptions{.Screen = Snapshots.get()}, startConsole);
+    host::Display* screen = display != nullptr ? display : Snapshots.get();
+    Pc = StartMachine(std::move(*read), MachineOptions{.Screen = screen}, startConsole);
     Pc->KeepLastDrawnFrame();
 }
 
@@ -59,7 +73,7 @@ uint8_t TestPc::PlaneByte(int plane, uint16_t offset) const
 
 std::vector<std::string> TestPc::TextRows() const
 {
-    return TextScreenRows(Pc->Vga());
+    return TextScreenRows(TextScreenOf(Pc->Vga()));
 }
 
 uint64_t TestPc::Beeps() const
@@ -115,4 +129,4 @@ void TestPc::PressKey(std::string_view name)
     }
 }
 
-}  // namespace host
+}  // namespace test

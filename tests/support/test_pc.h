@@ -5,7 +5,7 @@
 // reaches this PC until it is destroyed. Exit() ends the process, so test it
 // with EXPECT_EXIT.
 //
-//   host::TestPc pc({{"PC_KEYS", "5:a"}});
+//   test::TestPc pc({{"PC_KEYS", "5:a"}});
 //   SetTextMode(3);
 //   WriteText("hello");
 //   EXPECT_EQ(pc.TextRows()[0].substr(0, 5), "hello");
@@ -21,9 +21,12 @@
 #include "machine/vga.h"
 
 namespace host {
-
+class Display;
 class Machine;
 class SnapshotTaker;
+}  // namespace host
+
+namespace test {
 
 class TestPc {
 public:
@@ -36,15 +39,16 @@ public:
     // PC_* settings by name, e.g. {{"PC_MEMORY", "100"}}; a bad one ends the
     // process with its message and exit code 2. Without `startConsole` the PC
     // is left in its power-on state (mode 3) for the test to change before it
-    // calls ConsoleStart() itself.
-    explicit TestPc(SettingValues settings = {}, bool startConsole = true);
+    // calls ConsoleStart() itself. `display`, the test's own, is fed the
+    // frames it wants in place of PC_SNAPSHOTS.
+    explicit TestPc(SettingValues settings = {}, bool startConsole = true, host::Display* display = nullptr);
     ~TestPc();
     TestPc(const TestPc&) = delete;
     TestPc& operator=(const TestPc&) = delete;
 
     uint64_t FramesCompleted() const;
     DacColour Dac(uint8_t index) const;
-    const VgaState& Vga() const;
+    const host::VgaState& Vga() const;
     uint8_t PlaneByte(int plane, uint16_t offset) const;
     // The text screen of the current mode, one UTF-8 string a row.
     std::vector<std::string> TextRows() const;
@@ -56,19 +60,19 @@ public:
     void PassTime(uint32_t microseconds);
     // Draws the next frame that starts from now on, running the machine until
     // it is complete, and returns it.
-    Picture RenderNextFrame();
+    host::Picture RenderNextFrame();
     // Draw every frame from now on (or stop); LastFrame() is the latest drawn.
     void CaptureEveryFrame(bool on);
-    const Picture& LastFrame() const;
+    const host::Picture& LastFrame() const;
     // The whole picture at once from the state in force now.
-    Picture RenderNow();
+    host::Picture RenderNow();
 
     // Presses a key now, by its PC_KEYS name ("a", "Enter", "Esc-down", "Ctrl-Break").
     void PressKey(std::string_view name);
 
 private:
-    std::unique_ptr<SnapshotTaker> Snapshots;  // PC_SNAPSHOTS, when set
-    std::unique_ptr<Machine> Pc;
+    std::unique_ptr<host::SnapshotTaker> Snapshots;  // PC_SNAPSHOTS, when set
+    std::unique_ptr<host::Machine> Pc;
 };
 
-}  // namespace host
+}  // namespace test

@@ -3,5 +3,5 @@
 # usage: build_site.sh SOURCE BUILD_FOLDER SITE_FOLDER CRUNCH
 set -euo pipefail
 export NODE_PATH=/usr/share/nodejs
-cmake --preset web -S "$1" -B "$2" -DNOXP_WEB_SITE="$3" -DNOXP_HOST_CRUNCH="$4" >/dev/null
+cmake --preset web -S "$1" -B "$2" -DNORVIK_WEB_SITE="$3" -DNORVIK_HOST_CRUNCH="$4" >/dev/null
 cmake --build "$2" -j 4

@@ -6,14 +6,14 @@ namespace host {
 
 void SnapshotTaker::FrameDone(const Frame& frame)
 {
-    if (Frames.contains(frame.Number) && !WriteFrameSnapshot(Folder, frame.Number, frame.Dots, frame.Vga)) {
+    if (Frames.contains(frame.Number) && !WriteFrameSnapshot(Folder, frame.Number, frame.Dots, frame.Text)) {
         Lost = true;
     }
 }
 
 bool SnapshotTaker::ProgramEnded(const Frame& last)
 {
-    if (AtExit && !WriteExitSnapshot(Folder, last.Dots, last.Vga)) {
+    if (AtExit && !WriteExitSnapshot(Folder, last.Dots, last.Text)) {
         Lost = true;
     }
     return !Lost;

@@ -9,7 +9,6 @@
 
 #include "machine/host/capture/png_image.h"
 #include "machine/host/pc/one_line_text.h"
-#include "machine/host/pc/render/text_geometry.h"
 #include "machine/host/pc/render/text_snapshot.h"
 
 namespace host {
@@ -22,18 +21,18 @@ bool ReportUnwritable(const std::filesystem::path& path)
 }
 
 bool WriteSnapshot(const std::filesystem::path& folder, const std::string& baseName, const Picture& picture,
-                   const VgaState& vga)
+                   const TextScreen& text)
 {
     const std::filesystem::path png = folder / (baseName + ".png");
     if (!WritePng(picture, png)) {
         return ReportUnwritable(png);
     }
-    if (IsGraphicsMode(vga)) {
+    if (!text.IsText()) {
         return true;
     }
     const std::filesystem::path txt = folder / (baseName + ".txt");
     std::ofstream out(txt, std::ios::binary);
-    out << TextScreenText(vga);
+    out << TextScreenText(text);
     out.close();
     return out ? true : ReportUnwritable(txt);
 }
@@ -70,14 +69,14 @@ std::string SnapshotBaseName(uint64_t frameNumber)
 }
 
 bool WriteFrameSnapshot(const std::filesystem::path& folder, uint64_t frameNumber, const Picture& picture,
-                        const VgaState& vga)
+                        const TextScreen& text)
 {
-    return WriteSnapshot(folder, SnapshotBaseName(frameNumber), picture, vga);
+    return WriteSnapshot(folder, SnapshotBaseName(frameNumber), picture, text);
 }
 
-bool WriteExitSnapshot(const std::filesystem::path& folder, const Picture& picture, const VgaState& vga)
+bool WriteExitSnapshot(const std::filesystem::path& folder, const Picture& picture, const TextScreen& text)
 {
-    return WriteSnapshot(folder, ExitSnapshotBaseName, picture, vga);
+    return WriteSnapshot(folder, ExitSnapshotBaseName, picture, text);
 }
 
 }  // namespace host

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "machine/host/pc/render/picture.h"
-#include "machine/host/pc/vga/vga_state.h"
+#include "machine/host/pc/render/text_screen.h"
 
 namespace host {
 
@@ -24,7 +24,7 @@ inline constexpr const char* ExitSnapshotBaseName = "frame-exit";
 // Writes the picture and, in a text mode, the text screen. On failure says
 // which file on standard error and returns false.
 bool WriteFrameSnapshot(const std::filesystem::path& folder, uint64_t frameNumber, const Picture& picture,
-                        const VgaState& vga);
-bool WriteExitSnapshot(const std::filesystem::path& folder, const Picture& picture, const VgaState& vga);
+                        const TextScreen& text);
+bool WriteExitSnapshot(const std::filesystem::path& folder, const Picture& picture, const TextScreen& text);
 
 }  // namespace host

@@ -1,8 +1,12 @@
 // INT 21h AX=4B00h: runs a program and waits for it. The child runs in the
 // run's pseudo-terminal, of the text screen's size; what it writes goes onto the
 // emulated screen through the BIOS teletype, as DOS writes a child's output,
-// and the keys typed meanwhile go to it. Machine time passes with the wall
-// clock while it runs, so the beam, the scripted keys and the display go on.
+// and the keys typed meanwhile go to it. With a live display machine time
+// passes with the wall clock while it runs, so the beam, the keys and the
+// display go on; headless a child takes a fixed span of machine time
+// (child_waits.h), so that a scripted run comes out the same every time.
+// The child's environment is the host's, with the fingerprints of the files
+// read whole since the last command (files_read_whole.h).
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -14,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -22,6 +27,7 @@
 #include "machine/dos.h"
 #include "machine/host/dos_services/dos_child_terminal.h"
 #include "machine/host/dos_services/dos_services.h"
+#include "machine/host/dos_services/files_read_whole.h"
 #include "machine/host/pc/interface/child_waits.h"
 #include "machine/keyboard.h"
 #include "machine/vga.h"
@@ -94,7 +100,10 @@ void ShowOnScreen(const std::string& shown)
 // A running child and the master side of its terminal.
 class Child {
 public:
-    Child(pid_t pid, int terminal) : pid_(pid), terminal_(terminal), last_(std::chrono::steady_clock::now()) {}
+    Child(pid_t pid, int terminal) : Pid(pid), Terminal(terminal), LastPassed(std::chrono::steady_clock::now()) {}
+
+    // The keys that came before the start reach the child first, typed ahead.
+    void Start() { ForwardKeys(); }
 
     void RunToEnd()
     {
@@ -104,15 +113,19 @@ public:
             // Once the child has ended, only what it left in the terminal is still read.
             terminalOpen = Pump(exited ? 0 : PollMilliseconds);
             PassTime();
-            ForwardKeys();
             if (!exited) {
-                exited = waitpid(pid_, nullptr, WNOHANG) == pid_;
-            } else if (!dataSeen_) {
+                exited = waitpid(Pid, nullptr, WNOHANG) == Pid;
+            } else if (!DataSeen) {
                 break;
+            }
+            // Keys that come after the child's end stay in the keyboard, and a
+            // Ctrl-Break stays held, for the next command or the program.
+            if (!exited) {
+                ForwardKeys();
             }
         }
         if (!exited) {
-            waitpid(pid_, nullptr, 0);
+            waitpid(Pid, nullptr, 0);
         }
     }
 
@@ -120,18 +133,18 @@ private:
     // False once the terminal has no writer left.
     bool Pump(int timeout)
     {
-        pollfd poll_{terminal_, POLLIN, 0};
-        dataSeen_ = false;
+        pollfd poll_{Terminal, POLLIN, 0};
+        DataSeen = false;
         if (poll(&poll_, 1, timeout) <= 0) {
             return true;
         }
         if ((poll_.revents & POLLIN) != 0) {
             char bytes[4096];
-            ssize_t got = read(terminal_, bytes, sizeof bytes);
+            ssize_t got = read(Terminal, bytes, sizeof bytes);
             if (got > 0) {
-                dataSeen_ = true;
+                DataSeen = true;
                 std::string shown;
-                filter_.Feed(std::string_view(bytes, static_cast<size_t>(got)), shown);
+                Filter.Feed(std::string_view(bytes, static_cast<size_t>(got)), shown);
                 ShowOnScreen(shown);
                 return true;
             }
@@ -143,10 +156,10 @@ private:
     void PassTime()
     {
         auto now = std::chrono::steady_clock::now();
-        auto passed = std::chrono::duration_cast<std::chrono::microseconds>(now - last_).count();
-        last_ = now;
+        auto passed = std::chrono::duration_cast<std::chrono::microseconds>(now - LastPassed).count();
+        LastPassed = now;
         if (passed > 0) {
-            host::PassMachineTime(static_cast<uint32_t>(std::min<long long>(passed, 0xFFFFFFFF)));
+            host::ChildRan(static_cast<uint32_t>(std::min<long long>(passed, 0xFFFFFFFF)));
         }
     }
 
@@ -162,16 +175,29 @@ private:
             }
         }
         if (host::TakeSystemCtrlBreak()) {
-            termios settings{};
-            char interrupt = tcgetattr(terminal_, &settings) == 0 ? static_cast<char>(settings.c_cc[VINTR]) : '\x03';
-            Send(std::string_view(&interrupt, 1));
+            Interrupt();
         }
+    }
+
+    // What Ctrl-C on the terminal does, but at once, so that it cannot miss a
+    // child that is about to end: SIGINT to the terminal's foreground group
+    // when its modes make Ctrl-C a signal, else the interrupt character as input.
+    void Interrupt()
+    {
+        termios modes{};
+        if (tcgetattr(Terminal, &modes) == 0 && (modes.c_lflag & ISIG) == 0) {
+            auto interrupt = static_cast<char>(modes.c_cc[VINTR]);
+            Send(std::string_view(&interrupt, 1));
+            return;
+        }
+        pid_t foreground = tcgetpgrp(Terminal);
+        killpg(foreground > 0 ? foreground : Pid, SIGINT);
     }
 
     void Send(std::string_view bytes)
     {
         while (!bytes.empty()) {
-            ssize_t sent = write(terminal_, bytes.data(), bytes.size());
+            ssize_t sent = write(Terminal, bytes.data(), bytes.size());
             if (sent < 0 && errno == EINTR) {
                 continue;
             }
@@ -182,17 +208,17 @@ private:
         }
     }
 
-    pid_t pid_;
-    int terminal_;
-    std::chrono::steady_clock::time_point last_;
-    host::ChildOutputFilter filter_;
-    bool dataSeen_ = false;
+    pid_t Pid;
+    int Terminal;
+    std::chrono::steady_clock::time_point LastPassed;
+    host::ChildOutputFilter Filter;
+    bool DataSeen = false;
 };
 
 // posix_spawn (a vfork, cheap beside the emulated PC's memory) in a session
 // of its own, so that the terminal it opens first becomes its controlling
 // terminal and Ctrl-C there interrupts it. Returns errno of the start.
-int Spawn(const char* path, char* const argv[], const std::string& slaveName, pid_t& pid)
+int Spawn(const char* path, char* const argv[], char* const environment[], const std::string& slaveName, pid_t& pid)
 {
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
@@ -208,51 +234,92 @@ int Spawn(const char* path, char* const argv[], const std::string& slaveName, pi
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, slaveName.c_str(), O_RDWR, 0);
     posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDERR_FILENO);
-    int error = posix_spawn(&pid, path, &actions, &attributes, argv, environ);
+    int error = posix_spawn(&pid, path, &actions, &attributes, argv, environment);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     return error;
 }
 
-uint8_t CheckProgram(const char* path)
+uint8_t CheckProgram(const char* path, std::string& why)
 {
     struct stat status {};
     if (path[0] == 0 || stat(path, &status) != 0) {
+        why = path[0] == 0 || errno == ENOENT ? "no such file" : std::strerror(errno);
         return path[0] == 0 ? DosError::FileNotFound : host::DosErrorOfErrno(errno);
     }
     if (!S_ISREG(status.st_mode) || access(path, X_OK) != 0) {
+        why = S_ISDIR(status.st_mode) ? "a folder" : !S_ISREG(status.st_mode) ? "not a file" : "not executable";
         return DosError::AccessDenied;
     }
     return DosError::None;
+}
+
+std::vector<std::string> ChildEnvironment()
+{
+    std::string name = std::string(host::FilesReadVariable) + "=";
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (!std::string_view(*entry).starts_with(name)) {
+            environment.emplace_back(*entry);
+        }
+    }
+    environment.push_back(name + host::FingerprintsText(host::TakeFilesReadWhole()));
+    return environment;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : texts) {
+        pointers.push_back(text.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
 }
 
 }  // namespace
 
 uint8_t DosExec(const char* path, const char* tail, uint8_t tailLength)
 {
+    // Taken whatever happens: they were seen before this command, not before the next.
+    std::vector<std::string> environment = ChildEnvironment();
     // The path is kept whole: host paths are often longer than DOS's 79
     // characters, and a cut path would start another program or none.
-    uint8_t error = CheckProgram(path);
+    std::string why;
+    uint8_t error = CheckProgram(path, why);
     if (error != DosError::None) {
+        host::NoteProgramNotStarted(path, why);
         return error;
     }
     std::string tailText(tail, tailLength < LongestCommandTail ? tailLength : LongestCommandTail);
-    std::vector<std::string> words = host::TailWords(tailText);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(path));
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<std::string> arguments = host::TailWords(tailText);
+    arguments.insert(arguments.begin(), path);
 
     host::ChildTerminal& terminal = host::TheChildTerminal();
     if (!terminal.PrepareForChild()) {
         return DosError::InsufficientMemory;
     }
-    pid_t pid = 0;
-    if (int failure = Spawn(path, argv.data(), terminal.SlaveName(), pid); failure != 0) {
-        return host::DosErrorOfErrno(failure);
+    host::ChildStarts();
+    // A Ctrl-Break there before the command begins (held since it came with
+    // no command running, or headless due at the command's first retrace)
+    // interrupts it at its start: it does nothing at all, and the keys typed
+    // ahead for it go too, as Ctrl-C takes a terminal's unread input with it.
+    // A child that had been started could run on for a while before a signal
+    // caught up with it.
+    if (host::TakeSystemCtrlBreak()) {
+        BiosFlushKeyboard();
+        host::ChildEnded();
+        return DosError::None;
     }
-    Child(pid, terminal.Master()).RunToEnd();
-    return DosError::None;
+    pid_t pid = 0;
+    int failure = Spawn(path, Pointers(arguments).data(), Pointers(environment).data(), terminal.SlaveName(), pid);
+    if (failure == 0) {
+        Child child(pid, terminal.Master());
+        child.Start();
+        child.RunToEnd();
+    } else {
+        host::NoteProgramNotStarted(path, std::strerror(failure));
+    }
+    host::ChildEnded();
+    return failure == 0 ? DosError::None : host::DosErrorOfErrno(failure);
 }

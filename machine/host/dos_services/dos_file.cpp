@@ -1,21 +1,34 @@
-// INT 21h AH=3Dh (read only), 3Fh, 42h and 3Eh over host file descriptors.
-// Handles start at 5, after the five that DOS opens for every program.
+// INT 21h AH=3Dh (read only), 3Fh, 42h, 3Eh and 68h over host file
+// descriptors. Handles start at 5, after the five that DOS opens for every
+// program. A file read to its end and unchanged from open to close is noted
+// (files_read_whole.h) when it is closed.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <map>
+#include <string>
 
 #include "machine/dos.h"
 #include "machine/host/dos_services/dos_services.h"
+#include "machine/host/dos_services/files_read_whole.h"
 
 namespace {
 
 constexpr uint16_t FirstHandle = 5;
-constexpr uint8_t InvalidFunction = 1;  // DOS's answer to a seek before the start
+constexpr off_t LargestDosPosition = 0xFFFFFFFF;
 
-std::map<uint16_t, int> OpenFiles;
+struct OpenFile {
+    int Descriptor;
+    std::string Name;  // as the program named it: the folder a commit writes out
+    host::FileFingerprint AtOpen;
+    uint32_t Position;  // where the program's next read starts
+    bool ReadToEnd;
+};
+
+std::map<uint16_t, OpenFile> OpenFiles;
 
 uint16_t FreeHandle()
 {
@@ -24,6 +37,25 @@ uint16_t FreeHandle()
         ++handle;
     }
     return handle;
+}
+
+// The program saw the file whole only when nothing changed it meanwhile.
+void NoteIfReadWhole(const OpenFile& file)
+{
+    struct stat status {};
+    if (file.ReadToEnd && fstat(file.Descriptor, &status) == 0 && host::FingerprintOf(status) == file.AtOpen) {
+        host::NoteFileReadWhole(file.AtOpen);
+    }
+}
+
+uint8_t Sync(int descriptor)
+{
+    while (fsync(descriptor) != 0) {
+        if (errno != EINTR) {
+            return host::DosErrorOfErrno(errno);
+        }
+    }
+    return DosError::None;
 }
 
 }  // namespace
@@ -49,7 +81,7 @@ uint8_t DosOpenForReading(const char* name, uint16_t& handle)
         return DosError::AccessDenied;
     }
     handle = FreeHandle();
-    OpenFiles[handle] = descriptor;
+    OpenFiles[handle] = {descriptor, name, host::FingerprintOf(status), 0, status.st_size == 0};
     return DosError::None;
 }
 
@@ -60,9 +92,10 @@ uint8_t DosRead(uint16_t handle, void* buffer, uint16_t bytes, uint16_t& bytesRe
     if (file == OpenFiles.end()) {
         return DosError::InvalidHandle;
     }
+    OpenFile& opened = file->second;
     auto* to = static_cast<char*>(buffer);
     while (bytesRead < bytes) {
-        ssize_t got = read(file->second, to + bytesRead, bytes - bytesRead);
+        ssize_t got = read(opened.Descriptor, to + bytesRead, bytes - bytesRead);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -74,21 +107,36 @@ uint8_t DosRead(uint16_t handle, void* buffer, uint16_t bytes, uint16_t& bytesRe
         }
         bytesRead = static_cast<uint16_t>(bytesRead + got);
     }
+    opened.Position += bytesRead;
+    opened.ReadToEnd = opened.ReadToEnd || opened.Position >= opened.AtOpen.Size;
     return DosError::None;
 }
 
-uint8_t DosSeek(uint16_t handle, int32_t offset, uint8_t origin, uint32_t& position)
+uint8_t DosSeek(uint16_t handle, uint32_t offset, uint8_t origin, uint32_t& position)
 {
     auto file = OpenFiles.find(handle);
     if (file == OpenFiles.end()) {
         return DosError::InvalidHandle;
     }
-    int whence = origin == SeekFromStart ? SEEK_SET : origin == SeekFromCurrent ? SEEK_CUR : SEEK_END;
-    off_t reached = lseek(file->second, offset, whence);
-    if (reached < 0 || reached > 0xFFFFFFFF) {
-        return InvalidFunction;
+    OpenFile& opened = file->second;
+    off_t base = 0;
+    if (origin == SeekFromCurrent) {
+        base = opened.Position;
+    } else if (origin == SeekFromEnd) {
+        base = lseek(opened.Descriptor, 0, SEEK_END);
+    } else if (origin != SeekFromStart) {
+        return DosError::InvalidFunction;
     }
-    position = static_cast<uint32_t>(reached);
+    if (base < 0 || base > LargestDosPosition) {
+        return DosError::InvalidFunction;  // beyond what a DOS file pointer holds
+    }
+    // Modulo 2^32, as DOS adds the offset to the 32-bit pointer.
+    auto reached = static_cast<uint32_t>(static_cast<uint32_t>(base) + offset);
+    if (lseek(opened.Descriptor, reached, SEEK_SET) < 0) {
+        return DosError::InvalidFunction;
+    }
+    opened.Position = reached;
+    position = reached;
     return DosError::None;
 }
 
@@ -96,7 +144,29 @@ void DosClose(uint16_t handle)
 {
     auto file = OpenFiles.find(handle);
     if (file != OpenFiles.end()) {
-        close(file->second);
+        NoteIfReadWhole(file->second);
+        close(file->second.Descriptor);
         OpenFiles.erase(file);
     }
+}
+
+// The file's data and inode, then its folder, which holds its name: after a
+// rename into place the name is on the disk only once the folder is.
+uint8_t DosCommitFile(uint16_t handle)
+{
+    auto file = OpenFiles.find(handle);
+    if (file == OpenFiles.end()) {
+        return DosError::InvalidHandle;
+    }
+    if (uint8_t error = Sync(file->second.Descriptor); error != DosError::None) {
+        return error;
+    }
+    std::filesystem::path folder = std::filesystem::path(file->second.Name).parent_path();
+    int descriptor = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return host::DosErrorOfErrno(errno);
+    }
+    uint8_t error = Sync(descriptor);
+    close(descriptor);
+    return error;
 }

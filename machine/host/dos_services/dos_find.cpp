@@ -15,6 +15,7 @@
 
 #include "machine/dos.h"
 #include "machine/host/dos_services/dos_services.h"
+#include "machine/host/pc/one_line_text.h"
 
 namespace {
 
@@ -106,6 +107,21 @@ Listing ListCurrentDirectory(const std::string& pattern, uint8_t attributes)
     return listing;
 }
 
+// The first few names, quoted, and how many more there are.
+std::string SomeOf(const std::set<std::string>& names)
+{
+    constexpr size_t Named = 3;
+    std::string text;
+    size_t count = 0;
+    for (const std::string& name : names) {
+        if (count++ == Named) {
+            return text + " and " + std::to_string(names.size() - Named) + " more";
+        }
+        text += (text.empty() ? "\"" : ", \"") + host::OneLineText(name) + "\"";
+    }
+    return text;
+}
+
 uint32_t ListingNumberOf(const SearchRecord& record)
 {
     uint32_t number = 0;
@@ -143,13 +159,14 @@ namespace host {
 std::string LeftOutOfListings()
 {
     std::string line;
-    auto add = [&line](size_t count, const char* one, const char* many) {
-        if (count != 0) {
-            line += (line.empty() ? "" : "; ") + std::to_string(count) + (count == 1 ? one : many);
+    auto add = [&line](const std::set<std::string>& names, const char* one, const char* many) {
+        if (!names.empty()) {
+            line += (line.empty() ? "" : "; ") + std::to_string(names.size()) + (names.size() == 1 ? one : many) +
+                    " (" + SomeOf(names) + ")";
         }
     };
-    add(NamesDosCannotHold.size(), " name DOS cannot hold was not listed", " names DOS cannot hold were not listed");
-    add(FilesTooLarge.size(), " file of 4 GiB or more was not listed", " files of 4 GiB or more were not listed");
+    add(NamesDosCannotHold, " name DOS cannot hold was not listed", " names DOS cannot hold were not listed");
+    add(FilesTooLarge, " file of 4 GiB or more was not listed", " files of 4 GiB or more were not listed");
     return line;
 }
 

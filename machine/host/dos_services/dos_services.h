@@ -32,10 +32,18 @@ enum class DosVisibility : uint8_t {
 DosVisibility VisibilityOf(std::string_view name, bool isRegularFile);
 
 // What find first/next left out of the run's listings, as one line for the
-// end of the run ("2 names DOS cannot hold were not listed"); empty when
-// nothing was. Files of 4 GiB or more are left out too: a DOS directory entry
-// holds a 32-bit size.
+// end of the run, the first three names quoted ("2 names DOS cannot hold were
+// not listed (\"a b.txt\", \"c-d.txt\")"); empty when nothing was. Files
+// of 4 GiB or more are left out too: a DOS directory entry holds a 32-bit size.
 std::string LeftOutOfListings();
+
+// Exec notes each start it could not make, and why ("no such file", "a
+// folder", "not executable", or the system's words): the end of the run
+// gives one line a program, naming COMSPEC where the path was its value
+// ("COMSPEC \"/bin/nothing\" could not be started (no such file), so 4
+// commands did not run"; "COMSPEC is not set, so ...").
+void NoteProgramNotStarted(const std::string& path, const std::string& why);
+std::vector<std::string> ProgramsNotStarted();
 
 // DOS wildcard matching ("*" and "?") of an 8.3 pattern against a name,
 // letter case ignored, as the 11-character FCB forms of both compare.

@@ -8,8 +8,7 @@
 #include "machine/console.h"
 #include "machine/dos.h"
 #include "machine/host/pc/memory/handler_stubs.h"
-#include "machine/host/pc/render/text_geometry.h"
-#include "machine/host/pc/render/text_snapshot.h"
+#include "machine/host/pc/render/text_screen_decoder.h"
 #include "machine/keyboard.h"
 #include "machine/portable/vectors.h"
 #include "machine/vga.h"
@@ -19,7 +18,8 @@ namespace host {
 Machine* ActiveMachine = nullptr;
 
 Machine::Machine(Settings settings, MachineOptions options)
-    : Settings_(std::move(settings)), Options(options), Screen(options.Screen),
+    : Settings_(std::move(settings)), Costs(Settings_.Costs), Options(options), Screen(options.Screen),
+      Transcript_(options.Transcript, stdout, isatty(STDOUT_FILENO) != 0),
       Arena(Addresses, static_cast<uint16_t>(Settings_.MemoryKiB * 64))
 {
     ActiveMachine = this;
@@ -74,7 +74,7 @@ uint8_t Machine::In(uint16_t port)
     if (port == VgaPort::InputStatus1) {
         return ReadInputStatus();
     }
-    Advance(Settings_.Costs.PortAccess);
+    Advance(Costs.PortAccess);
     switch (port) {
     case KeyboardDataPort:
         return Keyboard.DataPort();
@@ -111,7 +111,7 @@ uint8_t Machine::In(uint16_t port)
 
 void Machine::Out(uint16_t port, uint8_t value)
 {
-    Advance(Settings_.Costs.PortAccess);
+    Advance(Costs.PortAccess);
     switch (port) {
     case VgaPort::AttributeController:
         Attribute.Write(value);
@@ -162,7 +162,7 @@ uint8_t Machine::ReadInputStatus()
     Attribute.ResetFlipFlop();
     uint8_t value = Beam_.Status(Now);
     Ticks changesAt = Beam_.StatusChangesAt();
-    Advance(Settings_.Costs.PortAccess);
+    Advance(Costs.PortAccess);
     if (value == LastStatusRead && changesAt > Now) {
         Advance(changesAt - Now);
     }
@@ -232,11 +232,74 @@ uint16_t Machine::WaitForKey()
         if (!keysCanCome && NextScriptedKey == Settings_.Keys.size()) {
             EndWaitingForKey();
         }
-        Ticks inFrame = Now % TicksPerFrame;
-        Ticks retrace = Now - inFrame + RetraceStartLine * TicksPerLine;
-        Advance((retrace > Now ? retrace : retrace + TicksPerFrame) - Now);
+        RunToNextRetrace();
     }
     return Keyboard.TakeKey();
+}
+
+// To the start of the next retrace, where the due keys arrive.
+void Machine::RunToNextRetrace()
+{
+    Ticks inFrame = Now % TicksPerFrame;
+    Ticks retrace = Now - inFrame + RetraceStartLine * TicksPerLine;
+    Advance((retrace > Now ? retrace : retrace + TicksPerFrame) - Now);
+}
+
+void Machine::SetVector(uint8_t interrupt, FarPointer handler)
+{
+    Addresses.SetRamWord(interrupt * 4u, handler.Offset);
+    Addresses.SetRamWord(interrupt * 4u + 2, handler.Segment);
+    if (ProgramBreakHandlerInForce()) {
+        Keyboard.PassSystemBreakToProgram();
+    }
+}
+
+void Machine::EndOnBreakHeldAtStart()
+{
+    if (!Keyboard.TakeSystemBreak()) {
+        return;
+    }
+    Keyboard.Flush();
+    for (char c : {'^', 'C', '\r', '\n'}) {
+        BiosTeletype(static_cast<uint8_t>(c));
+    }
+    End(255);
+}
+
+// Where a key lands while a command runs. With a live display machine time
+// follows the wall clock and a key arrives at the retrace the clock reaches,
+// wherever the command is then. Headless, where a scripted run must come out
+// the same every time, the command's wall-clock time does not count: a
+// command takes two retraces of machine time, whatever it takes on the wall
+// clock. Its start runs on to the next retrace, whose keys go to the command
+// before it does anything: typed ahead, or a Ctrl-Break that interrupts it
+// at once. Machine time then stands still (showing its output costs nothing)
+// until the command has ended, and runs on to the retrace after, whose keys
+// come with no command running: a Ctrl-Break then is held, as DOS holds it,
+// for the next command or for the program's own handler.
+void Machine::CommandStarts()
+{
+    if (Options.Live) {
+        return;
+    }
+    RunToNextRetrace();
+    Costs = AccessCosts{};
+}
+
+void Machine::CommandRan(Ticks wallClock)
+{
+    if (Options.Live) {
+        Advance(wallClock);
+    }
+}
+
+void Machine::CommandEnded()
+{
+    if (Options.Live) {
+        return;
+    }
+    Costs = Settings_.Costs;
+    RunToNextRetrace();
 }
 
 void Machine::EndWaitingForKey()
@@ -256,7 +319,9 @@ bool Machine::WantsFrame(uint64_t frame)
 void Machine::FrameDrawn(uint64_t frame, Picture& picture)
 {
     if (Screen != nullptr) {
-        Screen->FrameDone(Frame{picture, State, frame, frame * TicksPerFrame + RetraceStartLine * TicksPerLine});
+        DecodeTextScreen(State, picture, frame, Decoded);
+        Decoded.ScrolledOff = ScrolledOff;
+        Screen->FrameDone(Frame{picture, Decoded, frame, frame * TicksPerFrame + RetraceStartLine * TicksPerLine});
     }
     if (KeepsLastDrawn) {
         // The dots travel with the record of what drew them.
@@ -266,6 +331,8 @@ void Machine::FrameDrawn(uint64_t frame, Picture& picture)
 
 void Machine::RetraceStarted(uint64_t framesCompleted)
 {
+    Transcript_.RowsScrolledOff(ScrolledOff);
+    ScrolledOff.clear();
     if (Screen != nullptr) {
         Screen->PollInput(HostKeys);
     }
@@ -277,16 +344,23 @@ void Machine::RetraceStarted(uint64_t framesCompleted)
     }
 }
 
+void Machine::RowsScrollingOff(int rows)
+{
+    for (int row = 0; row < rows; ++row) {
+        ScrolledOff.push_back(ScreenRowOf(State, row));
+    }
+}
+
 void Machine::End(uint8_t code)
 {
     bool outputLost = false;
+    const Picture last = Beam_.DrawNow();
+    DecodeTextScreen(State, last, FramesCompleted(), Decoded);
+    Decoded.ScrolledOff = std::move(ScrolledOff);
     if (Screen != nullptr) {
-        const Picture last = Beam_.DrawNow();
-        outputLost = !Screen->ProgramEnded(Frame{last, State, FramesCompleted(), Now});
+        outputLost = !Screen->ProgramEnded(Frame{last, Decoded, FramesCompleted(), Now});
     }
-    if (Options.FinalScreenToStandardOutput && !IsGraphicsMode(State)) {
-        std::fputs(UsedTextScreenText(State, isatty(STDOUT_FILENO) != 0).c_str(), stdout);
-    }
+    Transcript_.ProgramEnded(Decoded);
     std::fflush(stdout);
     std::fflush(stderr);
     std::exit(outputLost ? RunEnd::OutputLost : code);
@@ -296,6 +370,9 @@ std::unique_ptr<Machine> StartMachine(Settings settings, MachineOptions options,
 {
     auto machine = std::make_unique<Machine>(std::move(settings), options);
     SaveSystemVectors();
+    // A Ctrl-Break from before the start (a key for frame 0) is the system's:
+    // DOS acts on it as it starts the program, which ends before its first step.
+    machine->EndOnBreakHeldAtStart();
     for (uint8_t vector : ProgramVectors) {
         DosSetVector(vector, ProgramHandlerStub(vector));
     }

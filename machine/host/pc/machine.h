@@ -11,8 +11,10 @@
 #include "machine/host/pc/render/beam.h"
 #include "machine/host/pc/bios/bios_keyboard.h"
 #include "machine/host/pc/render/display.h"
+#include "machine/host/pc/render/text_screen.h"
 #include "machine/host/pc/memory/memory_arena.h"
 #include "machine/host/pc/settings.h"
+#include "machine/host/pc/transcript.h"
 #include "machine/host/pc/vga/vga_attribute_controller.h"
 #include "machine/host/pc/vga/vga_crtc.h"
 #include "machine/host/pc/vga/vga_dac.h"
@@ -37,17 +39,23 @@ inline constexpr int OutputLost = 5;
 struct MachineOptions {
     // A headless run: a key wait with no scripted key left ends the run.
     bool EndWhenNoKeyIsLeft = false;
-    // Write the final text screen, down to its last used row, to standard output at exit.
-    bool FinalScreenToStandardOutput = false;
+    // When the rows that scroll off the text screen, and the final screen's
+    // rows in use, go to standard output.
+    TranscriptTiming Transcript = TranscriptTiming::None;
     // Fed at every retrace with the frames it wants drawn, from frame 0 on;
     // its keys arrive like scripted ones.
     Display* Screen = nullptr;
+    // A live display shows the run as it happens: while a command runs,
+    // machine time follows the wall clock, so that the display goes on and the
+    // person's keys reach the command. Otherwise a command takes a fixed span
+    // of machine time (Machine::CommandStarts).
+    bool Live = false;
 };
 
 class Machine;
 extern Machine* ActiveMachine;
 
-class Machine final : private BeamListener {
+class Machine final : private BeamListener, private ScrollListener {
 public:
     Machine(Settings settings, MachineOptions options);
     ~Machine();
@@ -87,8 +95,8 @@ public:
     uint8_t In(uint16_t port);
     void Out(uint16_t port, uint8_t value);
 
-    void BiosCall() { Advance(Settings_.Costs.BiosCall); }
-    void ModeSetCall() { Advance(Settings_.Costs.ModeSet); }
+    void BiosCall() { Advance(Costs.BiosCall); }
+    void ModeSetCall() { Advance(Costs.ModeSet); }
     VideoBios& Video() { return Bios; }
     MemoryArena& DosMemory() { return Arena; }
     AddressSpace& Memory() { return Addresses; }
@@ -107,6 +115,19 @@ public:
     bool TakeSystemBreak() { return Keyboard.TakeSystemBreak(); }
     void PressNow(const HostKey& key);
 
+    // INT 21h AH=25h. A Ctrl-Break the system holds passes to the program's
+    // own INT 1Bh handler as it comes into force.
+    void SetVector(uint8_t interrupt, FarPointer handler);
+    // DOS's look for a held Ctrl-Break as it starts a program, before the
+    // program has handlers of its own: "^C" and exit code 255 if there is one.
+    void EndOnBreakHeldAtStart();
+
+    // A command (a child process the DOS services run) starts, runs for this
+    // long on the wall clock, and ends; see machine.cpp for machine time then.
+    void CommandStarts();
+    void CommandRan(Ticks wallClock);
+    void CommandEnded();
+
     uint64_t FramesCompleted() const { return Beam_.FramesCompleted(); }
     // Frames to draw besides those the display wants: every one, or the next one.
     void DrawEveryFrame(bool on) { EveryFrameWanted = on; }
@@ -121,10 +142,7 @@ public:
     [[noreturn]] void End(uint8_t code);
 
 private:
-    Ticks CostOf(uint32_t linear) const
-    {
-        return IsVideoMemory(linear) ? Settings_.Costs.VideoAccess : Settings_.Costs.RamAccess;
-    }
+    Ticks CostOf(uint32_t linear) const { return IsVideoMemory(linear) ? Costs.VideoAccess : Costs.RamAccess; }
     // How many accesses of this cost can pass before the beam's next event is due.
     uint32_t AccessesBeforeEvent(Ticks cost) const;
     struct Burst {
@@ -134,6 +152,7 @@ private:
     template <class Plan, class Fast, class Slow>
     void InBursts(uint32_t count, Plan plan, Fast fast, Slow slow);
     uint8_t ReadInputStatus();
+    void RunToNextRetrace();
     void PowerOn();
     void DeliverDueKeys();
     bool ProgramBreakHandlerInForce() const;
@@ -142,10 +161,17 @@ private:
     void FrameDrawn(uint64_t frame, Picture& picture) override;
     void RetraceStarted(uint64_t framesCompleted) override;
     bool WantsFrame(uint64_t frame) override;
+    void RowsScrollingOff(int rows) override;
+    // How many rows a block move scrolls the text screen up by: one that
+    // moves every row but the top ones to the top (the console's scroll).
+    int RowsScrolledBy(FarPointer destination, FarPointer source, uint16_t count) const;
 
     Settings Settings_;
+    // What each access costs now: the settings' costs, or none while machine time stands still.
+    AccessCosts Costs;
     MachineOptions Options;
     Display* Screen;
+    Transcript Transcript_;
     Ticks Now = 0;
 
     VgaState State;
@@ -157,7 +183,7 @@ private:
     VgaAttributeController Attribute{State};
     VgaDac Dac{State};
     Beam Beam_{State, Crtc, *this};
-    VideoBios Bios{State, VideoMemory, Addresses};
+    VideoBios Bios{State, VideoMemory, Addresses, *this};
     BiosKeyboard Keyboard;
     MemoryArena Arena;
 
@@ -169,7 +195,9 @@ private:
     bool NextFrameWanted = false;
     bool KeepsLastDrawn = false;
     Picture LastDrawn;
-    std::vector<HostKey> HostKeys;  // from the display, not delivered yet
+    TextScreen Decoded;                  // of the last frame a display was given
+    std::vector<ScreenRow> ScrolledOff;  // since the last retrace started
+    std::vector<HostKey> HostKeys;       // from the display, not delivered yet
 };
 
 // Makes a machine and starts the program's environment on it, as the runtime

@@ -138,27 +138,30 @@ constexpr SettingDescription Descriptions[] = {
     {"PC_DISPLAY", "window, terminal or none",
      "where the picture is shown: a window, the terminal, or nowhere (headless); unset, as under "
      "[Displays and keys](#displays-and-keys)",
-     ParseDisplay},
+     "window, terminal or none: where the picture is shown", ParseDisplay},
     {"PC_KEYS", "FRAME:KEY items separated by commas",
      "e.g. `300:Space,900:Enter,950:Ctrl-Break`; keys for frame 0 wait in the buffer before the program starts, "
      "later ones arrive at the retrace that begins their frame. Keys: a printable character, `Space`, `Enter`, "
      "`Esc`, `Backspace`, `Tab`, `Up`, `Down`, `Left`, `Right`, `Home`, `End`, `PgUp`, `PgDn`, `Ins`, `Del`, "
      "`F1`-`F12`, `Ctrl-A`-`Ctrl-Z`, `Ctrl-Break`; `KEY-down` / `KEY-up` press or release a key alone "
      "(`Esc-down` puts Esc into the buffer and 01h at port 60h)",
-     ParseKeysSetting},
+     "FRAME:KEY,...: keys typed at those frames, e.g. 300:Space", ParseKeysSetting},
     {"PC_SNAPSHOTS", "frame numbers and exit, separated by commas",
      "e.g. `0,140,exit`: `frame-NNNNNN.png` (and `.txt` in text modes) in `PC_OUT`, `frame-exit.*` at the end",
-     ParseSnapshots},
+     "FRAME,...,exit: those frames kept as PNG (and text) files", ParseSnapshots},
     {"PC_OUT", "a path",
      "folder for snapshots and recordings (default: the current folder); with `PC_SNAPSHOTS` or `PC_RECORD` set, a "
      "folder where no file can be made (missing, a file, `/proc`, read-only) is a bad setting",
-     ParseOut},
-    {"PC_RECORD", "a path", "a GIF file of the whole run, in `PC_OUT`", ParseRecord},
-    {"PC_STOP_AFTER", "a number of frames, 1 or more", "end the run after that many frames", ParseStopAfter},
+     "FOLDER: where snapshots and recordings go (default: here)", ParseOut},
+    {"PC_RECORD", "a path", "a GIF file of the whole run, in `PC_OUT`", "FILE: a GIF of the whole run, in PC_OUT",
+     ParseRecord},
+    {"PC_STOP_AFTER", "a number of frames, 1 or more", "end the run after that many frames",
+     "FRAMES: end the run after that many (70 a second)", ParseStopAfter},
     {"PC_SPEED", "386sx, 486 or pentium",
-     "the cost of memory, port and BIOS accesses (default: a 486 with a local-bus VGA)", ParseSpeed},
+     "the cost of memory, port and BIOS accesses (default: a 486 with a local-bus VGA)",
+     "386sx, 486 or pentium: the speed of the PC", ParseSpeed},
     {"PC_MEMORY", "KiB from 64 to 640", "DOS memory (default 640); the first 64 KiB belong to DOS and the program",
-     ParseMemory},
+     "KiB, 64 to 640: DOS memory (default 640)", ParseMemory},
 };
 
 }  // namespace

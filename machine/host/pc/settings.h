@@ -36,12 +36,13 @@ struct Settings {
 };
 
 // One PC_* setting: its name, the values it takes (named in the line that
-// refuses a bad one), what it means (for README.md), and its parser, false
-// for a bad value.
+// refuses a bad one), what it means (for README.md), its values and meaning
+// in brief (a line of --help), and its parser, false for a bad value.
 struct SettingDescription {
     const char* Name;
     const char* Values;
     const char* Meaning;
+    const char* Brief;
     bool (*Parse)(std::string_view value, Settings& settings);
 };
 std::span<const SettingDescription> SettingDescriptions();

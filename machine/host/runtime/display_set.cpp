@@ -55,7 +55,9 @@ bool DisplaySet::ProgramEnded(const Frame& last)
 std::optional<DisplayKind> DefaultDisplayKind(DisplayPreference preference)
 {
     if (preference == DisplayPreference::TerminalFirst) {
-        return isatty(STDOUT_FILENO) ? std::optional(DisplayKind::Terminal) : std::nullopt;
+        // A terminal that takes no escape codes gets the plain lines of a headless run.
+        std::string ignored;
+        return isatty(STDOUT_FILENO) && TermTakesEscapes(ignored) ? std::optional(DisplayKind::Terminal) : std::nullopt;
     }
     if (DisplayServerNamed()) {
         return DisplayKind::Window;
@@ -71,21 +73,33 @@ std::unique_ptr<Display> Open(DisplayKind kind, const std::filesystem::path& out
     return TerminalDisplay::Open(reason);
 }
 
-// A window that cannot open after all gives way to the terminal, if there is one.
+// A window that cannot open after all gives way to the terminal, if there is
+// one. Null with `error` set when standard output is a terminal that cannot
+// show the screen; null alone for a headless run.
 std::unique_ptr<Display> OpenDefault(DisplayPreference preference, const std::filesystem::path& out,
-                                     DisplayKind& opened)
+                                     DisplayKind& opened, std::string& error)
 {
     const std::optional<DisplayKind> kind = DefaultDisplayKind(preference);
     if (!kind) {
         return nullptr;
     }
-    std::string ignored;
-    opened = *kind;
-    if (auto display = Open(*kind, out, ignored)) {
-        return display;
+    std::string reason;
+    if (*kind == DisplayKind::Window) {
+        opened = DisplayKind::Window;
+        if (auto window = Open(DisplayKind::Window, out, reason)) {
+            return window;
+        }
+        if (!isatty(STDOUT_FILENO)) {
+            return nullptr;
+        }
     }
     opened = DisplayKind::Terminal;
-    return TerminalDisplay::Open(ignored);
+    auto terminal = TerminalDisplay::Open(reason);
+    if (!terminal) {
+        error = "this terminal cannot show the emulated PC's screen (" + reason +
+                "); PC_DISPLAY=none runs the program headless";
+    }
+    return terminal;
 }
 
 bool OpenDisplays(std::optional<DisplayKind> kind, DisplayPreference preference, const std::filesystem::path& record,
@@ -106,10 +120,13 @@ bool OpenDisplays(std::optional<DisplayKind> kind, DisplayPreference preference,
     }
     std::string reason;
     DisplayKind opened = kind.value_or(DisplayKind::None);
-    std::unique_ptr<Display> live = kind ? Open(*kind, out, reason) : OpenDefault(preference, out, opened);
+    std::unique_ptr<Display> live = kind ? Open(*kind, out, reason) : OpenDefault(preference, out, opened, error);
     if (kind && !live) {
         error = std::string("PC_DISPLAY: no ") + (*kind == DisplayKind::Window ? "window" : "terminal") + " (" +
                 reason + ")";
+        return false;
+    }
+    if (!live && !error.empty()) {
         return false;
     }
     if (live) {

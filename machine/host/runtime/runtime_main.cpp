@@ -1,7 +1,12 @@
 // The host main() of every program: settings, machine, program environment,
 // ProgramMain(), exit.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "machine/console.h"
 #include "machine/host/capture/snapshot_taker.h"
@@ -11,28 +16,63 @@
 #include "machine/host/pc/machine.h"
 #include "machine/host/pc/one_line_text.h"
 #include "machine/host/pc/settings.h"
+#include "machine/host/pc/unknown_settings.h"
 #include "machine/host/runtime/display_set.h"
+#include "machine/host/runtime/host_options.h"
+#include "machine/host/runtime/program_about.h"
 #include "machine/program.h"
 
-// Set by the executable's build: a command-line program runs in the terminal
-// it was started from, whatever display server there is.
-#ifdef PC_TERMINAL_FIRST
-constexpr host::DisplayPreference Preference = host::DisplayPreference::TerminalFirst;
-#else
-constexpr host::DisplayPreference Preference = host::DisplayPreference::WindowFirst;
-#endif
+namespace {
 
-int main()
+// Whatever the display, the rows that scroll off the text screen and the final
+// screen reach the terminal or file the program was started from: the terminal
+// display keeps them in the terminal itself, a window's run writes them when
+// the window closes, any other run as they scroll.
+host::TranscriptTiming TranscriptTimingFor(const host::DisplaySet& displays)
 {
+    if (displays.ShowsInTerminal()) {
+        return host::TranscriptTiming::None;
+    }
+    return displays.IsLive() && isatty(STDOUT_FILENO) ? host::TranscriptTiming::Held : host::TranscriptTiming::Streamed;
+}
+
+// Warns of each variable that looks like a setting of the PC but is none.
+void WarnOfUnknownSettings()
+{
+    std::vector<std::string> names;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view variable(*entry);
+        names.emplace_back(variable.substr(0, variable.find('=')));
+    }
+    for (const std::string& warning : host::UnknownSettingWarnings(names)) {
+        std::fprintf(stderr, "pc: %s\n", warning.c_str());
+    }
+}
+
+}  // namespace
+
+// PC_PROGRAM, set by the executable's build, names the program.
+int main(int argc, char** argv)
+{
+    const host::ProgramAbout& program = host::ProgramAboutNamed(PC_PROGRAM);
+    if (auto answer = host::AnswerHostOptions(program, {argv + 1, argv + argc})) {
+        std::fputs(answer->Output.c_str(), stdout);
+        std::fputs(answer->Error.c_str(), stderr);
+        return answer->ExitCode;
+    }
     std::error_code ignored;
     host::NamePackagedToolsWhereComspecIsUnset(std::filesystem::read_symlink("/proc/self/exe", ignored));
-    // However the run ends, the last line says which of the folder's files
-    // find first/next did not list.
+    // However the run ends, the last lines say which of the folder's files
+    // find first/next did not list, and which programs could not be started.
     std::atexit([] {
         if (const std::string leftOut = host::LeftOutOfListings(); !leftOut.empty()) {
             std::fprintf(stderr, "pc: %s\n", leftOut.c_str());
         }
+        for (const std::string& line : host::ProgramsNotStarted()) {
+            std::fprintf(stderr, "pc: %s\n", line.c_str());
+        }
     });
+    WarnOfUnknownSettings();
     std::string error;
     std::optional<host::Settings> settings = host::ReadSettings(host::EnvironmentSettings(), error);
     if (!settings) {
@@ -58,16 +98,15 @@ int main()
     if (host::SnapshotTaker::Wanted(*settings)) {
         displays.Add(std::make_unique<host::SnapshotTaker>(*settings), false);
     }
-    if (!host::OpenDisplays(display, Preference, record, settings->Out, displays, error)) {
+    if (!host::OpenDisplays(display, program.Preference, record, settings->Out, displays, error)) {
         std::fprintf(stderr, "pc: %s\n", error.c_str());
         return host::RunEnd::BadSetting;
     }
     const bool headless = !displays.IsLive();
-    // Whatever the display, a final text screen reaches the terminal or file
-    // the program was started from: the terminal display leaves it there itself.
     host::MachineOptions options{.EndWhenNoKeyIsLeft = headless,
-                                 .FinalScreenToStandardOutput = !displays.ShowsInTerminal(),
-                                 .Screen = displays.Empty() ? nullptr : &displays};
+                                 .Transcript = TranscriptTimingFor(displays),
+                                 .Screen = displays.Empty() ? nullptr : &displays,
+                                 .Live = !headless};
     auto machine = host::StartMachine(std::move(*settings), options, true);
     ProgramMain();
     Exit(0);

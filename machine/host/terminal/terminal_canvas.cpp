@@ -1,5 +1,7 @@
 #include "machine/host/terminal/terminal_canvas.h"
 
+#include <algorithm>
+
 #include "machine/host/pc/render/cp437.h"
 
 namespace host {
@@ -180,6 +182,21 @@ void AppendCanvasUpdate(const TerminalCanvas& before, const TerminalCanvas& afte
             cursorColumn = column + 1;
         }
     }
+}
+
+void AppendRow(const TerminalCanvas& canvas, int row, ColourDepth depth, std::string& out)
+{
+    Pen pen;
+    for (int column = 0; column < canvas.Columns; ++column) {
+        AppendCell(canvas.At(column, row), pen, depth, out);
+    }
+}
+
+void ScrollUp(TerminalCanvas& canvas, int rows)
+{
+    const auto moved = static_cast<size_t>(std::clamp(rows, 0, canvas.Rows)) * canvas.Columns;
+    std::move(canvas.Cells.begin() + static_cast<std::ptrdiff_t>(moved), canvas.Cells.end(), canvas.Cells.begin());
+    std::fill(canvas.Cells.end() - static_cast<std::ptrdiff_t>(moved), canvas.Cells.end(), UnknownCell);
 }
 
 void ReduceColours(TerminalCanvas& canvas, ColourDepth depth)

@@ -18,6 +18,10 @@ struct TerminalCell {
     friend bool operator==(const TerminalCell&, const TerminalCell&) = default;
 };
 
+// A cell whose look on the terminal is not known: it looks like no other
+// cell, so that an update draws over it.
+inline constexpr TerminalCell UnknownCell{0, 0xFFFFFFFF, 0xFFFFFFFE};
+
 struct TerminalCanvas {
     int Columns = 0;
     int Rows = 0;
@@ -45,6 +49,14 @@ void AppendMoveTo(int column, int row, std::string& out);
 // when they change, and a cell of one colour drawn with one colour code at
 // most: a full block in its foreground, anything else as a blank.
 void AppendCanvasUpdate(const TerminalCanvas& before, const TerminalCanvas& after, ColourDepth depth, std::string& out);
+
+// Appends the cells of row `row` of `canvas`, drawn from where the
+// terminal's cursor stands, setting each colour they need.
+void AppendRow(const TerminalCanvas& canvas, int row, ColourDepth depth, std::string& out);
+
+// Moves the rows of `canvas` up by `rows`, as the terminal's lines move when
+// it scrolls; the rows that come in at the bottom are unknown.
+void ScrollUp(TerminalCanvas& canvas, int rows);
 
 // Every colour of `canvas` as a terminal of `depth` takes it.
 void ReduceColours(TerminalCanvas& canvas, ColourDepth depth);

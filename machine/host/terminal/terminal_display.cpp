@@ -6,9 +6,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
-#include "machine/host/pc/render/text_cursor.h"
-#include "machine/host/pc/render/text_snapshot.h"
+#include "machine/host/terminal/half_block_canvas.h"
+#include "machine/host/terminal/scrollback.h"
 #include "machine/host/terminal/terminal_mode.h"
 #include "machine/host/terminal/text_mode_canvas.h"
 #include "machine/host/terminal/text_view.h"
@@ -53,15 +54,15 @@ struct ShownText {
     int RowsInUse = 0;
 };
 
-ShownText ShownTextOf(const Frame& frame, const TerminalCanvas& screen, TerminalSize terminal, bool marked)
+ShownText ShownTextOf(const TextScreen& text, const TerminalCanvas& screen, TerminalSize terminal, bool marked)
 {
-    const TextCursor cursor = TextCursorOf(frame.Vga);
+    const ScreenCursor& cursor = text.Cursor;
     TextView view = TextViewOf(screen, cursor.Row, terminal.Columns, terminal.Rows, marked);
     const int row = cursor.Row - view.Top;
     const int rows = view.Cells.Rows;
     return {std::move(view.Cells),
             {cursor.Column, row, cursor.Shown && row >= 0 && row < rows},
-            std::clamp(TextRowsInUse(frame.Vga) - view.Top, 0, rows)};
+            std::clamp(text.RowsInUse - view.Top, 0, rows)};
 }
 
 void AppendCursor(const TerminalCursor& before, const TerminalCursor& after, bool moved, std::string& out)
@@ -76,10 +77,23 @@ void AppendCursor(const TerminalCursor& before, const TerminalCursor& after, boo
 
 }  // namespace
 
+bool TermTakesEscapes(std::string& why)
+{
+    const char* term = std::getenv("TERM");
+    if (term && *term && std::string_view(term) != "dumb") {
+        return true;
+    }
+    why = std::string(term && *term ? "TERM=dumb" : "TERM is unset") + ": it takes no colours or cursor moves";
+    return false;
+}
+
 std::unique_ptr<TerminalDisplay> TerminalDisplay::Open(std::string& error)
 {
     if (!isatty(STDOUT_FILENO)) {
         error = "standard output is not a terminal";
+        return nullptr;
+    }
+    if (!TermTakesEscapes(error)) {
         return nullptr;
     }
     auto display = std::unique_ptr<TerminalDisplay>(new TerminalDisplay);
@@ -103,6 +117,7 @@ void TerminalDisplay::FrameDone(const Frame& frame)
 void TerminalDisplay::Draw(const Frame& frame, bool final)
 {
     HalfBlocks.Note(frame.Dots);
+    Leaving.insert(Leaving.end(), frame.Text.ScrolledOff.begin(), frame.Text.ScrolledOff.end());
     const TerminalSize terminal = SizeOfTerminal();
     if (TerminalMode::TakeRedrawWanted() || terminal != ShownOn) {
         // A resized terminal may have moved or cleared what it showed; one
@@ -116,7 +131,7 @@ void TerminalDisplay::Draw(const Frame& frame, bool final)
         return;  // the next frame that goes out brings the terminal up to date
     }
     ShownText shown;
-    if (IsGraphicsMode(frame.Vga)) {
+    if (!frame.Text.IsText()) {
         if (terminal.Columns < SmallestPictureColumns || terminal.Rows < SmallestPictureRows) {
             ShowHint(TooSmallHint(terminal, SmallestPictureColumns, SmallestPictureRows));
             return;
@@ -124,16 +139,29 @@ void TerminalDisplay::Draw(const Frame& frame, bool final)
         shown.Cells = HalfBlocks.Update(frame.Dots, terminal.Columns, terminal.Rows);
         shown.RowsInUse = shown.Cells.Rows;
     } else {
-        const TerminalCanvas screen = TextModeCanvas(frame.Vga, frame.Dots);
+        const TerminalCanvas screen = TextModeCanvas(frame.Text);
         const int rowsNeeded = std::min(screen.Rows, SmallestTextRows);
         if (screen.Columns > terminal.Columns || rowsNeeded > terminal.Rows) {
             ShowHint(TooSmallHint(terminal, screen.Columns, rowsNeeded));
             return;
         }
-        shown = ShownTextOf(frame, screen, terminal, !final);
+        shown = ShownTextOf(frame.Text, screen, terminal, !final);
     }
+    PushRowsAbove(terminal);
     Show(shown.Cells, shown.Cursor);
     TerminalMode::SetShownRows(shown.RowsInUse);
+}
+
+void TerminalDisplay::PushRowsAbove(TerminalSize terminal)
+{
+    if (Leaving.empty()) {
+        return;
+    }
+    Output.clear();
+    AppendRowsPushedAbove(Leaving, terminal.Columns, terminal.Rows, Depth, Shown, Output);
+    Out.Send(Output);
+    Leaving.clear();
+    Cursor.Column = -1;  // the terminal's cursor was moved: it goes back where it shows
 }
 
 void TerminalDisplay::Show(TerminalCanvas& canvas, const TerminalCursor& cursor)

@@ -11,12 +11,17 @@
 // not yet taken all of an earlier one (TerminalOutput), so a slow link shows
 // fewer frames rather than older ones.
 //
+// The rows that scroll off a text screen go into the terminal's scrollback
+// as they scroll (scrollback.h); while a hint shows instead of the screen
+// they wait for it to show again.
+//
 // The terminal is put back (modes, colours, cursor) on every way out: the end
 // of the program, exit(), and the usual terminating signals. The rows of the
 // last screen down to the last one used stay on it, with the shell's prompt
 // below.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "machine/host/pc/render/display.h"
 #include "machine/host/pc/time/real_time_pacer.h"
@@ -41,9 +46,14 @@ struct TerminalCursor {
     friend bool operator==(const TerminalCursor&, const TerminalCursor&) = default;
 };
 
+// False, with the reason in `why`, where TERM is unset, empty or "dumb": such a
+// terminal shows each byte it gets, so no colour or cursor move can reach it.
+bool TermTakesEscapes(std::string& why);
+
 class TerminalDisplay final : public Display {
 public:
-    // Null, with the reason in `error`, when standard output is no terminal.
+    // Null, with the reason in `error`, when standard output is no terminal
+    // or a terminal that takes no escape codes.
     static std::unique_ptr<TerminalDisplay> Open(std::string& error);
     ~TerminalDisplay() override;
 
@@ -57,6 +67,7 @@ private:
     void Draw(const Frame& frame, bool final);
     // Sends what turns the terminal's picture into `canvas` (taken).
     void Show(TerminalCanvas& canvas, const TerminalCursor& cursor);
+    void PushRowsAbove(TerminalSize terminal);
     void ShowHint(const std::string& hint);
     void Restore();
 
@@ -65,13 +76,15 @@ private:
     TerminalOutput Out;
     ColourDepth Depth = ColourDepth::TrueColour;
     HalfBlockCanvas HalfBlocks;  // mode 13h's picture, kept between frames
-    TerminalSize ShownOn;   // the terminal's size when Shown was drawn
-    TerminalCanvas Shown;   // what the terminal shows now (empty: unknown)
-    TerminalCursor Cursor;  // the cursor as the terminal shows it
-    std::string ShownHint;  // or the hint it shows instead
+    TerminalSize ShownOn;        // the terminal's size when Shown was drawn
+    TerminalCanvas Shown;        // what the terminal shows now (empty: unknown)
+    TerminalCursor Cursor;       // the cursor as the terminal shows it
+    std::string ShownHint;       // or the hint it shows instead
     std::string Output;
     bool InputIsTerminal = false;
     bool Restored = false;
+    // Rows that scrolled off the screen and are not yet above it in the terminal.
+    std::vector<ScreenRow> Leaving;
 };
 
 }  // namespace host

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "machine/host/pc/render/text_geometry.h"
 #include "machine/host/pc/render/text_snapshot.h"
 #include "machine/host/web/page_bridge.h"
 #include "machine/host/web/web_keyboard.h"
@@ -42,7 +41,7 @@ void WebDisplay::PollInput(std::vector<HostKey>& keys)
 bool WebDisplay::ProgramEnded(const Frame& last)
 {
     Show(last.Dots);
-    PageProgramEnded(IsGraphicsMode(last.Vga) ? std::string() : TextScreenText(last.Vga));
+    PageProgramEnded(TextScreenText(last.Text));
     return true;
 }
 

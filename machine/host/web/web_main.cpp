@@ -56,7 +56,7 @@ int main()
         return host::RunEnd::BadSetting;
     }
     host::WebDisplay display(holdFrame);
-    host::MachineOptions options{.EndWhenNoKeyIsLeft = false, .FinalScreenToStandardOutput = false, .Screen = &display};
+    host::MachineOptions options{.EndWhenNoKeyIsLeft = false, .Screen = &display};
     auto machine = host::StartMachine(std::move(*settings), options, true);
     ProgramMain();
     Exit(0);

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "machine/host/capture/png_image.h"
+#include "machine/host/pc/render/text_screen_decoder.h"
 #include "machine/host/pc/render/text_snapshot.h"
 #include "tests/dosbox/tools/vga_dump_reader.h"
 
@@ -13,14 +14,14 @@ int main(int argc, char** argv)
         std::cerr << "usage: vga-dump DUMP [OUT.png]\n";
         return 2;
     }
-    auto dump = dostest::ReadVgaDump(argv[1]);
+    auto dump = test::ReadVgaDump(argv[1]);
     if (!dump) {
         std::cerr << "vga-dump: " << argv[1] << " is not a VGA dump\n";
         return 1;
     }
-    if (argc == 3 && !host::WritePng(dostest::RenderVgaDump(dump->Vga, 0), argv[2])) {
+    if (argc == 3 && !host::WritePng(test::RenderVgaDump(dump->Vga, 0), argv[2])) {
         return 1;
     }
-    std::cout << host::TextScreenText(dump->Vga);
+    std::cout << host::TextScreenText(host::TextScreenOf(dump->Vga));
     return 0;
 }

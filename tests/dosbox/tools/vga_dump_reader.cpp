@@ -9,7 +9,7 @@
 #include "machine/host/pc/render/text_geometry.h"
 #include "tests/dosbox/support/vga_dump.h"
 
-namespace dostest {
+namespace test {
 
 namespace {
 
@@ -87,4 +87,4 @@ host::Picture RenderVgaDump(const host::VgaState& vga, uint64_t frame)
     return picture;
 }
 
-}  // namespace dostest
+}  // namespace test

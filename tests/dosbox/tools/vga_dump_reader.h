@@ -10,7 +10,7 @@
 #include "machine/host/pc/render/picture.h"
 #include "machine/host/pc/vga/vga_state.h"
 
-namespace dostest {
+namespace test {
 
 struct VgaDumpFile {
     host::VgaState Vga;
@@ -23,4 +23,4 @@ std::optional<VgaDumpFile> ReadVgaDump(const std::filesystem::path& path);
 // The whole frame the state shows; `frame` sets the cursor and blink phases.
 host::Picture RenderVgaDump(const host::VgaState& vga, uint64_t frame);
 
-}  // namespace dostest
+}  // namespace test

@@ -22,13 +22,13 @@ int main(int argc, char** argv)
         std::cerr << "window-grab: no X display\n";
         return 1;
     }
-    Window window = dostest::WaitForWindow(display, argv[1]);
+    Window window = test::WaitForWindow(display, argv[1]);
     if (window == 0) {
         std::cerr << "window-grab: no window named " << argv[1] << "...\n";
         return 1;
     }
     std::this_thread::sleep_for(std::chrono::seconds(argc == 4 ? std::stoi(argv[3]) : 3));
-    bool written = host::WritePng(dostest::GrabWindow(display, window), argv[2]);
+    bool written = host::WritePng(test::GrabWindow(display, window), argv[2]);
     XCloseDisplay(display);
     return written ? 0 : 1;
 }

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <thread>
 
-namespace dostest {
+namespace test {
 
 namespace {
 
@@ -67,4 +67,4 @@ host::Picture GrabWindow(Display* display, Window window)
     return picture;
 }
 
-}  // namespace dostest
+}  // namespace test

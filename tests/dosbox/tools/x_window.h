@@ -6,7 +6,7 @@
 
 #include "machine/host/pc/render/picture.h"
 
-namespace dostest {
+namespace test {
 
 // The first window, depth first from the root, whose name starts with
 // `prefix`, waiting up to 30 seconds for it; 0 when none appears.
@@ -14,4 +14,4 @@ Window WaitForWindow(Display* display, const std::string& prefix);
 
 host::Picture GrabWindow(Display* display, Window window);
 
-}  // namespace dostest
+}  // namespace test

@@ -26,6 +26,9 @@ public:
 
     bool TakeProgramBreak() { return Take(ProgramBreak); }
     bool TakeSystemBreak() { return Take(SystemBreak); }
+    // The program's INT 1Bh handler has come into force: a break the
+    // system still holds is the program's now.
+    void PassSystemBreakToProgram() { ProgramBreak = Take(SystemBreak) || ProgramBreak; }
 
 private:
     static bool Take(bool& note)

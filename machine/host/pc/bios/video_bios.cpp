@@ -4,6 +4,7 @@
 
 #include "machine/host/pc/memory/rom_font.h"
 #include "machine/host/pc/bios/video_mode_tables.h"
+#include "machine/host/pc/vga/vga_sequencer.h"
 #include "machine/vga.h"
 
 namespace host {
@@ -21,15 +22,13 @@ constexpr uint32_t CharacterHeightWord = 0x485;
 constexpr uint32_t GraphicsFontVector = 0x43 * 4;
 constexpr uint32_t UpperHalfFontVector = 0x1F * 4;
 
-constexpr int GlyphSlotBytes = 32;
 constexpr int AlternateEntryBytes = 1 + 16;
-constexpr uint8_t EightDotCells = 0x01;  // sequencer clocking mode bit 0
 constexpr uint8_t BlankCell[2] = {' ', 0x07};
 
 }  // namespace
 
-VideoBios::VideoBios(VgaState& vga, VgaMemory& memory, AddressSpace& addresses)
-    : Vga(vga), Memory(memory), Addresses(addresses)
+VideoBios::VideoBios(VgaState& vga, VgaMemory& memory, AddressSpace& addresses, ScrollListener& scrolls)
+    : Vga(vga), Memory(memory), Addresses(addresses), Scrolls(scrolls)
 {
     Addresses.SetRamWord(CrtcPortWord, VgaPort::CrtcIndex);
     Addresses.SetRamWord(UpperHalfFontVector, Font8x8Offset + 128 * 8);
@@ -85,7 +84,7 @@ void VideoBios::SetMode(uint8_t mode)
             Vga.Dac[entry] = EgaPaletteEntry(entry);
         }
         LoadTextFont(RomFont8x16, 16);
-        if ((Vga.Sequencer[SequencerRegister::ClockingMode] & EightDotCells) == 0) {
+        if (CellWidthOf(Vga) == 9) {
             LoadNineDotAlternates();
         }
         SetFontVector(Font8x16Offset);
@@ -104,18 +103,19 @@ void VideoBios::ClearVideoMemory(uint8_t mode)
         }
         return;
     }
-    std::fill(Vga.Planes[0].begin(), Vga.Planes[0].end(), BlankCell[0]);
-    std::fill(Vga.Planes[1].begin(), Vga.Planes[1].end(), BlankCell[1]);
-    Vga.NoteWrites(0, 0, 65536);
-    Vga.NoteWrites(1, 0, 65536);
+    std::fill(Vga.Planes[TextPlane::Characters].begin(), Vga.Planes[TextPlane::Characters].end(), BlankCell[0]);
+    std::fill(Vga.Planes[TextPlane::Attributes].begin(), Vga.Planes[TextPlane::Attributes].end(), BlankCell[1]);
+    Vga.NoteWrites(TextPlane::Characters, 0, 65536);
+    Vga.NoteWrites(TextPlane::Attributes, 0, 65536);
 }
 
 void VideoBios::LoadTextFont(const uint8_t* glyphs, int height)
 {
     for (int character = 0; character < 256; ++character) {
-        std::copy_n(glyphs + character * height, height, Vga.Planes[2].begin() + character * GlyphSlotBytes);
+        std::copy_n(glyphs + character * height, height,
+                    Vga.Planes[TextPlane::Font].begin() + character * GlyphSlotBytes);
     }
-    Vga.NoteWrites(2, 0, 256 * GlyphSlotBytes);
+    Vga.NoteWrites(TextPlane::Font, 0, 256 * GlyphSlotBytes);
 }
 
 // Like a VGA BIOS's mode set: the 9-dot designs of the characters that need
@@ -123,8 +123,9 @@ void VideoBios::LoadTextFont(const uint8_t* glyphs, int height)
 void VideoBios::LoadNineDotAlternates()
 {
     for (const uint8_t* entry = RomFont9x16Alternates; entry[0] != 0; entry += AlternateEntryBytes) {
-        std::copy_n(entry + 1, AlternateEntryBytes - 1, Vga.Planes[2].begin() + entry[0] * GlyphSlotBytes);
-        Vga.NoteWrites(2, entry[0] * GlyphSlotBytes, AlternateEntryBytes - 1);
+        std::copy_n(entry + 1, AlternateEntryBytes - 1,
+                    Vga.Planes[TextPlane::Font].begin() + entry[0] * GlyphSlotBytes);
+        Vga.NoteWrites(TextPlane::Font, entry[0] * GlyphSlotBytes, AlternateEntryBytes - 1);
     }
 }
 
@@ -205,7 +206,7 @@ uint8_t VideoBios::AttributeAtCursor() const
     uint8_t row;
     uint8_t column;
     GetCursor(row, column);
-    return Vga.Planes[1][(row * Columns() + column) * 2];
+    return Vga.Planes[TextPlane::Attributes][CellPlaneOffset(static_cast<uint16_t>(row * Columns() + column))];
 }
 
 bool VideoBios::Teletype(uint8_t character)
@@ -227,8 +228,9 @@ bool VideoBios::Teletype(uint8_t character)
         break;
     default:
         if (InTextMode()) {
-            Vga.Planes[0][(row * Columns() + column) * 2] = character;
-            Vga.NoteWrite(0, (row * Columns() + column) * 2);
+            const uint16_t offset = CellPlaneOffset(static_cast<uint16_t>(row * Columns() + column));
+            Vga.Planes[TextPlane::Characters][offset] = character;
+            Vga.NoteWrite(TextPlane::Characters, offset);
         }
         if (++column == Columns()) {
             column = 0;
@@ -249,20 +251,21 @@ void VideoBios::ScrollUp()
     if (!InTextMode()) {
         return;
     }
+    Scrolls.RowsScrollingOff(1);
     int rowBytes = Columns() * 2;
     int screenBytes = rowBytes * Rows();
     // The new line takes the attribute of the bottom line's first cell, as the BIOS's scroll does.
-    uint8_t attribute = Vga.Planes[1][screenBytes - rowBytes];
-    for (int plane = 0; plane < 2; ++plane) {
+    uint8_t attribute = Vga.Planes[TextPlane::Attributes][screenBytes - rowBytes];
+    for (int plane : {TextPlane::Characters, TextPlane::Attributes}) {
         auto& bytes = Vga.Planes[plane];
         std::copy(bytes.begin() + rowBytes, bytes.begin() + screenBytes, bytes.begin());
     }
     for (int offset = screenBytes - rowBytes; offset < screenBytes; offset += 2) {
-        Vga.Planes[0][offset] = ' ';
-        Vga.Planes[1][offset] = attribute;
+        Vga.Planes[TextPlane::Characters][offset] = ' ';
+        Vga.Planes[TextPlane::Attributes][offset] = attribute;
     }
-    Vga.NoteWrites(0, 0, screenBytes);
-    Vga.NoteWrites(1, 0, screenBytes);
+    Vga.NoteWrites(TextPlane::Characters, 0, screenBytes);
+    Vga.NoteWrites(TextPlane::Attributes, 0, screenBytes);
 }
 
 }  // namespace host

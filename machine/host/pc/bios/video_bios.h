@@ -16,9 +16,19 @@
 
 namespace host {
 
+// Told before the teletype output scrolls the text screen up, while the rows
+// that leave the top still show.
+class ScrollListener {
+public:
+    virtual void RowsScrollingOff(int rows) = 0;
+
+protected:
+    ~ScrollListener() = default;
+};
+
 class VideoBios {
 public:
-    VideoBios(VgaState& vga, VgaMemory& memory, AddressSpace& addresses);
+    VideoBios(VgaState& vga, VgaMemory& memory, AddressSpace& addresses, ScrollListener& scrolls);
 
     void SetMode(uint8_t mode);
     uint8_t Mode() const;
@@ -44,6 +54,7 @@ private:
     VgaState& Vga;
     VgaMemory& Memory;
     AddressSpace& Addresses;
+    ScrollListener& Scrolls;
 };
 
 }  // namespace host

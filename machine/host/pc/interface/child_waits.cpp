@@ -7,9 +7,19 @@ using host::Machine;
 
 namespace host {
 
-void PassMachineTime(uint32_t microseconds)
+void ChildStarts()
 {
-    Machine::Active().Advance(TicksFromMicroseconds(microseconds));
+    Machine::Active().CommandStarts();
+}
+
+void ChildRan(uint32_t microseconds)
+{
+    Machine::Active().CommandRan(TicksFromMicroseconds(microseconds));
+}
+
+void ChildEnded()
+{
+    Machine::Active().CommandEnded();
 }
 
 bool TakeSystemCtrlBreak()

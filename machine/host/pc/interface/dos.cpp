@@ -17,9 +17,7 @@ void DosSetVector(uint8_t interrupt, FarPointer handler)
 {
     Machine& machine = Machine::Active();
     machine.BiosCall();
-    uint32_t entry = interrupt * 4u;
-    machine.Memory().SetRamWord(entry, handler.Offset);
-    machine.Memory().SetRamWord(entry + 2, handler.Segment);
+    machine.SetVector(interrupt, handler);
 }
 
 uint8_t DosAllocate(uint16_t paragraphs, uint16_t& segment)

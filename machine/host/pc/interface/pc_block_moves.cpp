@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "machine/host/pc/machine.h"
+#include "machine/host/pc/render/text_geometry.h"
 
 namespace host {
 namespace {
@@ -34,6 +35,9 @@ uint32_t PlainRun(FarPointer at, uint32_t unitBytes)
 
 uint32_t Machine::AccessesBeforeEvent(Ticks cost) const
 {
+    if (cost == 0) {
+        return 0x10000;  // machine time stands still: no event can come
+    }
     const Ticks next = Beam_.NextEvent();
     return next > Now ? static_cast<uint32_t>(std::min<Ticks>((next - Now - 1) / cost, 0x10000)) : 0;
 }
@@ -58,8 +62,26 @@ void Machine::InBursts(uint32_t count, Plan plan, Fast fast, Slow slow)
     }
 }
 
+int Machine::RowsScrolledBy(FarPointer destination, FarPointer source, uint16_t count) const
+{
+    if (IsGraphicsMode(State)) {
+        return 0;
+    }
+    const TextGeometry geometry = TextGeometryOf(State);
+    const int32_t to = VideoMemory.CellAddressOf(LinearAddress(destination));
+    const int32_t from = VideoMemory.CellAddressOf(LinearAddress(source));
+    if (to != geometry.StartAddress || from <= to || geometry.RowPitch == 0 || (from - to) % geometry.RowPitch != 0) {
+        return 0;
+    }
+    const int rows = (from - to) / geometry.RowPitch;
+    return rows < geometry.Rows && count == (geometry.Rows - rows) * geometry.RowPitch ? rows : 0;
+}
+
 void Machine::CopyWords(FarPointer destination, FarPointer source, uint16_t count)
 {
+    if (const int rows = RowsScrolledBy(destination, source, count)) {
+        RowsScrollingOff(rows);
+    }
     const auto from = [source](uint32_t done) { return FarAdd(source, static_cast<uint16_t>(done * 2)); };
     const auto to = [destination](uint32_t done) { return FarAdd(destination, static_cast<uint16_t>(done * 2)); };
     InBursts(

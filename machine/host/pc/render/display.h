@@ -7,16 +7,18 @@
 
 #include "machine/host/pc/keys/host_key.h"
 #include "machine/host/pc/render/picture.h"
-#include "machine/host/pc/vga/vga_state.h"
+#include "machine/host/pc/render/text_screen.h"
 #include "machine/host/pc/time/virtual_time.h"
 
 namespace host {
 
+// What a display knows of a frame: its dots and, in a text mode, its text
+// screen; none reads video memory or the registers.
 struct Frame {
-    const Picture& Dots;  // what the beam drew in this frame
-    const VgaState& Vga;  // registers and memory at the retrace start
-    uint64_t Number;      // from 0, as the snapshots count
-    Ticks Time;           // machine time at the retrace start
+    const Picture& Dots;     // what the beam drew in this frame
+    const TextScreen& Text;  // at the retrace start; no rows in a graphics mode
+    uint64_t Number;         // from 0, as the snapshots count
+    Ticks Time;              // machine time at the retrace start
 };
 
 class Display {

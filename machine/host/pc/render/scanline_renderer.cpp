@@ -26,28 +26,6 @@ uint32_t DacRgb(const DacColour& colour)
            Intensity[colour.Blue & 63];
 }
 
-// The attribute controller turns a 4-bit colour into a DAC index: the
-// colour plane enable masks it, a palette register gives bits 0-5, and the
-// colour select register bits 6-7 (and bits 4-5 when mode control bit 7 asks).
-uint8_t DacIndexOfColour(const VgaState& vga, int colour)
-{
-    const uint8_t select = vga.Attribute[AttributeRegister::ColourSelect];
-    uint8_t index = vga.Attribute[colour & vga.Attribute[AttributeRegister::ColourPlaneEnable] & 0x0F] & 0x3F;
-    if (vga.Attribute[AttributeRegister::ModeControl] & AttributeMode::PaletteBits54) {
-        index = static_cast<uint8_t>((index & 0x0F) | ((select & 0x03) << 4));
-    }
-    return static_cast<uint8_t>(index | ((select & 0x0C) << 4));
-}
-
-// The cursor covers scanlines start..end of its cell (none when start lies
-// after end, or when CRTC 0Ah bit 5 turns it off), blinking 8 frames on, 8 off.
-bool CursorOnScan(const VgaState& vga, int scan, uint64_t frame)
-{
-    const uint8_t start = vga.Crtc[CrtcRegister::CursorStart];
-    const int end = vga.Crtc[CrtcRegister::CursorEnd] & 0x1F;
-    return (start & 0x20) == 0 && scan >= (start & 0x1F) && scan <= end && (frame & 8) == 0;
-}
-
 bool IsLineGraphicsCharacter(uint8_t character)
 {
     return (character & 0xE0) == 0xC0;
@@ -109,15 +87,15 @@ uint64_t CellWrites(const VgaState& vga, uint16_t firstCell, int columns)
 {
     const uint16_t first = CellPlaneOffset(firstCell);
     const auto last = static_cast<uint16_t>(CellPlaneOffset(static_cast<uint16_t>(firstCell + columns - 1)) + 1);
-    return WritesBetween(vga, 0, first, last) + WritesBetween(vga, 1, first, last);
+    return WritesBetween(vga, TextPlane::Characters, first, last) +
+           WritesBetween(vga, TextPlane::Attributes, first, last);
 }
 
 // `rowBlinks` comes from the line's last drawing, which stands while nothing
 // writes its cells.
-TextLineKey TextLineKeyOf(const VgaState& vga, int line, uint64_t frame, uint16_t cursorAddress, int width,
-                          bool rowBlinks)
+TextLineKey TextLineKeyOf(const VgaState& vga, const TextGeometry& geometry, int line, uint64_t frame,
+                          uint16_t cursorAddress, int width, bool rowBlinks)
 {
-    const TextGeometry geometry = TextGeometryOf(vga);
     const uint8_t mode = vga.Attribute[AttributeRegister::ModeControl];
     TextLineKey key;
     key.CellWidth = geometry.CellWidth;
@@ -125,25 +103,25 @@ TextLineKey TextLineKeyOf(const VgaState& vga, int line, uint64_t frame, uint16_
     key.Width = width;
     key.Colours = TextColours(vga);
     key.LineGraphics = (mode & AttributeMode::LineGraphics) != 0 && geometry.CellWidth == 9;
-    key.BlinkEnabled = (mode & AttributeMode::Blink) != 0;
+    key.BlinkEnabled = BlinkEnabled(vga);
     key.RowBlinks = rowBlinks;
-    key.BlinkedOff = rowBlinks && (frame & 16) != 0;
+    key.BlinkedOff = rowBlinks && CharactersBlinkedOff(frame);
     key.FirstCell = FirstCellOfRow(geometry, line / geometry.CellHeight);
-    const bool cursorOn = CursorOnScan(vga, line % geometry.CellHeight, frame);
+    const bool cursorOn = CursorShapeOf(vga).Covers(line % geometry.CellHeight) && !CursorBlinkedOff(frame);
     if (cursorOn && static_cast<uint16_t>(cursorAddress - key.FirstCell) < key.Columns) {
         key.Cursor = cursorAddress;
     }
     key.CellWrites = CellWrites(vga, key.FirstCell, key.Columns);
-    key.FontWrites = vga.PlaneWrites[2];  // the font lives in plane 2
+    key.FontWrites = vga.PlaneWrites[TextPlane::Font];
     return key;
 }
 
 // Draws the cells of one line; true when one of them blinks.
 bool DrawTextLine(const VgaState& vga, const TextLineKey& key, int scan, bool blinkOff, uint32_t* dots)
 {
-    const uint8_t* characters = vga.Planes[0].data();
-    const uint8_t* attributes = vga.Planes[1].data();
-    const uint8_t* glyphRows = vga.Planes[2].data() + scan;  // 32 bytes a glyph slot, font block 0
+    const uint8_t* characters = vga.Planes[TextPlane::Characters].data();
+    const uint8_t* attributes = vga.Planes[TextPlane::Attributes].data();
+    const uint8_t* glyphRows = vga.Planes[TextPlane::Font].data() + scan;
     uint32_t* const end = dots + key.Width;
     bool blinkingCell = false;
     uint16_t cell = key.FirstCell;
@@ -152,12 +130,11 @@ bool DrawTextLine(const VgaState& vga, const TextLineKey& key, int scan, bool bl
         const uint8_t character = characters[offset];
         const uint8_t attribute = attributes[offset];
         // Bits 8-1 the glyph row, bit 0 the 9th dot.
-        uint32_t bits = uint32_t{glyphRows[character * 32]} << 1;
-        int background = attribute >> 4;
-        if (key.BlinkEnabled) {
-            background &= 7;
-            blinkingCell |= (attribute & 0x80) != 0;
-            if ((attribute & 0x80) && blinkOff) {
+        uint32_t bits = uint32_t{glyphRows[character * GlyphSlotBytes]} << 1;
+        const int background = TextAttribute::Background(attribute, key.BlinkEnabled);
+        if (key.BlinkEnabled && (attribute & TextAttribute::Blink)) {
+            blinkingCell = true;
+            if (blinkOff) {
                 bits = 0;
             }
         }
@@ -168,7 +145,7 @@ bool DrawTextLine(const VgaState& vga, const TextLineKey& key, int scan, bool bl
         if (key.LineGraphics && IsLineGraphicsCharacter(character) && (bits & 2)) {
             bits |= 1;
         }
-        const uint32_t foregroundRgb = key.Colours[attribute & 15];
+        const uint32_t foregroundRgb = key.Colours[TextAttribute::Foreground(attribute)];
         const uint32_t backgroundRgb = key.Colours[background];
         for (int dot = 0; dot < key.CellWidth; ++dot) {
             dots[dot] = (bits & (0x100u >> dot)) ? foregroundRgb : backgroundRgb;
@@ -233,13 +210,14 @@ void ScanlineRenderer::RenderLine(const VgaState& vga, int line, uint64_t frame,
 void ScanlineRenderer::RenderTextLine(const VgaState& vga, int line, uint64_t frame, uint16_t cursorAddress,
                                       Picture& picture)
 {
+    const TextGeometry geometry = TextGeometryOf(vga);
     TextLineKey& drawn = DrawnFrom(picture.LineKeys, line);
-    TextLineKey key = TextLineKeyOf(vga, line, frame, cursorAddress, picture.Width, drawn.RowBlinks);
+    TextLineKey key = TextLineKeyOf(vga, geometry, line, frame, cursorAddress, picture.Width, drawn.RowBlinks);
     if (key == drawn) {
         return;
     }
-    const int scan = line % TextGeometryOf(vga).CellHeight;
-    const bool blinkOff = (frame & 16) != 0;
+    const int scan = line % geometry.CellHeight;
+    const bool blinkOff = CharactersBlinkedOff(frame);
     Line.resize(static_cast<size_t>(key.Width));
     key.RowBlinks = DrawTextLine(vga, key, scan, blinkOff, Line.data());
     key.BlinkedOff = key.RowBlinks && blinkOff;
@@ -274,8 +252,7 @@ void ScanlineRenderer::RenderGraphicsLine(const VgaState& vga, int line, Picture
 {
     UpdateGraphicsColours(vga);
     const int width = picture.Width;
-    const uint8_t maximumScanLine = vga.Crtc[CrtcRegister::MaximumScanLine];
-    const int rowHeight = ((maximumScanLine & 0x1F) + 1) << (maximumScanLine >> 7);
+    const int rowHeight = CharacterHeight(vga) << (ScanDoubled(vga) ? 1 : 0);
     const uint32_t start = uint32_t{CrtcStartAddress(vga)} * 4;
     const uint32_t rowAddress = start + static_cast<uint32_t>(line / rowHeight) * vga.Crtc[CrtcRegister::Offset] * 8;
     const int pixels = std::min(GraphicsPixels, width / 2);

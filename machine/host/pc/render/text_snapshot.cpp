@@ -1,77 +1,52 @@
 #include "machine/host/pc/render/text_snapshot.h"
 
 #include "machine/host/pc/render/cp437.h"
-#include "machine/host/pc/render/text_cursor.h"
-#include "machine/host/pc/render/text_geometry.h"
 
 namespace host {
 
-std::vector<std::string> TextScreenRows(const VgaState& vga)
+std::string RowText(const ScreenCell* cells, int columns)
+{
+    std::string text;
+    for (int column = 0; column < columns; ++column) {
+        text += Cp437AsUtf8(cells[column].Character);
+    }
+    return text;
+}
+
+std::string RowText(const ScreenRow& row)
+{
+    return RowText(row.Cells.data(), static_cast<int>(row.Cells.size()));
+}
+
+std::vector<std::string> TextScreenRows(const TextScreen& screen)
 {
     std::vector<std::string> rows;
-    if (IsGraphicsMode(vga)) {
-        return rows;
-    }
-    const TextGeometry geometry = TextGeometryOf(vga);
-    for (int row = 0; row < geometry.Rows; ++row) {
-        std::string text;
-        uint16_t cell = FirstCellOfRow(geometry, row);
-        for (int column = 0; column < geometry.Columns; ++column, ++cell) {
-            text += Cp437AsUtf8(vga.Planes[0][CellPlaneOffset(cell)]);
-        }
-        rows.push_back(std::move(text));
+    for (int row = 0; row < screen.Rows; ++row) {
+        rows.push_back(RowText(screen.Row(row), screen.Columns));
     }
     return rows;
 }
 
-std::string TextScreenText(const VgaState& vga)
+std::string TextScreenText(const TextScreen& screen)
 {
     std::string text;
-    for (const std::string& row : TextScreenRows(vga)) {
+    for (const std::string& row : TextScreenRows(screen)) {
         text += row;
         text += '\n';
     }
     return text;
 }
 
-namespace {
-
-bool IsBlankCharacter(uint8_t character)
+std::string RowLine(const std::string& rowText, bool trimmed)
 {
-    return character == ' ' || character == 0x00 || character == 0xFF;
+    return (trimmed ? rowText.substr(0, rowText.find_last_not_of(' ') + 1) : rowText) + '\n';
 }
 
-}  // namespace
-
-int TextRowsInUse(const VgaState& vga)
+std::string UsedTextScreenText(const TextScreen& screen, bool trimmed)
 {
-    if (IsGraphicsMode(vga)) {
-        return 0;
-    }
-    const TextGeometry geometry = TextGeometryOf(vga);
-    const TextCursor cursor = TextCursorOf(vga);
-    int used = cursor.Column > 0 ? cursor.Row + 1 : 0;
-    for (int row = used; row < geometry.Rows; ++row) {
-        uint16_t cell = FirstCellOfRow(geometry, row);
-        for (int column = 0; column < geometry.Columns; ++column, ++cell) {
-            if (!IsBlankCharacter(vga.Planes[0][CellPlaneOffset(cell)])) {
-                used = row + 1;
-                break;
-            }
-        }
-    }
-    return used;
-}
-
-std::string UsedTextScreenText(const VgaState& vga, bool trimmed)
-{
-    const std::vector<std::string> rows = TextScreenRows(vga);
-    const int used = TextRowsInUse(vga);
     std::string text;
-    for (int row = 0; row < used; ++row) {
-        const std::string& cells = rows[static_cast<size_t>(row)];
-        text += trimmed ? cells.substr(0, cells.find_last_not_of(' ') + 1) : cells;
-        text += '\n';
+    for (int row = 0; row < screen.RowsInUse; ++row) {
+        text += RowLine(RowText(screen.Row(row), screen.Columns), trimmed);
     }
     return text;
 }

@@ -26,6 +26,15 @@ void VgaMemory::Decode()
     ReadMap = Vga.Graphics[GraphicsRegister::ReadMapSelect] & 0x03;
 }
 
+int32_t VgaMemory::CellAddressOf(uint32_t linear) const
+{
+    const uint32_t offset = linear - WindowBase;
+    if (offset >= WindowSize || WriteLayout != Layout::OddEven || (offset & 1) != 0) {
+        return -1;
+    }
+    return static_cast<int32_t>((offset & 0xFFFF) / 2);
+}
+
 uint8_t VgaMemory::Read(uint32_t linear) const
 {
     uint32_t offset = linear - WindowBase;

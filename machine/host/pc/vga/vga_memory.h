@@ -31,6 +31,11 @@ public:
     template <class ByteAt>
     void WriteRun(uint32_t linear, uint32_t count, ByteAt byteAt);
 
+    // The cell address of the text cell whose character `linear` writes in
+    // the text modes' odd/even layout; -1 for none (an attribute's address,
+    // one outside the window, another layout).
+    int32_t CellAddressOf(uint32_t linear) const;
+
 private:
     void NoteRun(uint8_t planes, uint32_t first, uint32_t last);
 

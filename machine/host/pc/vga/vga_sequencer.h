@@ -10,6 +10,17 @@
 
 namespace host {
 
+// Clocking mode (sequencer 01h) bits.
+namespace ClockingMode {
+inline constexpr uint8_t EightDotCells = 0x01;  // else 9 dots a character
+}  // namespace ClockingMode
+
+// Dots a text cell is wide.
+inline int CellWidthOf(const VgaState& vga)
+{
+    return (vga.Sequencer[SequencerRegister::ClockingMode] & ClockingMode::EightDotCells) ? 8 : 9;
+}
+
 class VgaSequencer : public VgaWindowRegisters<5> {
 public:
     VgaSequencer(VgaState& vga, VgaMemory& memory) : VgaWindowRegisters(vga.Sequencer, 0x07, memory) {}

@@ -19,6 +19,22 @@
 
 namespace host {
 
+// The planes of text memory: a cell's character, its attribute, and the
+// character generator's glyphs (font block 0), GlyphSlotBytes a character.
+namespace TextPlane {
+inline constexpr int Characters = 0;
+inline constexpr int Attributes = 1;
+inline constexpr int Font = 2;
+}  // namespace TextPlane
+inline constexpr int GlyphSlotBytes = 32;
+
+// The plane offset of the character (plane 0) and attribute (plane 1) of the
+// cell at `cellAddress` under odd/even addressing.
+inline uint16_t CellPlaneOffset(uint16_t cellAddress)
+{
+    return static_cast<uint16_t>(cellAddress * 2);
+}
+
 struct VgaState {
     std::array<std::array<uint8_t, 65536>, 4> Planes{};
     std::array<uint8_t, 5> Sequencer{};

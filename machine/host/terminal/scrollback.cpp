@@ -1,0 +1,28 @@
+#include "machine/host/terminal/scrollback.h"
+
+#include "machine/host/terminal/text_mode_canvas.h"
+
+namespace host {
+
+void AppendRowsPushedAbove(const std::vector<ScreenRow>& rows, int terminalColumns, int terminalRows, ColourDepth depth,
+                           TerminalCanvas& shown, std::string& out)
+{
+    for (const ScreenRow& row : rows) {
+        TerminalCanvas line(static_cast<int>(row.Cells.size()), 1);
+        PutRowCells(row.Cells.data(), line.Columns, line.Cells.data());
+        ReduceColours(line, depth);
+        AppendMoveTo(0, 0, out);
+        AppendRow(line, 0, depth, out);
+        out += "\x1b[0m";
+        // Without wrap the cursor stays on the last cell drawn: only a wider
+        // terminal has cells after it, left from what the line showed before.
+        if (terminalColumns > line.Columns) {
+            out += "\x1b[K";
+        }
+        AppendMoveTo(0, terminalRows - 1, out);
+        out += '\n';
+    }
+    ScrollUp(shown, static_cast<int>(rows.size()));
+}
+
+}  // namespace host
