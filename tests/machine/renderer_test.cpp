@@ -470,6 +470,14 @@ TEST(ScanlineRendererTest, RedrawnMode13ShowsEveryChangeAFreshOneShows)
          },
          {},
          false},
+        {"a DAC entry between the two lines of a row",
+         {},
+         [](int line, VgaState& vga) {
+             if (line == 295) {
+                 vga.Dac[147] = {0, 63, 0};  // the pixel at 147,147: line 294 shows it before, line 295 after
+             }
+         },
+         false},
         {"the DAC mask part way down",
          {},
          [](int line, VgaState& vga) {
