@@ -68,17 +68,18 @@ void VgaMemory::WriteRun(uint32_t linear, uint32_t count, ByteAt byteAt)
         for (uint32_t i = 0; i < count;) {
             const uint32_t first = offset + i;
             const uint32_t end = std::min(count, i + VgaState::WriteBlockBytes - (first % VgaState::WriteBlockBytes));
-            bool changed = false;
+            uint8_t difference = 0;  // of any byte stored from the one there
+            const bool allPlanes = (MapMask & 0x0F) == 0x0F;
             for (; i < end; ++i) {
                 const uint32_t at = offset + i;
-                if ((MapMask & (1u << (at & 3))) != 0) {
+                if (allPlanes || (MapMask & (1u << (at & 3))) != 0) {
                     uint8_t& stored = Vga.Planes[at & 3][at & 0xFFFC];
                     const uint8_t value = byteAt(i);
-                    changed |= stored != value;
+                    difference |= stored ^ value;
                     stored = value;
                 }
             }
-            if (changed) {
+            if (difference != 0) {
                 NoteRun(MapMask, first & 0xFFFC, (offset + end - 1) & 0xFFFC);
             }
         }
