@@ -275,16 +275,25 @@ void ScanlineRenderer::RenderGraphicsLine(const VgaState& vga, int line, Picture
             continue;
         }
         drawn.Writes[piece] = writes;
-        for (int x = first; x < end; ++x) {
-            const uint32_t address = (rowAddress + static_cast<uint32_t>(x)) & 0xFFFF;
-            const uint8_t index = vga.Planes[address & 3][address & ~3u];
-            if (sameLayout && index == drawn.Indexes[x]) {
-                continue;
+        // A change block's pixels at a time: gathered from the planes, and
+        // drawn only when one of their indexes changed.
+        for (int x = first; x < end;) {
+            const int stop = std::min(end, (x / BlockPixels + 1) * BlockPixels);
+            std::array<uint8_t, BlockPixels> indexes;
+            for (int i = x; i < stop; ++i) {
+                const uint32_t address = (rowAddress + static_cast<uint32_t>(i)) & 0xFFFF;
+                indexes[i - x] = vga.Planes[address & 3][address & ~3u];
             }
-            drawn.Indexes[x] = index;
-            dots[2 * x] = GraphicsColours[index];
-            dots[2 * x + 1] = GraphicsColours[index];
-            changed |= 1u << (x / BlockPixels);
+            const auto count = static_cast<size_t>(stop - x);
+            if (!sameLayout || std::memcmp(indexes.data(), &drawn.Indexes[x], count) != 0) {
+                std::copy_n(indexes.begin(), count, &drawn.Indexes[x]);
+                for (int i = x; i < stop; ++i) {
+                    dots[2 * i] = GraphicsColours[indexes[i - x]];
+                    dots[2 * i + 1] = GraphicsColours[indexes[i - x]];
+                }
+                changed |= 1u << (x / BlockPixels);
+            }
+            x = stop;
         }
         first = end;
     }
