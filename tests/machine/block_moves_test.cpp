@@ -24,7 +24,8 @@ struct BlockCase {
     Move What;
     FarPointer Destination;
     FarPointer Source;
-    uint16_t Count;  // words, or bytes for the near<->far copies
+    uint16_t Count;             // words, or bytes for the near<->far copies
+    uint8_t PlanesWritten = 0;  // the map mask the move runs with; 0: the mode's own
 };
 
 constexpr uint16_t Value = 0x5AC3;
@@ -97,6 +98,10 @@ Outcome RunMove(const BlockCase& c, bool asBlock)
     pc.CaptureEveryFrame(true);
     (void)pc.RenderNextFrame();
     pc.PassTime(4700);  // a third of a frame of 14.27 ms
+    if (c.PlanesWritten != 0) {
+        Out8(VgaPort::SequencerIndex, SequencerRegister::MapMask);
+        Out8(VgaPort::SequencerData, c.PlanesWritten);
+    }
     asBlock ? MoveAsBlock(c, near) : MoveOneAtATime(c, near);
     Outcome outcome;
     outcome.Ticks = pc.MachineTicks();
@@ -141,6 +146,8 @@ TEST_P(BlockMoves, MatchOneAccessAtATime)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BlockMoves,
     testing::Values(BlockCase{"RamToChain4", 0x13, Move::CopyWords, {0xA000, 0x1234}, {0x2000, 0}, 3000},
+                    BlockCase{
+                        "RamToChain4InPlanes0And2", 0x13, Move::CopyWords, {0xA000, 0x0101}, {0x2000, 0}, 3000, 0x05},
                     BlockCase{"RamToTextMemory", 3, Move::CopyWords, {0xB800, 0x0101}, {0x2000, 0}, 2000},
                     BlockCase{"VideoToRam", 0x13, Move::CopyWords, {0x3000, 0}, {0xA000, 0x0100}, 2000},
                     BlockCase{"OverlappingForward", 3, Move::CopyWords, {0x2000, 0x0040}, {0x2000, 0}, 2000},

@@ -69,14 +69,27 @@ void VgaMemory::WriteRun(uint32_t linear, uint32_t count, ByteAt byteAt)
             const uint32_t first = offset + i;
             const uint32_t end = std::min(count, i + VgaState::WriteBlockBytes - (first % VgaState::WriteBlockBytes));
             uint8_t difference = 0;  // of any byte stored from the one there
-            const bool allPlanes = (MapMask & 0x0F) == 0x0F;
+            const auto store = [&](uint32_t plane, uint32_t planeOffset, uint32_t from) {
+                uint8_t& stored = Vga.Planes[plane][planeOffset];
+                const uint8_t value = byteAt(from);
+                difference |= stored ^ value;
+                stored = value;
+            };
+            if ((MapMask & 0x0F) == 0x0F) {
+                // Four addresses from a multiple of 4 are one offset in each plane.
+                for (; i < end && ((offset + i) & 3) != 0; ++i) {
+                    store((offset + i) & 3, (offset + i) & 0xFFFC, i);
+                }
+                for (; i + 4 <= end; i += 4) {
+                    for (uint32_t plane = 0; plane < 4; ++plane) {
+                        store(plane, offset + i, i + plane);
+                    }
+                }
+            }
             for (; i < end; ++i) {
                 const uint32_t at = offset + i;
-                if (allPlanes || (MapMask & (1u << (at & 3))) != 0) {
-                    uint8_t& stored = Vga.Planes[at & 3][at & 0xFFFC];
-                    const uint8_t value = byteAt(i);
-                    difference |= stored ^ value;
-                    stored = value;
+                if ((MapMask & (1u << (at & 3))) != 0) {
+                    store(at & 3, at & 0xFFFC, i);
                 }
             }
             if (difference != 0) {
