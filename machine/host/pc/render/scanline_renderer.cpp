@@ -285,7 +285,10 @@ void ScanlineRenderer::RenderGraphicsLine(const VgaState& vga, int line, Picture
                 indexes[i - x] = vga.Planes[address & 3][address & ~3u];
             }
             const auto count = static_cast<size_t>(stop - x);
-            if (!sameLayout || std::memcmp(indexes.data(), &drawn.Indexes[x], count) != 0) {
+            // A whole block's compare has a constant size, and so is inlined.
+            const bool same = count == BlockPixels ? std::memcmp(indexes.data(), &drawn.Indexes[x], BlockPixels) == 0
+                                                   : std::memcmp(indexes.data(), &drawn.Indexes[x], count) == 0;
+            if (!sameLayout || !same) {
                 std::copy_n(indexes.begin(), count, &drawn.Indexes[x]);
                 for (int i = x; i < stop; ++i) {
                     dots[2 * i] = GraphicsColours[indexes[i - x]];
