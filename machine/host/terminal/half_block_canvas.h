@@ -4,8 +4,9 @@
 // the lower, so a cell holds two square pixels. The picture keeps 4:3 and is
 // scaled, by averaging, to the largest size the terminal holds.
 //
-// The canvas is kept from frame to frame, and a pixel is worked out again
-// only where a dot it averages has changed (PictureChanges).
+// The canvas is kept from frame to frame with each line's sums for each pixel
+// column: a line's sums are worked out again only in the blocks of its dots
+// that changed (PictureChanges), and a pixel only where one of its lines' did.
 #include <vector>
 
 #include "machine/host/pc/render/picture.h"
@@ -29,6 +30,8 @@ private:
         int End = 0;
     };
     void Layout(const Picture& picture, int terminalColumns, int terminalRows);
+    void TakeLine(const Picture& picture, int line, uint32_t blocks);
+    uint32_t MeanColour(int x, const Span& down) const;
 
     TerminalCanvas Canvas;
     PictureChanges Changes;
@@ -39,6 +42,9 @@ private:
     std::vector<Span> Across;
     std::vector<uint32_t> BlocksAcross;  // each pixel column's blocks (Picture::ChangedBlocks)
     std::vector<Span> Down;
+    // For each picture line and pixel column, the line's dots in that column
+    // summed by channel (three fields of 21 bits).
+    std::vector<uint64_t> LineSums;
 };
 
 }  // namespace host
