@@ -7,12 +7,20 @@
 // with the command and pkzip of its own folder where it has them. The
 // folders are made under TMPDIR: on a disk, not tmpfs, for flushes to cost
 // what they cost.
+//
+// Each round also runs b-noxp -d with its commit before each delete made a
+// no-op (no_flush.cpp preloaded into b-noxp alone: the command interpreter
+// and pkzip are static and keep their flushes), and with every flush of the
+// run made a no-op (under without_flushes), in an order that turns round by
+// round: the ratios to the run with its flushes are what the commit, and
+// all the flushing together, cost.
 //   build/release/bin/bnoxp_pack_bench [FILES [ROUNDS [OTHER_B_NOXP]]]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,18 +55,46 @@ std::filesystem::path ToolsOf(const std::string& program)
                                                                                                     : BIN_FOLDER;
 }
 
-double BnoxpSeconds(const std::string& program, int files, int& exitCode)
+enum class Flushes { Made, CommitSkipped, AllSkipped };
+
+double BnoxpSeconds(const std::string& program, int files, Flushes flushes, int& exitCode)
 {
     TestFolder folder;
     MakeFiles(folder, files);
     std::filesystem::path tools = ToolsOf(program);
-    return SecondsToRun({program, "-d"},
+    std::vector<std::string> arguments{program, "-d"};
+    std::optional<std::string> preload;
+    if (flushes == Flushes::CommitSkipped) {
+        preload = NO_FLUSH_LIBRARY;
+    } else if (flushes == Flushes::AllSkipped) {
+        arguments.insert(arguments.begin(), WITHOUT_FLUSHES_PATH);
+    }
+    return SecondsToRun(arguments,
                         {folder.Path(),
                          {{"PC_DISPLAY", "none"},
                           {"PC_KEYS", std::nullopt},
+                          {"LD_PRELOAD", preload},
                           {"COMSPEC", (tools / "command").string()},
                           {"PATH", test::PathStartingWith(tools)}}},
                         exitCode);
+}
+
+// Seconds by Flushes.
+struct FlushTimes {
+    double Of[3] = {};
+};
+
+// This b-noxp three ways, the order turned by one each round.
+FlushTimes BnoxpSecondsThreeWays(int files, int round, bool& allExitedZero)
+{
+    FlushTimes times;
+    for (int i = 0; i < 3; ++i) {
+        int way = (round + i) % 3;
+        int exitCode = 0;
+        times.Of[way] = BnoxpSeconds(B_NOXP_PATH, files, static_cast<Flushes>(way), exitCode);
+        allExitedZero = allExitedZero && exitCode == 0;
+    }
+    return times;
 }
 
 double ZipLoopSeconds(int files, int& exitCode)
@@ -87,17 +123,27 @@ int main(int argc, char** argv)
     }
     std::vector<std::vector<double>> ratios(programs.size());
     std::vector<double> thisOverOther;
+    std::vector<double> overCommitSkipped;
+    std::vector<double> overAllSkipped;
     bool allExitedZero = true;
     for (int round = 0; round < rounds; ++round) {
         int exitCode = 0;
         double loop = ZipLoopSeconds(files, exitCode);
         allExitedZero = allExitedZero && exitCode == 0;
         std::printf("round %d: zip loop %.3f s", round + 1, loop);
-        for (size_t p = 0; p < programs.size(); ++p) {
-            double seconds = BnoxpSeconds(programs[p], files, exitCode);
+        FlushTimes times = BnoxpSecondsThreeWays(files, round, allExitedZero);
+        const double made = times.Of[static_cast<int>(Flushes::Made)];
+        overCommitSkipped.push_back(made / times.Of[static_cast<int>(Flushes::CommitSkipped)]);
+        overAllSkipped.push_back(made / times.Of[static_cast<int>(Flushes::AllSkipped)]);
+        ratios[0].push_back(made / loop);
+        std::printf(", b-noxp %.3f s, without its commit %.3f s, without any flush %.3f s", made,
+                    times.Of[static_cast<int>(Flushes::CommitSkipped)],
+                    times.Of[static_cast<int>(Flushes::AllSkipped)]);
+        for (size_t p = 1; p < programs.size(); ++p) {
+            double seconds = BnoxpSeconds(programs[p], files, Flushes::Made, exitCode);
             allExitedZero = allExitedZero && exitCode == 0;
             ratios[p].push_back(seconds / loop);
-            std::printf(", b-noxp%s %.3f s", p == 0 ? "" : " (other)", seconds);
+            std::printf(", b-noxp (other) %.3f s", seconds);
         }
         std::printf("\n");
         if (programs.size() > 1) {
@@ -110,5 +156,8 @@ int main(int argc, char** argv)
         PrintRatios(programs[1].c_str(), ratios[1]);
         PrintRatios("this b-noxp / the other", thisOverOther);
     }
+    std::printf("ratio b-noxp -d / the same with flushes skipped\n");
+    PrintRatios("its commit skipped", overCommitSkipped);
+    PrintRatios("every flush skipped", overAllSkipped);
     return allExitedZero ? 0 : 1;
 }

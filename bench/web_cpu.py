@@ -8,9 +8,11 @@ takes every process's user + system time over wall time (one core = 100%).
   headless  the page in headless Chromium, all of Chromium's processes
   xvfb      the page in Chromium with a window on Xvfb, all of its processes
 
-The picture is 800 lines high on every display (the window's and the page's
-own choice on a 1600x1200 screen). Prints each round's ratios to the window
-and their median and range.
+Each scales the picture to its own size: the window opens as the largest
+4:3 window in four fifths of the 1600x1200 screen (1280x960), the page
+fills the largest 4:3 rectangle of its 1400x1100 window (1391x1043
+headless). Prints each round's ratios to the window and their median and
+range.
 
 usage: bench/web_cpu.py [ROUNDS [SECONDS]]   (./run web and the release build first)
 """

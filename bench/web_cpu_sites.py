@@ -4,7 +4,8 @@ Chromium, as alternating rounds in one run: each round runs the page of
 every SITE (a folder holding advert.html, .js and .wasm) for SECONDS, in
 turn forwards and backwards, and takes the share of a core that all of
 Chromium's processes use (as bench/web_cpu.py does). A SITE written
-FOLDER+gpu runs without --disable-gpu; FOLDER+FLAG adds --FLAG. Prints
+FOLDER+gpu runs without --disable-gpu; FOLDER+FLAG adds --FLAG (e.g.
+FOLDER+window-size=1280,800; the default window is 1400x1100). Prints
 each round and every other site's ratio to the first: median and range.
 
 usage: bench/web_cpu_sites.py ROUNDS SECONDS SITE [SITE...]
@@ -33,7 +34,7 @@ def command(url, flag, profile):
     if flag == "gpu":
         flags.remove("--disable-gpu")
     elif flag:
-        flags.insert(1, "--" + flag)
+        flags.insert(-1, "--" + flag)  # after the defaults, which it may override (--window-size=W,H)
     return flags
 
 

@@ -1,8 +1,9 @@
 #pragma once
-// What a test program shows without a display: its last screen after
-// scripted keys, the picture and (in text modes) text a live display must
-// also show.
+// What a test program (the key echo program, or the pixel steps program in
+// mode 13h) shows without a display: its last screen after scripted keys, the
+// picture and (in text modes) text a live display must also show.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,9 @@ struct Reference {
 };
 
 // Runs `program` headless with `keys` (PC_KEYS) until it waits for one more
-// key, and returns that screen.
+// key, or until `stopAfter` frames (PC_STOP_AFTER) where given, and returns
+// that screen.
 Reference HeadlessReference(const std::filesystem::path& program, const std::string& keys,
-                            const std::filesystem::path& folder);
+                            const std::filesystem::path& folder, std::optional<int> stopAfter = std::nullopt);
 
 }  // namespace test

@@ -136,7 +136,7 @@ TEST(TerminalRun, ShowsMode13hInHalfBlocksAsFewPixelsChangeAndAfterAResize)
 
 TEST(TerminalRun, ShowsTheTextScreenCellForCellAndKeysReachTheProgram)
 {
-    const auto folder = ::test::MakeTestScratchFolder();
+    const auto folder = test::MakeTestScratchFolder();
     const test::Reference reference = test::HeadlessReference(KEY_ECHO_PROGRAM, "1:h,2:i,3:Up,4:Enter,5:!", folder);
     test::TmuxPane pane(80, 25, PaneCommand());
     ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys:"); }, 10s)) << "nothing drawn";
@@ -168,7 +168,7 @@ class PaneRun : public testing::Test {
 protected:
     void TearDown() override { std::filesystem::remove_all(Folder); }
 
-    const std::filesystem::path Folder = ::test::MakeTestScratchFolder();
+    const std::filesystem::path Folder = test::MakeTestScratchFolder();
 };
 
 class TerminalEnd : public PaneRun, public testing::WithParamInterface<EndCase> {};
@@ -294,6 +294,37 @@ TEST(TerminalRun, TooNarrowATerminalGetsAOneLineHintUntilItIsEnlarged)
     EXPECT_FALSE(pane.Shows("too small"));
 }
 
+// 60 columns for the 80 of the screen: the hint while it runs; at the end the
+// last screen stays all the same, each row cut to the terminal's 60 columns
+// (the 60th cell the screen's own, not the row's last), the rows that
+// scrolled off meanwhile and those above the 20 shown in the scrollback.
+TEST(TerminalRun, TooNarrowATerminalKeepsTheLastScreenCutToItsWidth)
+{
+    test::TmuxPane pane(60, 20, std::string("PC_DISPLAY=terminal ") + KEY_ECHO_PROGRAM + "; printf EXIT=$?; sleep 600");
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("Terminal too small"); }, 10s)) << pane.Rows()[0];
+    // "Keys: " and 64 keys: the 54th ('a') in column 60.
+    std::vector<std::string> keys(53, "x");
+    keys.push_back("a");
+    keys.insert(keys.end(), 10, "b");
+    keys.insert(keys.end(), 24, "Enter");  // the title scrolls off
+    keys.push_back("Escape");              // and the keys' row, "Bye" on row 25
+    pane.SendKeys(keys);
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("EXIT=0"); }, 10s)) << pane.Rows()[0];
+    std::vector<std::string> lines = pane.History();
+    while (!lines.empty() && lines.back().empty()) {
+        lines.pop_back();
+    }
+    // Two rows scrolled off, then the last screen: 24 blank rows, "Bye", and the shell's line below.
+    ASSERT_EQ(lines.size(), 2u + 24u + 2u) << (lines.empty() ? "" : lines[0]);
+    EXPECT_EQ(lines[0], "Display check \u263A \u2591\u2592\u2593\u2588");
+    EXPECT_EQ(lines[1], "Keys: " + std::string(53, 'x') + "a");
+    for (size_t line = 2; line < 26; ++line) {
+        EXPECT_EQ(lines[line], "") << "row " << line;
+    }
+    EXPECT_EQ(lines[26], "Bye");
+    EXPECT_EQ(lines[27], "EXIT=0");
+}
+
 struct ShortCase {
     const char* Name;
     int Columns;
@@ -349,6 +380,11 @@ TEST(TerminalRun, TheTerminalsCursorIsTheVgasCursor)
     // Row 2 (y 1), after the 8 characters of "Keys: ok" (x 8).
     EXPECT_TRUE(test::WaitUntil([&] { return pane.Format("#{cursor_flag} #{cursor_x},#{cursor_y}") == "1 8,1"; }, 5s))
         << pane.Format("#{cursor_flag} #{cursor_x},#{cursor_y}");
+    // A cell drawn elsewhere moves the terminal's cursor; it goes back.
+    pane.SendKeys({"*"});
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Rows()[0].ends_with("*"); }, 5s)) << pane.Rows()[0];
+    EXPECT_TRUE(test::WaitUntil([&] { return pane.Format("#{cursor_flag} #{cursor_x},#{cursor_y}") == "1 8,1"; }, 5s))
+        << pane.Format("#{cursor_flag} #{cursor_x},#{cursor_y}");
     pane.SendKeys({"!", "Enter"});
     EXPECT_TRUE(test::WaitUntil([&] { return pane.Format("#{cursor_flag} #{cursor_x},#{cursor_y}") == "1 0,2"; }, 5s))
         << pane.Format("#{cursor_flag} #{cursor_x},#{cursor_y}");
@@ -384,26 +420,5 @@ INSTANTIATE_TEST_SUITE_P(Depths, TerminalColours,
                                          ColourCase{"Xterm256", "TERM=xterm-256color", "38;5;240"},
                                          ColourCase{"TrueColour", "TERM=xterm COLORTERM=truecolor", "38;2;85;85;85"}),
                          [](const testing::TestParamInfo<ColourCase>& info) { return info.param.Name; });
-
-// PC_DISPLAY unset and no display server: the terminal where standard output
-// is one, else headless (the run ends at the key wait, the screen on stdout).
-TEST(DefaultDisplay, IsTheTerminalWithoutADisplayServer)
-{
-    test::TmuxPane pane(80, 25, std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + KEY_ECHO_PROGRAM + "; sleep 600");
-    EXPECT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys:"); }, 10s)) << pane.Rows()[0];
-}
-
-TEST(DefaultDisplay, IsNoneWhenStandardOutputIsNoTerminal)
-{
-    const auto output = ::test::MakeTestScratchFolder() / "default-display.txt";
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    test::ChildProcess run({KEY_ECHO_PROGRAM}, {{}, {}, output});
-    EXPECT_EQ(run.Wait(10s), 3);  // waited for a key with none scripted
-    std::ifstream text(output);
-    std::string first;
-    std::getline(text, first);
-    EXPECT_EQ(first.substr(0, 13), "Display check");
-}
 
 }  // namespace

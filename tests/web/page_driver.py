@@ -4,12 +4,16 @@ protocol, for the browser tests: serves SITE on 127.0.0.1, starts Chromium
 with a fresh profile, then answers one line of commands at a time on
 standard input, one line each on standard output:
 
+  size W H [RATIO]     the page's viewport W x H CSS pixels, RATIO device
+                       pixels to one (default 1; not 1: a phone's touch screen)
   open PATH            load the page at PATH (with its query)  -> ok
   wait SECONDS EXPR    until EXPR is true in the page          -> ok | timeout
   eval EXPR            EXPR's value as JSON                    -> JSON
   press KEY            a key pressed and released (a character, Space, Enter, Esc)
   click SELECTOR       a mouse click in the middle of the element -> ok
-  canvas FILE          the canvas's dots as a PNG file          -> ok
+  tap SELECTOR         a finger's tap in the middle of the element -> ok
+  picture FILE         the dots the page scales onto its canvas, as a PNG file -> ok
+  screenshot FILE      what the page shows, in device pixels, as a PNG file -> ok
 """
 import base64
 import functools
@@ -90,7 +94,29 @@ class Session:
         return result["result"].get("value")
 
 
+def element_box(session, selector):
+    """The element's rectangle in CSS pixels: x, y, width, height."""
+    return session.evaluate("(r => [r.x, r.y, r.width, r.height])(document.querySelector(%s).getBoundingClientRect())"
+                            % json.dumps(selector))
+
+
+def png_of(session, expression):
+    """A PNG of the RGBA dots {width, height, dots} that EXPRESSION gives in the page."""
+    url = session.evaluate("""(p => { const c = document.createElement('canvas');
+        c.width = p.width; c.height = p.height;
+        c.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(p.dots.buffer.slice(0)), p.width), 0, 0);
+        return c.toDataURL('image/png'); })(%s)""" % expression)
+    return base64.b64decode(url.split(",", 1)[1])
+
+
 def run(session, origin, command, argument):
+    if command == "size":
+        width, height, *ratio = argument.split()
+        ratio = float(ratio[0]) if ratio else 1
+        session.page("Emulation.setDeviceMetricsOverride", width=int(width), height=int(height),
+                     deviceScaleFactor=ratio, mobile=ratio != 1)
+        session.page("Emulation.setTouchEmulationEnabled", enabled=ratio != 1)
+        return "ok"
     if command == "open":
         session.page("Page.navigate", url=origin + argument)
         return "ok"
@@ -113,16 +139,24 @@ def run(session, origin, command, argument):
                      text=text)
         session.page("Input.dispatchKeyEvent", type="keyUp", key=key, code=code, windowsVirtualKeyCode=virtual)
         return "ok"
-    if command == "click":
-        box = session.evaluate("(r => [r.x + r.width / 2, r.y + r.height / 2])"
-                               "(document.querySelector(%s).getBoundingClientRect())" % json.dumps(argument))
-        for kind in ("mousePressed", "mouseReleased"):
-            session.page("Input.dispatchMouseEvent", type=kind, x=box[0], y=box[1], button="left", clickCount=1)
+    if command in ("click", "tap"):
+        x, y, width, height = element_box(session, argument)
+        middle = {"x": x + width / 2, "y": y + height / 2}
+        if command == "click":
+            for kind in ("mousePressed", "mouseReleased"):
+                session.page("Input.dispatchMouseEvent", type=kind, button="left", clickCount=1, **middle)
+        else:
+            session.page("Input.dispatchTouchEvent", type="touchStart", touchPoints=[middle])
+            session.page("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
         return "ok"
-    if command == "canvas":
-        url = session.evaluate("document.getElementById('screen').toDataURL('image/png')")
+    if command == "picture":
         with open(argument, "wb") as png:
-            png.write(base64.b64decode(url.split(",", 1)[1]))
+            png.write(png_of(session, "pc.display.picture"))
+        return "ok"
+    if command == "screenshot":
+        shot = session.page("Page.captureScreenshot", format="png")
+        with open(argument, "wb") as png:
+            png.write(base64.b64decode(shot["data"]))
         return "ok"
     return "unknown command"
 

@@ -1,5 +1,7 @@
 #include "machine/host/terminal/scrollback.h"
 
+#include <algorithm>
+
 #include "machine/host/terminal/text_mode_canvas.h"
 
 namespace host {
@@ -8,7 +10,8 @@ void AppendRowsPushedAbove(const std::vector<ScreenRow>& rows, int terminalColum
                            TerminalCanvas& shown, std::string& out)
 {
     for (const ScreenRow& row : rows) {
-        TerminalCanvas line(static_cast<int>(row.Cells.size()), 1);
+        // Cut to the terminal's width: without wrap, what is past it would land on its last cell.
+        TerminalCanvas line(std::min(static_cast<int>(row.Cells.size()), terminalColumns), 1);
         PutRowCells(row.Cells.data(), line.Columns, line.Cells.data());
         ReduceColours(line, depth);
         AppendMoveTo(0, 0, out);

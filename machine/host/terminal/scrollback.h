@@ -3,7 +3,8 @@
 // terminal's own scrollback, as a terminal keeps what scrolls off it: each
 // is drawn over the terminal's top line, then the terminal's whole screen
 // scrolls up a line, so the row leaves through the top as the terminal's own
-// lines do, in tmux and xterm alike.
+// lines do, in tmux and xterm alike. A row wider than the terminal is cut
+// to its width.
 #include <string>
 #include <vector>
 

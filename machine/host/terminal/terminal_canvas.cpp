@@ -140,6 +140,25 @@ void AppendStepForward(const TerminalCanvas& canvas, int row, int from, int to, 
     }
 }
 
+// How a cell changed. Glyph: it showed a character's dots before. A terminal
+// that draws from a scalable font paints some glyphs a dot past their cell
+// (xterm, DejaVu Sans Mono's U+25A0), and drawing over the cell alone leaves
+// that dot: the cells beside it are drawn again too.
+enum class Change : uint8_t { None, Colour, Glyph };
+
+bool ShowsGlyph(const TerminalCell& cell)
+{
+    return !IsUniform(cell) && cell.Character != ' ';
+}
+
+Change ChangeOf(const TerminalCell& before, const TerminalCell& after)
+{
+    if (LookAlike(before, after)) {
+        return Change::None;
+    }
+    return ShowsGlyph(before) ? Change::Glyph : Change::Colour;
+}
+
 }  // namespace
 
 void AppendMoveTo(int column, int row, std::string& out)
@@ -166,11 +185,17 @@ void AppendCanvasUpdate(const TerminalCanvas& before, const TerminalCanvas& afte
         out += "\x1b[0m\x1b[2J";
     }
     Pen pen;
+    std::vector<Change> changes(static_cast<size_t>(after.Columns) + 2);  // a column each side that never changes
     for (int row = 0; row < after.Rows; ++row) {
+        for (int column = 0; column < after.Columns; ++column) {
+            changes[static_cast<size_t>(column) + 1] =
+                known ? ChangeOf(before.At(column, row), after.At(column, row)) : Change::Colour;
+        }
         int cursorColumn = -1;  // where the terminal's cursor stands on this row, -1 if elsewhere
         for (int column = 0; column < after.Columns; ++column) {
             const TerminalCell& cell = after.At(column, row);
-            if (known && LookAlike(before.At(column, row), cell)) {
+            const Change* near = &changes[static_cast<size_t>(column)];
+            if (near[1] == Change::None && near[0] != Change::Glyph && near[2] != Change::Glyph) {
                 continue;
             }
             if (cursorColumn < 0 || cursorColumn > column) {

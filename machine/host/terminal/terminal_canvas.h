@@ -44,10 +44,12 @@ void AppendMoveTo(int column, int row, std::string& out);
 // Appends what turns a terminal that shows `before` (drawn from its top left
 // corner) into one that shows `after`. A `before` of another size counts as
 // unknown: the whole of `after` is drawn over a cleared screen. The cells'
-// colours are those of a terminal of `depth`. Short: unchanged cells are
-// stepped over (or drawn again where that is shorter), colours set only
-// when they change, and a cell of one colour drawn with one colour code at
-// most: a full block in its foreground, anything else as a blank.
+// colours are those of a terminal of `depth`. The cells beside one whose
+// character went are drawn again, which takes away what its glyph left
+// there. Short: other unchanged cells are stepped over (or drawn again
+// where that is shorter), colours set only when they change, and a cell of
+// one colour drawn with one colour code at most: a full block in its
+// foreground, anything else as a blank.
 void AppendCanvasUpdate(const TerminalCanvas& before, const TerminalCanvas& after, ColourDepth depth, std::string& out);
 
 // Appends the cells of row `row` of `canvas`, drawn from where the

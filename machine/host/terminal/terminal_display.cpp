@@ -22,6 +22,8 @@ constexpr int SmallestPictureColumns = 40;
 constexpr int SmallestPictureRows = 15;
 // Fewer rows of a text screen than this show too little of it to follow.
 constexpr int SmallestTextRows = 10;
+// Long enough to be read, short enough not to hide a row for long.
+constexpr Ticks WholeScreenHintTicks = 3 * TicksPerSecond;
 
 TerminalSize SizeOfTerminal()
 {
@@ -52,7 +54,18 @@ struct ShownText {
     TerminalCanvas Cells;
     TerminalCursor Cursor;
     int RowsInUse = 0;
+    int Top = 0;  // the screen row shown first
 };
+
+// The VGA draws its cursor in its cell's foreground colour: over a cell of
+// one colour (a blank, a full block) it cannot be seen, so neither is the
+// terminal's, whose own colour would show where the screen shows nothing.
+bool CursorCanBeSeen(const TextScreen& text)
+{
+    const ScreenCursor& cursor = text.Cursor;
+    return cursor.Shown && cursor.Column >= 0 && cursor.Column < text.Columns && cursor.Row >= 0 &&
+           cursor.Row < text.Rows && cursor.Colour != text.At(cursor.Column, cursor.Row).Background;
+}
 
 ShownText ShownTextOf(const TextScreen& text, const TerminalCanvas& screen, TerminalSize terminal, bool marked)
 {
@@ -60,9 +73,11 @@ ShownText ShownTextOf(const TextScreen& text, const TerminalCanvas& screen, Term
     TextView view = TextViewOf(screen, cursor.Row, terminal.Columns, terminal.Rows, marked);
     const int row = cursor.Row - view.Top;
     const int rows = view.Cells.Rows;
+    const bool inView = row >= 0 && row < rows && cursor.Column < view.Cells.Columns;
     return {std::move(view.Cells),
-            {cursor.Column, row, cursor.Shown && row >= 0 && row < rows},
-            std::clamp(text.RowsInUse - view.Top, 0, rows)};
+            {cursor.Column, row, inView && CursorCanBeSeen(text)},
+            std::clamp(text.RowsInUse - view.Top, 0, rows),
+            view.Top};
 }
 
 void AppendCursor(const TerminalCursor& before, const TerminalCursor& after, bool moved, std::string& out)
@@ -141,15 +156,37 @@ void TerminalDisplay::Draw(const Frame& frame, bool final)
     } else {
         const TerminalCanvas screen = TextModeCanvas(frame.Text);
         const int rowsNeeded = std::min(screen.Rows, SmallestTextRows);
-        if (screen.Columns > terminal.Columns || rowsNeeded > terminal.Rows) {
+        // The last screen stays whatever the size: what a program said at its end is not lost.
+        if (!final && (screen.Columns > terminal.Columns || rowsNeeded > terminal.Rows)) {
             ShowHint(TooSmallHint(terminal, screen.Columns, rowsNeeded));
             return;
         }
         shown = ShownTextOf(frame.Text, screen, terminal, !final);
+        if (final) {
+            KeepRowsAbove(frame.Text, shown.Top);
+        } else if (shown.Cells.Rows < screen.Rows && WholeScreenHintShows({screen.Columns, screen.Rows}, frame.Time)) {
+            PutWholeScreenHint(shown.Cells, screen.Columns, screen.Rows);
+        }
     }
     PushRowsAbove(terminal);
     Show(shown.Cells, shown.Cursor);
     TerminalMode::SetShownRows(shown.RowsInUse);
+}
+
+bool TerminalDisplay::WholeScreenHintShows(TerminalSize screen, Ticks now)
+{
+    if (screen != HintedScreen) {
+        HintedScreen = screen;
+        HintEnds = now + WholeScreenHintTicks;
+    }
+    return now < HintEnds;
+}
+
+void TerminalDisplay::KeepRowsAbove(const TextScreen& text, int top)
+{
+    for (int row = 0; row < top; ++row) {
+        Leaving.push_back({std::vector<ScreenCell>(text.Row(row), text.Row(row) + text.Columns)});
+    }
 }
 
 void TerminalDisplay::PushRowsAbove(TerminalSize terminal)

@@ -2,10 +2,11 @@
 // The terminal as the PC's screen: ANSI colours on standard output (true
 // colour, 256 or 16, as the terminal announces), keys from a raw standard
 // input. Text modes show cell for cell, with the terminal's own cursor where
-// the VGA shows its cursor; a terminal with fewer rows than the screen shows
-// the rows that hold the cursor, marked as a part. Mode 13h shows in half
-// blocks scaled to the terminal. A terminal too small for either gets a
-// one-line hint instead.
+// the VGA shows its cursor and it can be seen. A terminal with fewer rows
+// than the screen shows the rows that hold the cursor, marked as a part, the
+// first row saying for a few seconds which size shows the whole screen. Mode
+// 13h shows in half blocks scaled to the terminal. A terminal too small for
+// either gets a one-line hint instead.
 //
 // Only changed cells are sent, and a frame is skipped while the terminal has
 // not yet taken all of an earlier one (TerminalOutput), so a slow link shows
@@ -18,7 +19,8 @@
 // The terminal is put back (modes, colours, cursor) on every way out: the end
 // of the program, exit(), and the usual terminating signals. The rows of the
 // last screen down to the last one used stay on it, with the shell's prompt
-// below.
+// below, whatever the terminal's size: cut to its width, and those above the
+// rows it shows in its scrollback.
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +69,11 @@ private:
     void Draw(const Frame& frame, bool final);
     // Sends what turns the terminal's picture into `canvas` (taken).
     void Show(TerminalCanvas& canvas, const TerminalCursor& cursor);
+    // Whether the hint that names the size for the whole of a cut screen shows
+    // now: for its first seconds, once for each size of screen.
+    bool WholeScreenHintShows(TerminalSize screen, Ticks now);
+    // The last screen's rows above those the terminal shows go into its scrollback too.
+    void KeepRowsAbove(const TextScreen& text, int top);
     void PushRowsAbove(TerminalSize terminal);
     void ShowHint(const std::string& hint);
     void Restore();
@@ -80,6 +87,8 @@ private:
     TerminalCanvas Shown;        // what the terminal shows now (empty: unknown)
     TerminalCursor Cursor;       // the cursor as the terminal shows it
     std::string ShownHint;       // or the hint it shows instead
+    TerminalSize HintedScreen;   // the screen's size the whole-screen hint was last for
+    Ticks HintEnds = 0;
     std::string Output;
     bool InputIsTerminal = false;
     bool Restored = false;

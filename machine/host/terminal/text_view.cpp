@@ -1,6 +1,7 @@
 #include "machine/host/terminal/text_view.h"
 
 #include <algorithm>
+#include <string>
 
 namespace host {
 namespace {
@@ -14,17 +15,18 @@ constexpr TerminalCell Mark{' ', 0x000000, 0xAAAAAA};
 
 TextView TextViewOf(const TerminalCanvas& screen, int cursorRow, int terminalColumns, int terminalRows, bool marked)
 {
-    if (screen.Rows <= terminalRows) {
+    const int columns = std::min(screen.Columns, terminalColumns);
+    if (screen.Rows <= terminalRows && columns == screen.Columns) {
         return {screen, 0};
     }
-    const int rows = terminalRows;
+    const int rows = std::min(screen.Rows, terminalRows);
     const int top = std::clamp(cursorRow - rows + 1, 0, screen.Rows - rows);
     const bool hiddenAbove = top > 0;
     const bool hiddenBelow = top + rows < screen.Rows;
     const bool markColumn = marked && terminalColumns > screen.Columns;
-    TextView view{TerminalCanvas(screen.Columns + (markColumn ? 1 : 0), rows), top};
+    TextView view{TerminalCanvas(columns + (markColumn ? 1 : 0), rows), top};
     for (int row = 0; row < rows; ++row) {
-        std::copy_n(&screen.At(0, top + row), screen.Columns, &view.Cells.At(0, row));
+        std::copy_n(&screen.At(0, top + row), columns, &view.Cells.At(0, row));
     }
     if (marked) {
         const int column = view.Cells.Columns - 1;
@@ -38,6 +40,18 @@ TextView TextViewOf(const TerminalCanvas& screen, int cursorRow, int terminalCol
         }
     }
     return view;
+}
+
+void PutWholeScreenHint(TerminalCanvas& view, int screenColumns, int screenRows)
+{
+    const std::string size = std::to_string(screenColumns) + "x" + std::to_string(screenRows);
+    const std::string hint = size + " screen: a terminal of " + size + " or more shows it whole";
+    for (int column = 0; column < view.Columns && view.Rows > 0; ++column) {
+        view.At(column, 0) = Mark;
+        if (column < static_cast<int>(hint.size())) {
+            view.At(column, 0).Character = static_cast<uint8_t>(hint[static_cast<size_t>(column)]);
+        }
+    }
 }
 
 }  // namespace host

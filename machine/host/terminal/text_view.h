@@ -4,7 +4,8 @@
 // near its top). Where rows are hidden, a mark says so: an arrow up at the
 // right of the first row shown, an arrow down at the right of the last, in
 // the column after the screen where the terminal has one, else over the
-// screen's last column.
+// screen's last column. A terminal narrower than the screen shows the
+// screen's left part.
 #include "machine/host/terminal/terminal_canvas.h"
 
 namespace host {
@@ -16,5 +17,9 @@ struct TextView {
 
 // `cursorRow` -1: no cursor on the screen. `marked` false: no marks.
 TextView TextViewOf(const TerminalCanvas& screen, int cursorRow, int terminalColumns, int terminalRows, bool marked);
+
+// Over the first row of `view`, in the marks' colours: the terminal size
+// that shows the whole screen of `screenColumns` x `screenRows`.
+void PutWholeScreenHint(TerminalCanvas& view, int screenColumns, int screenRows);
 
 }  // namespace host

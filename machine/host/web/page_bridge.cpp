@@ -5,44 +5,15 @@
 namespace {
 
 // clang-format off
-// The rows go to the canvas at the browser's next animation frame (the
-// display's refresh, 60 a second on most screens), as many machine frames as
-// came since in one put of the latest dots.
+// The page's display (sharp_canvas.js) scales the rows onto the canvas at the
+// browser's next animation frame (the display's refresh, 60 a second on most
+// screens), as many machine frames as came since in one put of the latest dots.
 EM_JS(void, ShowDots, (const uint32_t* rgba, int width, int height, int firstRow, int rows), {
-    var dots = Module["dots"];
-    if (!dots) {
-        dots = Module["dots"] = {first: 0, end: 0, scheduled: false};
-        dots.flush = function() {
-            if (dots.end <= dots.first) return;
-            var canvas = Module["canvas"];
-            if (canvas.width != dots.width || canvas.height != dots.height) {
-                canvas.width = dots.width;  // the page's style keeps it 4:3 at any width
-                canvas.height = dots.height;
-            }
-            // An image of the changed rows alone: the browser converts no more than them.
-            var bytes = dots.width * 4;
-            var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, dots.rgba + dots.first * bytes,
-                                                            (dots.end - dots.first) * bytes), dots.width);
-            canvas.getContext("2d").putImageData(image, 0, dots.first);
-            dots.first = dots.end = 0;
-        };
-    }
-    if (dots.rgba != rgba || dots.width != width || dots.height != height) {
-        dots.flush();
-        Object.assign(dots, {rgba: rgba, width: width, height: height});
-    }
-    dots.first = dots.end > dots.first ? Math.min(dots.first, firstRow) : firstRow;
-    dots.end = Math.max(dots.end, firstRow + rows);
-    if (!dots.scheduled) {
-        dots.scheduled = true;
-        requestAnimationFrame(function() { dots.scheduled = false; dots.flush(); });
-    }
+    Module["display"].show(HEAPU32, rgba >> 2, width, height, firstRow, rows);
 });
 
 // What waits for the next animation frame goes onto the canvas now.
-EM_JS(void, FlushDots, (), {
-    if (Module["dots"]) Module["dots"].flush();
-});
+EM_JS(void, FlushDots, (), { Module["display"].flush(); });
 
 // Returns 0 for an empty queue, else 1 | down 2 | ctrl 4 | alt 8.
 EM_JS(int, TakeKey, (char* code, char* key, int size), {

@@ -1,16 +1,16 @@
 #pragma once
 // The few calls between the emulated PC and the page that holds it (the
-// page's script gives the module its canvas, key queue and settings).
+// page's script gives the module its display, key queue and settings).
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace host {
 
-// Puts rows [firstRow, firstRow + rows) of a width x height RGBA picture on
-// the canvas, resizing the canvas to the picture first. The picture stays
-// where it is: the canvas takes it at the browser's next animation frame,
-// at once when a frame is held or the program ends.
+// Rows [firstRow, firstRow + rows) of a width x height RGBA picture changed:
+// the page scales them onto its canvas with sharp dots. The picture stays
+// where it is: the page takes it at the browser's next animation frame, at
+// once when a frame is held or the program ends.
 void PageShowDots(const uint32_t* rgba, int width, int height, int firstRow, int rows);
 
 // The page's oldest key event, none when its queue is empty.

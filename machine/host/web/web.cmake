@@ -24,7 +24,7 @@ target_link_options(pc_runtime PUBLIC
   -sMALLOC=emmalloc
   -sINITIAL_MEMORY=16MB
   -sTEXTDECODER=2
-  "-sINCOMING_MODULE_JS_API=[canvas,keys,settings,frameShown,ended,printErr]")
+  "-sINCOMING_MODULE_JS_API=[display,keys,settings,frameShown,ended,printErr]")
 # The names ADVERT and INTRO link it by on the host, where each has a main() of its own.
 add_library(pc_runtime_advert ALIAS pc_runtime)
 add_library(pc_runtime_intro ALIAS pc_runtime)

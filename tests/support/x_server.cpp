@@ -1,4 +1,4 @@
-#include "tests/displays/x_server.h"
+#include "tests/support/x_server.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -36,7 +36,10 @@ long ProcessOf(::Display* server, ::Window window)
     return process;
 }
 
-::Window FindNamed(::Display* server, ::Window parent, const std::string& title, long process)
+// The first viewable window below `parent`, depth first, whose title and
+// process `wanted` takes.
+template <class Wanted>
+::Window FindNamed(::Display* server, ::Window parent, const Wanted& wanted)
 {
     ::Window root = 0, grandparent = 0, found = 0;
     ::Window* children = nullptr;
@@ -48,15 +51,30 @@ long ProcessOf(::Display* server, ::Window window)
         XWindowAttributes attributes{};
         char* name = nullptr;
         if (XGetWindowAttributes(server, children[i], &attributes) && attributes.map_state == IsViewable &&
-            XFetchName(server, children[i], &name) && name != nullptr && title == name &&
-            ProcessOf(server, children[i]) == process) {
+            XFetchName(server, children[i], &name) && name != nullptr && wanted(std::string(name), children[i])) {
             found = children[i];
         }
         if (name != nullptr) XFree(name);
-        if (found == 0) found = FindNamed(server, children[i], title, process);
+        if (found == 0) found = FindNamed(server, children[i], wanted);
     }
     if (children != nullptr) XFree(children);
     return found;
+}
+
+// Each window asked to draw the whole of what it shows (an exposure).
+void ExposeAll(::Display* server, ::Window window)
+{
+    XClearArea(server, window, 0, 0, 0, 0, True);
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(server, window, &root, &parent, &children, &count) == 0) {
+        return;
+    }
+    for (unsigned i = 0; i < count; ++i) {
+        ExposeAll(server, children[i]);
+    }
+    if (children != nullptr) XFree(children);
 }
 
 // A window may go while it is being looked at (a program of an earlier test
@@ -91,10 +109,25 @@ int XServer::ScreenHeight() const
 bool XServer::FindWindow(const std::string& title, long process)
 {
     ::Display* server = Server(Connection);
-    Window = FindNamed(server, DefaultRootWindow(server), title, process);
+    return TakeWindow(FindNamed(server, DefaultRootWindow(server), [&](const std::string& name, ::Window window) {
+        return name == title && ProcessOf(server, window) == process;
+    }));
+}
+
+bool XServer::FindWindowStartingWith(const std::string& prefix)
+{
+    ::Display* server = Server(Connection);
+    return TakeWindow(FindNamed(server, DefaultRootWindow(server),
+                                [&](const std::string& name, ::Window) { return name.starts_with(prefix); }));
+}
+
+// The window found, if any, becomes the one grabbed and typed into.
+bool XServer::TakeWindow(unsigned long window)
+{
+    Window = window;
     if (Window != 0) {
-        XSetInputFocus(server, Window, RevertToParent, CurrentTime);
-        XSync(server, False);
+        XSetInputFocus(Server(Connection), Window, RevertToParent, CurrentTime);
+        XSync(Server(Connection), False);
     }
     return Window != 0;
 }
@@ -126,6 +159,12 @@ Picture XServer::Grab()
     }
     XDestroyImage(image);
     return picture;
+}
+
+void XServer::Repaint()
+{
+    ExposeAll(Server(Connection), Window);
+    XSync(Server(Connection), False);
 }
 
 void XServer::Type(const std::vector<std::string>& keys, bool holdFirst)
