@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bnoxp/archive_check/archive_check.h"
+#include "tests/archive_check/damaged_archive.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_folder.h"
 #include "tests/support/case_name.h"
@@ -72,6 +73,35 @@ struct CheckCase {
 const std::string Text = "Total files: one archive for every file.\r\n";
 const std::string Large(70000, 'x');  // beyond 64 KiB and many read chunks
 
+// Four spare bytes between the last central header and the end record, the
+// directory's size in the end record grown to take them in: the directory no
+// longer fills the space up to the end record.
+void SpareBytesBeforeEndRecord(const TestFolder& folder, const std::string& archive)
+{
+    std::string zip = folder.Read(archive);
+    size_t end = zip.rfind(std::string("PK\x05\x06", 4));
+    ASSERT_NE(end, std::string::npos);
+    std::string record = zip.substr(end);
+    record[12] = static_cast<char>(static_cast<uint8_t>(record[12]) + 4);  // one header of under 252 bytes
+    folder.Write(archive, zip.substr(0, end) + std::string(4, '\0') + record);
+}
+
+// A fixed-code deflate block (final: 1, type: 01) whose first symbol is a
+// match (length code 257, 0000001) at distance 1 (distance code 0, 00000),
+// before any byte came out, then the end of the block (0000000); its 22 bits
+// packed from the lowest bit up: 11000000 01000000 000000.
+const std::string MatchBeforeTheStart = "\x03\x02\x00";
+
+void BeginZipDataWith(const TestFolder& folder, const std::string& archive, const std::string& data)
+{
+    std::string zip = folder.Read(archive);
+    zip.replace(test::FirstZipEntry(zip).Data, data.size(), data);
+    folder.Write(archive, zip);
+}
+
+constexpr uint8_t Version45 = 45;  // ZIP64's; stored and deflate need 2.0
+constexpr uint8_t Version20 = 20;
+
 // One case a row, its archive made in one line.
 // clang-format off
 const CheckCase Cases[] = {
@@ -130,6 +160,45 @@ const CheckCase Cases[] = {
          ASSERT_EQ(r.ExitCode, 0) << r.Output;
      },
      "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::Holds},
+    {"spare bytes between the directory and its end record",
+     [](const TestFolder& f) { f.Write("REPORT.TXT", Text); InfoZip(f, "REPORT.ZIP", "REPORT.TXT"); SpareBytesBeforeEndRecord(f, "REPORT.ZIP"); },
+     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::ArchiveDamaged},
+    // The data is the file's; both headers agree on a CRC-32 that is not its.
+    {"both zip headers with the same wrong crc-32",
+     [](const TestFolder& f) { f.Write("REPORT.TXT", Text); InfoZip(f, "REPORT.ZIP", "REPORT.TXT"); test::ForgeCrc(f, "REPORT.ZIP", "other"); },
+     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::ArchiveDamaged},
+    {"an arj entry crc-32 wrong, its header crc remade",
+     [](const TestFolder& f) { f.Write("REPORT.TXT", Text); Arj(f, "REPORT.ARJ", "REPORT.TXT"); test::ForgeCrc(f, "REPORT.ARJ", "other"); },
+     "REPORT.ARJ", "REPORT.TXT", ArchiveCheck::ArchiveDamaged},
+    {"a stored entry whose central header needs version 4.5",
+     [](const TestFolder& f) {
+         f.Write("REPORT.TXT", Text);
+         Run(f, {"/usr/bin/zip", "-q", "-0", "REPORT.ZIP", "REPORT.TXT"});
+         test::SetZipVersionNeeded(f, "REPORT.ZIP", Version45, Version20);
+     },
+     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::CannotCompare},
+    {"a deflated entry whose local header needs version 4.5",
+     [](const TestFolder& f) {
+         f.Write("REPORT.TXT", Large);
+         InfoZip(f, "REPORT.ZIP", "REPORT.TXT");
+         test::SetZipVersionNeeded(f, "REPORT.ZIP", Version20, Version45);
+     },
+     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::CannotCompare},
+    {"a deflated match that reaches back before the data",
+     [](const TestFolder& f) {
+         f.Write("REPORT.TXT", Large);
+         InfoZip(f, "REPORT.ZIP", "REPORT.TXT");
+         BeginZipDataWith(f, "REPORT.ZIP", MatchBeforeTheStart);
+     },
+     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::ArchiveDamaged},
+    // Deflate packs the run of x as matches: the y meets one.
+    {"changed inside a repeat",
+     [](const TestFolder& f) {
+         f.Write("REPORT.TXT", Large);
+         InfoZip(f, "REPORT.ZIP", "REPORT.TXT");
+         f.Write("REPORT.TXT", Large.substr(0, 50000) + "y" + Large.substr(50001));
+     },
+     "REPORT.ZIP", "REPORT.TXT", ArchiveCheck::DataDiffers},
     {"no archive", [](const TestFolder& f) { f.Write("REPORT.TXT", Text); }, "REPORT.ZIP", "REPORT.TXT",
      ArchiveCheck::ArchiveMissing},
     {"the archive is a folder",

@@ -130,6 +130,30 @@ void SetArjMethod(const test::TestFolder& folder, const std::string& archive, ui
     folder.Write(archive, bytes);
 }
 
+void SetEntrySize(const test::TestFolder& folder, const std::string& archive, uint32_t size)
+{
+    std::string bytes = folder.Read(archive);
+    if (IsArj(bytes)) {
+        EntryFields entry = FirstArjEntry(bytes);
+        SetWord32(bytes, entry.Header + 16, size);
+        FixArjHeaderCrc(bytes, entry);
+    } else {
+        EntryFields entry = FirstZipEntry(bytes);
+        SetWord32(bytes, entry.Header + 22, size);
+        SetWord32(bytes, entry.Central + 24, size);
+    }
+    folder.Write(archive, bytes);
+}
+
+void SetZipVersionNeeded(const test::TestFolder& folder, const std::string& archive, uint8_t central, uint8_t local)
+{
+    std::string bytes = folder.Read(archive);
+    EntryFields entry = FirstZipEntry(bytes);
+    bytes.at(entry.Central + 6) = static_cast<char>(central);
+    bytes.at(entry.Header + 4) = static_cast<char>(local);
+    folder.Write(archive, bytes);
+}
+
 void SetZipEntryKind(const test::TestFolder& folder, const std::string& archive, uint8_t madeBy, uint32_t attributes)
 {
     std::string bytes = folder.Read(archive);

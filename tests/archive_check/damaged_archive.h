@@ -33,6 +33,12 @@ void DamageArjHeader(const test::TestFolder& folder, const std::string& archive)
 void CutEntryShort(const test::TestFolder& folder, const std::string& archive);
 // ARJ: the method byte set to one that no ARJ writes, the header CRC made right.
 void SetArjMethod(const test::TestFolder& folder, const std::string& archive, uint8_t method);
+// The file's size in the headers set to `size`, the data and packed size left
+// as they are (ARJ: the header CRC made right): an entry that decodes to more
+// or fewer bytes than it says.
+void SetEntrySize(const test::TestFolder& folder, const std::string& archive, uint32_t size);
+// ZIP: the version needed to extract in the central (+6) and local (+4) headers.
+void SetZipVersionNeeded(const test::TestFolder& folder, const std::string& archive, uint8_t central, uint8_t local);
 
 // ZIP: the central header's "made by" system (+5) and external attributes
 // (+38): what the entry says it is (a symlink, a folder, a volume label).

@@ -13,20 +13,21 @@ using host::ExitSnapshotBaseName;
 using host::ReadPng;
 
 Reference HeadlessReference(const std::filesystem::path& program, const std::string& keys,
-                            const std::filesystem::path& folder)
+                            const std::filesystem::path& folder, std::optional<int> stopAfter)
 {
     std::filesystem::create_directories(folder);
-    ChildProcess run(
-        {program.string()},
-        {{},
-         {{"PC_DISPLAY", "none"}, {"PC_KEYS", keys}, {"PC_SNAPSHOTS", "exit"}, {"PC_OUT", folder.string()}},
-         folder / "stdout.txt"});
+    std::map<std::string, std::optional<std::string>> settings{
+        {"PC_DISPLAY", "none"}, {"PC_KEYS", keys}, {"PC_SNAPSHOTS", "exit"}, {"PC_OUT", folder.string()}};
+    if (stopAfter) {
+        settings["PC_STOP_AFTER"] = std::to_string(*stopAfter);
+    }
+    ChildProcess run({program.string()}, {{}, settings, folder / "stdout.txt"});
     run.Wait(std::chrono::seconds(30));
     Reference reference;
     if (auto picture = ReadPng(folder / (std::string(ExitSnapshotBaseName) + ".png"))) {
         reference.Dots = *picture;
     }
-    reference.Rows = ::test::FileLines(folder / (std::string(ExitSnapshotBaseName) + ".txt"));
+    reference.Rows = test::FileLines(folder / (std::string(ExitSnapshotBaseName) + ".txt"));
     EXPECT_FALSE(reference.Rows.empty()) << "no headless snapshot in " << folder;
     return reference;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// What the key echo program shows without a display: its last screen after
+// What a program (the key echo program, mostly) shows without a display: its last screen after
 // scripted keys, the picture and text a live display must also show.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,9 @@ struct Reference {
 };
 
 // Runs `program` headless with `keys` (PC_KEYS) until it waits for one more
-// key, and returns that screen.
+// key, or until `stopAfter` frames (PC_STOP_AFTER) where given, and returns
+// that screen.
 Reference HeadlessReference(const std::filesystem::path& program, const std::string& keys,
-                            const std::filesystem::path& folder);
+                            const std::filesystem::path& folder, std::optional<int> stopAfter = std::nullopt);
 
 }  // namespace test

@@ -2,7 +2,9 @@
 // blocks in dark grey), then every key it reads written back (extended keys
 // as "<scan code in hex>", Enter as a line end) until Esc, which ends with
 // "Bye". The cursor is off so that the picture stays still between keys;
-// Tab turns it on, an underline on scanlines 13-14.
+// Tab turns it on, an underline on scanlines 13-14. A star typed goes
+// straight into video memory at the top right corner, the cursor left where
+// it stands.
 #include "machine/console.h"
 #include "machine/pc.h"
 #include "machine/vga.h"
@@ -15,6 +17,10 @@ void WriteHexByte(uint8_t value)
     const char text[2] = {Digits[value >> 4], Digits[value & 15]};
     WriteText(text, 2);
 }
+
+// Row 0, column 79: two bytes a cell, 80 cells a row.
+constexpr FarPointer TopRightCell{ColourTextSegment, 79 * 2};
+constexpr uint16_t YellowStar = 0x0E00 | '*';
 
 void SetCursorStart(uint8_t value)
 {
@@ -48,6 +54,8 @@ void ProgramMain()
             WriteLineEnd();
         } else if (key == 9) {
             SetCursorStart(0x0D);
+        } else if (key == '*') {
+            PokeWord(TopRightCell, YellowStar);
         } else {
             const char character = static_cast<char>(key);
             WriteText(&character, 1);

@@ -15,7 +15,9 @@
 #include <string>
 #include <thread>
 
+#include "tests/bnoxp/whole_run.h"
 #include "tests/support/child_process.h"
+#include "tests/displays/headless_reference.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/displays/tmux_pane.h"
 
@@ -35,7 +37,7 @@ struct PaneSize {
 
 class ProgramInTerminal : public testing::TestWithParam<PaneSize> {
 protected:
-    void SetUp() override { Folder = ::test::MakeTestScratchFolder(); }
+    void SetUp() override { Folder = test::MakeTestScratchFolder(); }
     void TearDown() override { std::filesystem::remove_all(Folder); }
 
     std::filesystem::path Folder;
@@ -77,11 +79,9 @@ protected:
 // below those, then the prompt.
 TEST_P(BnoxpInTerminal, LeavesItsWholeRunInTheScrollback)
 {
-    std::set<std::string> names;
-    for (int file = 1; file <= 27; ++file) {
-        const std::string name = "FILE" + std::string(file < 10 ? "0" : "") + std::to_string(file) + ".TXT";
+    const std::set<std::string> names = test::WholeRunFileNames();
+    for (const std::string& name : names) {
         std::ofstream(Folder / name) << name << "\n";
-        names.insert(name);
     }
     const std::string command = "cd '" + Folder.string() +
                                 "' && env COMSPEC=" COMMAND_PATH " PATH=" BIN_FOLDER ":$PATH " B_NOXP_PATH " -d" +
@@ -93,18 +93,7 @@ TEST_P(BnoxpInTerminal, LeavesItsWholeRunInTheScrollback)
         lines.pop_back();
     }
     ASSERT_EQ(lines.size(), 3u + 27u + 3u) << (lines.empty() ? "" : lines[0]);
-    EXPECT_EQ(lines[0], "B-NoxP  -  one archive for every file");
-    EXPECT_EQ(lines[1], "Made on special request of ZiNK-Ra");
-    EXPECT_EQ(lines[2], "");
-    std::set<std::string> added;
-    for (size_t line = 3; line < 30; ++line) {
-        const std::string& text = lines[line];
-        ASSERT_EQ(text.substr(0, 10), "  Adding: ") << "row " << line;
-        EXPECT_TRUE(added.insert(text.substr(10, 10)).second) << text << " twice";
-    }
-    EXPECT_EQ(added, names);
-    EXPECT_EQ(lines[30], "");
-    EXPECT_EQ(lines[31], "Total files:27");
+    test::ExpectTheWholeZipRun(lines, names);
     EXPECT_EQ(lines[32], Prompt);
 }
 
@@ -133,13 +122,30 @@ TEST_P(ProgramInTerminal, IntroLeavesItsCreditWithThePromptBelow)
     EXPECT_EQ(rows[1], Prompt);
 }
 
+// The first `columns` characters of a UTF-8 row: what a narrower terminal shows of it.
+std::string LeftPart(const std::string& row, int columns)
+{
+    size_t end = 0;
+    for (int column = 0; column < columns && end < row.size(); ++column) {
+        do {
+            ++end;
+        } while (end < row.size() && (static_cast<uint8_t>(row[end]) & 0xC0) == 0x80);
+    }
+    return row.substr(0, end);
+}
+
 // A terminal that takes nothing for a while (a stalled link: script(1)
 // relays the program's terminal into a pipe that is not read) must not hold
 // the program up: it plays its 350 frames, skipping those the terminal cannot
 // take, and only then does the reader start. A program that waited for the
-// terminal would never get there.
+// terminal would never get there. Its last frame still reaches the terminal
+// whole: the 80x50 screen's last rows (their left part in a narrower pane),
+// as a headless run shows frame 350 (its key comes after that), with the
+// prompt on the pane's last row.
 TEST_P(ProgramInTerminal, AdvertPlaysOnWhileTheTerminalTakesNothing)
 {
+    const test::Reference reference = test::HeadlessReference(ADVERT_PATH, "400:Space", Folder / "headless", 350);
+    ASSERT_EQ(reference.Rows.size(), 50u);
     const std::string errors = (Folder / "errors").string();
     const std::string code = (Folder / "code").string();
     const std::string run = "PC_DISPLAY=terminal PC_STOP_AFTER=350 " ADVERT_PATH " 2>" + errors + "; echo $? >" + code;
@@ -152,6 +158,14 @@ TEST_P(ProgramInTerminal, AdvertPlaysOnWhileTheTerminalTakesNothing)
     int exitCode = -1;
     codeFile >> exitCode;
     EXPECT_EQ(exitCode, 4);  // PC_STOP_AFTER's limit
+    const std::vector<std::string> rows = pane.Rows();
+    const int shown = GetParam().Rows;
+    ASSERT_EQ(rows.size(), static_cast<size_t>(shown));
+    for (int row = 0; row + 1 < shown; ++row) {
+        std::string expected = LeftPart(reference.Rows[50 - shown + 1 + row], GetParam().Columns);
+        expected = expected.substr(0, expected.find_last_not_of(' ') + 1);
+        EXPECT_EQ(rows[row], expected) << "row " << row;
+    }
 }
 
 // "b-noxp -d" on A.TXT and B.TXT in a pane, with a stand-in pkzip first on

@@ -15,17 +15,60 @@ using host::ReduceColours;
 using host::TerminalCanvas;
 using host::TerminalCell;
 
-TerminalCanvas RandomCanvas(std::mt19937& random, int columns, int rows, const TerminalCanvas* base)
+// Colours of the VGA's 16 and what each depth sends for them. 256 colours:
+// the 6x6x6 cube (levels 0, 95, 135, 175, 215, 255) at 16 + 36 r + 6 g + b,
+// the nearest level for each channel (AAh = 170: 175, level 3; 55h = 85: 95,
+// level 1), or the grey ramp 232 + n (8 + 10 n) where it is nearer (55h: 88,
+// 240). 16 colours: the ANSI index, blue 4 and red 1 swapped from the VGA's.
+struct Colour {
+    uint32_t Rgb;
+    uint32_t Index256;
+    uint32_t Index16;
+};
+
+// clang-format off
+constexpr Colour Colours[] = {
+    {0x000000, 16,                     0},
+    {0xAA0000, 16 + 36 * 3,            1},
+    {0x00AA00, 16 + 6 * 3,             2},
+    {0x0000AA, 16 + 3,                 4},
+    {0xAA5500, 16 + 36 * 3 + 6 * 1,    3},
+    {0x555555, 240,                    8},
+    {0x55FF55, 16 + 36 + 6 * 5 + 1,   10},
+    {0xFFFFFF, 16 + 36 * 5 + 6 * 5 + 5, 15},
+};
+// clang-format on
+
+uint32_t ColourAt(uint32_t pick, ColourDepth depth)
+{
+    const Colour& colour = Colours[pick];
+    return depth == ColourDepth::TrueColour   ? colour.Rgb
+           : depth == ColourDepth::Palette256 ? colour.Index256
+                                              : colour.Index16;
+}
+
+// A canvas of picks (cells whose colours are positions in Colours) in the
+// colours of `depth`.
+TerminalCanvas InColours(TerminalCanvas canvas, ColourDepth depth)
+{
+    for (TerminalCell& cell : canvas.Cells) {
+        cell.Foreground = ColourAt(cell.Foreground, depth);
+        cell.Background = ColourAt(cell.Background, depth);
+    }
+    return canvas;
+}
+
+// Random picks, or `base` with a tenth of its cells changed.
+TerminalCanvas RandomPicks(std::mt19937& random, int columns, int rows, const TerminalCanvas* base)
 {
     TerminalCanvas canvas = base ? *base : TerminalCanvas(columns, rows);
     std::uniform_int_distribution<int> character(1, 255);
-    std::uniform_int_distribution<int> colour(0, 3);
+    std::uniform_int_distribution<uint32_t> colour(0, std::size(Colours) - 1);
     std::uniform_int_distribution<int> changes(0, 9);
     for (TerminalCell& cell : canvas.Cells) {
         if (base == nullptr || changes(random) == 0) {
-            cell = TerminalCell{static_cast<uint8_t>(character(random)), colour(random) * 0x550000u + 0x22,
-                                colour(random) * 0x5500u};
-            if (colour(random) == 0) {
+            cell = TerminalCell{static_cast<uint8_t>(character(random)), colour(random), colour(random)};
+            if (changes(random) < 3) {
                 cell.Background = cell.Foreground;  // a cell of one colour
             }
         }
@@ -51,22 +94,26 @@ bool Shows(const TerminalCell& shown, const TerminalCell& wanted)
 class TerminalCanvasDepths : public testing::TestWithParam<ColourDepth> {};
 
 // Whatever came before, the terminal ends up showing the new canvas: every
-// cell in its colours, a cell of one colour in that colour.
+// cell in its colours as the depth sends them, a cell of one colour in that
+// colour.
 TEST_P(TerminalCanvasDepths, LeaveTheTerminalShowingTheNewCanvas)
 {
     std::mt19937 random(7);
     test::AnsiScreen screen(30, 12);
+    TerminalCanvas picks;
     TerminalCanvas shown;
     for (int step = 0; step < 40; ++step) {
         const bool sameSize = step % 10 != 0;
-        TerminalCanvas next = RandomCanvas(random, 30, step % 20 < 10 ? 12 : 9, sameSize ? &shown : nullptr);
+        picks = RandomPicks(random, 30, step % 20 < 10 ? 12 : 9, sameSize ? &picks : nullptr);
+        TerminalCanvas next = InColours(picks, ColourDepth::TrueColour);
         ReduceColours(next, GetParam());
         std::string out;
         AppendCanvasUpdate(shown, next, GetParam(), out);
         screen.Write(out);
-        for (int row = 0; row < next.Rows; ++row) {
-            for (int column = 0; column < next.Columns; ++column) {
-                ASSERT_TRUE(Shows(screen.Cells().At(column, row), next.At(column, row)))
+        const TerminalCanvas wanted = InColours(picks, GetParam());
+        for (int row = 0; row < wanted.Rows; ++row) {
+            for (int column = 0; column < wanted.Columns; ++column) {
+                ASSERT_TRUE(Shows(screen.Cells().At(column, row), wanted.At(column, row)))
                     << "step " << step << " at " << column << "," << row;
             }
         }
@@ -85,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, TerminalCanvasDepths,
 TEST(TerminalCanvasUpdate, WritesNothingForAnUnchangedCanvas)
 {
     std::mt19937 random(3);
-    const TerminalCanvas canvas = RandomCanvas(random, 80, 25, nullptr);
+    const TerminalCanvas canvas = InColours(RandomPicks(random, 80, 25, nullptr), ColourDepth::TrueColour);
     std::string out;
     AppendCanvasUpdate(canvas, canvas, ColourDepth::TrueColour, out);
     EXPECT_EQ(out, "");

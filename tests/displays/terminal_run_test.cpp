@@ -46,7 +46,7 @@ std::string ModesOf(const test::TmuxPane& pane)
 
 TEST(TerminalRun, ShowsTheTextScreenCellForCellAndKeysReachTheProgram)
 {
-    const auto folder = ::test::MakeTestScratchFolder();
+    const auto folder = test::MakeTestScratchFolder();
     const test::Reference reference = test::HeadlessReference(KEY_ECHO_PROGRAM, "1:h,2:i,3:Up,4:Enter,5:!", folder);
     test::TmuxPane pane(80, 25, PaneCommand());
     ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys:"); }, 10s)) << "nothing drawn";
@@ -78,7 +78,7 @@ class PaneRun : public testing::Test {
 protected:
     void TearDown() override { std::filesystem::remove_all(Folder); }
 
-    const std::filesystem::path Folder = ::test::MakeTestScratchFolder();
+    const std::filesystem::path Folder = test::MakeTestScratchFolder();
 };
 
 class TerminalEnd : public PaneRun, public testing::WithParamInterface<EndCase> {};
@@ -290,6 +290,11 @@ TEST(TerminalRun, TheTerminalsCursorIsTheVgasCursor)
     // Row 2 (y 1), after the 8 characters of "Keys: ok" (x 8).
     EXPECT_TRUE(test::WaitUntil([&] { return pane.Format("#{cursor_flag} #{cursor_x},#{cursor_y}") == "1 8,1"; }, 5s))
         << pane.Format("#{cursor_flag} #{cursor_x},#{cursor_y}");
+    // A cell drawn elsewhere moves the terminal's cursor; it goes back.
+    pane.SendKeys({"*"});
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Rows()[0].ends_with("*"); }, 5s)) << pane.Rows()[0];
+    EXPECT_TRUE(test::WaitUntil([&] { return pane.Format("#{cursor_flag} #{cursor_x},#{cursor_y}") == "1 8,1"; }, 5s))
+        << pane.Format("#{cursor_flag} #{cursor_x},#{cursor_y}");
     pane.SendKeys({"!", "Enter"});
     EXPECT_TRUE(test::WaitUntil([&] { return pane.Format("#{cursor_flag} #{cursor_x},#{cursor_y}") == "1 0,2"; }, 5s))
         << pane.Format("#{cursor_flag} #{cursor_x},#{cursor_y}");
@@ -325,26 +330,5 @@ INSTANTIATE_TEST_SUITE_P(Depths, TerminalColours,
                                          ColourCase{"Xterm256", "TERM=xterm-256color", "38;5;240"},
                                          ColourCase{"TrueColour", "TERM=xterm COLORTERM=truecolor", "38;2;85;85;85"}),
                          [](const testing::TestParamInfo<ColourCase>& info) { return info.param.Name; });
-
-// PC_DISPLAY unset and no display server: the terminal where standard output
-// is one, else headless (the run ends at the key wait, the screen on stdout).
-TEST(DefaultDisplay, IsTheTerminalWithoutADisplayServer)
-{
-    test::TmuxPane pane(80, 25, std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + KEY_ECHO_PROGRAM + "; sleep 600");
-    EXPECT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys:"); }, 10s)) << pane.Rows()[0];
-}
-
-TEST(DefaultDisplay, IsNoneWhenStandardOutputIsNoTerminal)
-{
-    const auto output = ::test::MakeTestScratchFolder() / "default-display.txt";
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    test::ChildProcess run({KEY_ECHO_PROGRAM}, {{}, {}, output});
-    EXPECT_EQ(run.Wait(10s), 3);  // waited for a key with none scripted
-    std::ifstream text(output);
-    std::string first;
-    std::getline(text, first);
-    EXPECT_EQ(first.substr(0, 13), "Display check");
-}
 
 }  // namespace

@@ -1,10 +1,15 @@
 #include "tests/displays/tmux_pane.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/scratch_folder.h"
 
 namespace test {
 namespace {
@@ -18,23 +23,39 @@ std::string Quoted(const std::string& text)
     return quoted + "'";
 }
 
+constexpr const char* Tmux = "/usr/bin/tmux";
+
 }  // namespace
 
+// In the foreground (-D) the server stays the test's child. A client that
+// came before its socket would start a server of its own, a daemon.
 TmuxPane::TmuxPane(int columns, int rows, const std::string& command)
-    : Socket("display-test-" + std::to_string(getpid()))
+    : Socket(MakeScratchFolder("tmux") / "server"), Server({Tmux, "-S", Socket.string(), "-D", "-f", "/dev/null"})
 {
-    Run("-f /dev/null new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " +
-        Quoted(command));
+    if (!WaitUntil([this] { return std::filesystem::is_socket(Socket); }, std::chrono::seconds(30))) {
+        ADD_FAILURE() << "tmux made no server socket " << Socket;
+        return;
+    }
+    Run("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " + Quoted(command));
 }
 
+// The server's hangup may be caught or ignored by a program gone wrong:
+// each pane's process group (the pane's shell leads it) is killed first.
 TmuxPane::~TmuxPane()
 {
+    std::istringstream panes(Run("list-panes -a -F '#{pane_pid}'"));
+    for (pid_t shell = 0; panes >> shell;) {
+        if (shell > 1) {
+            kill(-shell, SIGKILL);
+        }
+    }
     Run("kill-server");
+    std::filesystem::remove_all(Socket.parent_path());
 }
 
 std::string TmuxPane::Run(const std::string& arguments) const
 {
-    const std::string line = "tmux -L " + Socket + " " + arguments + " 2>/dev/null";
+    const std::string line = std::string(Tmux) + " -S " + Quoted(Socket.string()) + " " + arguments + " 2>/dev/null";
     std::string output;
     if (FILE* pipe = popen(line.c_str(), "r")) {
         char buffer[4096];

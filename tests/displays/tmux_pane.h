@@ -1,8 +1,13 @@
 #pragma once
 // A terminal for tests: a tmux server of the test's own with one pane of a
 // given size running a shell command, and what a person would see and type.
+// The server is the test's child, so it dies with the test's process; the
+// panes' processes are killed when the pane goes.
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tests/support/child_process.h"
 
 namespace test {
 
@@ -32,7 +37,8 @@ public:
     std::string Run(const std::string& arguments) const;
 
 private:
-    std::string Socket;
+    std::filesystem::path Socket;  // in a scratch folder of its own
+    ChildProcess Server;
 };
 
 }  // namespace test

@@ -1,6 +1,8 @@
 // The page's key events as PC keys. Scan codes are set 1 make codes of the
-// US keyboard (A 1Eh, 1 02h, ' 28h, Enter 1Ch, Up 48h, F1 3Bh, F12 58h, which
-// the BIOS buffer reports as 86h); characters are code page 437 (ä 84h).
+// US keyboard (A 1Eh, 1 02h, ' 28h, Enter 1Ch, Backspace 0Eh, Tab 0Fh; Up 48h,
+// Down 50h, Left 4Bh, Right 4Dh, Insert 52h, Delete 53h, Home 47h, End 4Fh,
+// PgUp 49h, PgDn 51h; F1 3Bh, F12 58h, which the BIOS buffer reports as 86h;
+// Shift 2Ah and 36h, Ctrl 1Dh, Alt 38h); characters are code page 437 (ä 84h).
 #include "machine/host/web/web_keyboard.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +52,19 @@ INSTANTIATE_TEST_SUITE_P(
         PageKeyCase{"Enter", Down("Enter", "Enter"), {HostKey::Press(0x1C, 0x0D)}},
         PageKeyCase{"NumpadEnter", Down("NumpadEnter", "Enter"), {HostKey::Press(0x1C, 0x0D)}},
         PageKeyCase{"Escape", Down("Escape", "Escape"), {HostKey::Press(0x01, 0x1B)}},
+        PageKeyCase{"Backspace", Down("Backspace", "Backspace"), {HostKey::Press(0x0E, 0x08)}},
+        PageKeyCase{"Tab", Down("Tab", "Tab"), {HostKey::Press(0x0F, 0x09)}},
+        // The navigation keys: no character, the scan code in the BIOS word's high byte.
         PageKeyCase{"ArrowUp", Down("ArrowUp", "ArrowUp"), {HostKey{HostKey::Kind::Key, 0x48, 0x4800}}},
+        PageKeyCase{"ArrowDown", Down("ArrowDown", "ArrowDown"), {HostKey{HostKey::Kind::Key, 0x50, 0x5000}}},
+        PageKeyCase{"ArrowLeft", Down("ArrowLeft", "ArrowLeft"), {HostKey{HostKey::Kind::Key, 0x4B, 0x4B00}}},
+        PageKeyCase{"ArrowRight", Down("ArrowRight", "ArrowRight"), {HostKey{HostKey::Kind::Key, 0x4D, 0x4D00}}},
+        PageKeyCase{"Insert", Down("Insert", "Insert"), {HostKey{HostKey::Kind::Key, 0x52, 0x5200}}},
+        PageKeyCase{"Delete", Down("Delete", "Delete"), {HostKey{HostKey::Kind::Key, 0x53, 0x5300}}},
+        PageKeyCase{"Home", Down("Home", "Home"), {HostKey{HostKey::Kind::Key, 0x47, 0x4700}}},
+        PageKeyCase{"End", Down("End", "End"), {HostKey{HostKey::Kind::Key, 0x4F, 0x4F00}}},
+        PageKeyCase{"PageUp", Down("PageUp", "PageUp"), {HostKey{HostKey::Kind::Key, 0x49, 0x4900}}},
+        PageKeyCase{"PageDown", Down("PageDown", "PageDown"), {HostKey{HostKey::Kind::Key, 0x51, 0x5100}}},
         PageKeyCase{"F1", Down("F1", "F1"), {HostKey{HostKey::Kind::Key, 0x3B, 0x3B00}}},
         PageKeyCase{"F10", Down("F10", "F10"), {HostKey{HostKey::Kind::Key, 0x44, 0x4400}}},
         PageKeyCase{"F12", Down("F12", "F12"), {HostKey{HostKey::Kind::Key, 0x58, 0x8600}}},
@@ -59,6 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
         PageKeyCase{"CtrlPauseIsCtrlBreak", Down("Pause", "Cancel", true), {HostKey::Break()}},
         PageKeyCase{"CtrlF12IsCtrlBreak", Down("F12", "F12", true), {HostKey::Break()}},
         PageKeyCase{"Shift", Down("ShiftLeft", "Shift"), {HostKey::PortOnly(0x2A)}},
+        PageKeyCase{"RightShift", Down("ShiftRight", "Shift"), {HostKey::PortOnly(0x36)}},
+        // The right Ctrl's make code is the left one's after an E0h prefix.
+        PageKeyCase{"RightControl", Down("ControlRight", "Control"), {HostKey::PortOnly(0x1D)}},
+        PageKeyCase{"Alt", Down("AltLeft", "Alt"), {HostKey::PortOnly(0x38)}},
         // A dead key types nothing yet: its position reaches port 60h alone.
         PageKeyCase{"DeadKey", Down("Equal", "Dead"), {HostKey::PortOnly(0x0D)}},
         // No PC position and no code page 437 character: nothing at all.

@@ -3,7 +3,8 @@
 // dots (area_scaled.h), keys typed into it reach the program, its title is
 // the program's name, Alt+Pause and Ctrl+F5 do what they say, and closing it
 // ends the program as Ctrl-Break does. Without a display server there is no
-// window, at once.
+// window, at once. With PC_DISPLAY unset, the display a run takes: a window,
+// the terminal, or none.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -15,7 +16,7 @@
 #include "tests/support/file_contents.h"
 #include "tests/displays/headless_reference.h"
 #include "tests/displays/tmux_pane.h"
-#include "tests/displays/x_server.h"
+#include "tests/support/x_server.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -51,7 +52,7 @@ protected:
         if (!server.Connected()) {
             GTEST_SKIP() << "no X server (run under xvfb-run)";
         }
-        folder = ::test::MakeTestScratchFolder();
+        folder = test::MakeTestScratchFolder();
     }
     void TearDown() override
     {
@@ -100,7 +101,7 @@ protected:
                << test::LargestChannelDifference(shown, expected) << " away from the picture scaled by area";
     }
 
-    std::string Errors() const { return ::test::FileContents(folder / "stderr.txt"); }
+    std::string Errors() const { return test::FileContents(folder / "stderr.txt"); }
 
     test::XServer server;
     std::filesystem::path folder;
@@ -196,14 +197,72 @@ TEST_F(WindowRun, TitleIsTheProgramsName)
     EXPECT_EQ(program->Wait(10s), 0);
 }
 
-// PC_DISPLAY unset where a display server answers: a window, even with
-// standard output going to a file.
-TEST_F(WindowRun, IsTheDefaultWhereADisplayServerAnswers)
+enum class Shown { Window, Terminal, Headless };
+
+struct DefaultCase {
+    const char* Name;
+    bool Server;    // DISPLAY names the test's X server; else it is unset
+    bool Terminal;  // standard output a terminal (a tmux pane); else a file
+    Shown Expected;
+};
+
+// clang-format off
+const DefaultCase DefaultCases[] = {
+    {"WindowWhereAServerAnswers",       true,  false, Shown::Window},
+    {"WindowFromATerminalToo",          true,  true,  Shown::Window},
+    {"TerminalWithoutAServer",          false, true,  Shown::Terminal},
+    {"HeadlessWithoutServerOrTerminal", false, false, Shown::Headless},
+};
+// clang-format on
+
+class DefaultDisplay : public WindowRun, public testing::WithParamInterface<DefaultCase> {};
+
+// PC_DISPLAY unset: a window where a display server answers, else the
+// terminal where standard output is one, else headless (the run ends at the
+// key wait with exit code 3, the screen on standard output).
+TEST_P(DefaultDisplay, FollowsTheDisplayServerThenTheTerminal)
 {
-    Start("");
-    server.Type({"Escape"});
-    EXPECT_EQ(program->Wait(10s), 0);
+    const DefaultCase& c = GetParam();
+    auto settings = Settings(folder);
+    settings["PC_DISPLAY"] = "";
+    settings["WAYLAND_DISPLAY"] = "";
+    if (!c.Server) {
+        settings["DISPLAY"] = "";
+    }
+    std::optional<test::TmuxPane> pane;
+    long id = 0;
+    if (c.Terminal) {
+        std::string unset = "env";  // env takes its -u before any NAME=VALUE
+        std::string set;
+        for (const auto& [name, value] : settings) {
+            (value.empty() ? unset : set) += value.empty() ? " -u " + name : " " + name + "=" + value;
+        }
+        const std::string command = unset + set;
+        pane.emplace(80, 25, command + " " KEY_ECHO_PROGRAM " 2>" + (folder / "stderr.txt").string() + "; sleep 600");
+        ASSERT_TRUE(test::WaitUntil([&] { return (id = pane->ChildProcessId()) != 0; }, 10s)) << Errors();
+    } else {
+        program.emplace(std::vector<std::string>{KEY_ECHO_PROGRAM},
+                        ChildSetup(settings, folder / "stdout.txt", folder / "stderr.txt"));
+        id = program->Id();
+    }
+    const bool window = test::WaitUntil([&] { return server.FindWindow("key_echo_program", id); },
+                                        c.Expected == Shown::Window ? 10s : 2s);
+    EXPECT_EQ(window, c.Expected == Shown::Window) << Errors();
+    if (c.Expected == Shown::Terminal) {
+        EXPECT_TRUE(test::WaitUntil([&] { return pane->Shows("Keys:"); }, 10s)) << pane->Rows()[0];
+    }
+    if (c.Expected == Shown::Headless) {
+        EXPECT_EQ(program->Wait(10s), 3) << Errors();  // waited for a key with none scripted
+        EXPECT_TRUE(test::FileContents(folder / "stdout.txt").starts_with("Display check"));
+    }
+    if (window && program) {
+        server.Type({"Escape"});
+        EXPECT_EQ(program->Wait(10s), 0);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, DefaultDisplay, testing::ValuesIn(DefaultCases),
+                         [](const testing::TestParamInfo<DefaultCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(WindowRun, ClosingTheWindowIsCtrlBreak)
 {
@@ -263,7 +322,7 @@ class NoDisplayServer : public testing::TestWithParam<NoServerCase> {};
 // with one line on standard error and exit code 2.
 TEST_P(NoDisplayServer, WindowRefusedWithinASecond)
 {
-    const std::filesystem::path folder = ::test::MakeTestScratchFolder();
+    const std::filesystem::path folder = test::MakeTestScratchFolder();
     auto settings = Settings(folder);
     settings["PC_DISPLAY"] = "window";
     settings["DISPLAY"] = GetParam().X11;
@@ -274,7 +333,7 @@ TEST_P(NoDisplayServer, WindowRefusedWithinASecond)
                                    ChildSetup(settings, folder / "stdout.txt", folder / "stderr.txt"));
         code = program.Wait(1s);
     }
-    const std::string errors = ::test::FileContents(folder / "stderr.txt");
+    const std::string errors = test::FileContents(folder / "stderr.txt");
     std::filesystem::remove_all(folder);
     EXPECT_EQ(code, 2);
     EXPECT_TRUE(errors.starts_with("pc: PC_DISPLAY: no window (")) << errors;

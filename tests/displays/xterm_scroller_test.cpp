@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/displays/x_server.h"
+#include "tests/support/x_server.h"
 #include "tests/support/child_process.h"
 
 namespace {

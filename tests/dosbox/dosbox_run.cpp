@@ -31,7 +31,7 @@ std::string ExitCodeMarkers()
 
 DosDrive::DosDrive()
 {
-    Root_ = ::test::MakeScratchFolder("dosbox");
+    Root_ = test::MakeScratchFolder("dosbox");
 }
 
 DosDrive::~DosDrive()

@@ -260,41 +260,6 @@ TEST_F(DosEnvironmentTest, PkzipAddsAndReplacesEntries)
     EXPECT_NE(verbose.Output.find("Defl"), std::string::npos) << verbose.Output;
 }
 
-TEST_F(DosEnvironmentTest, PkzipFailuresLeaveTheArchiveAsItWas)
-{
-    folder_.Write("A.TXT", "a");
-    ASSERT_EQ(Pkzip({"A.ZIP", "A.TXT"}).ExitCode, 0);
-    std::string before = folder_.Read("A.ZIP");
-    folder_.Write("NOTZIP.ZIP", "not an archive");
-    folder_.Write("EMPTY.ZIP", "");
-    std::filesystem::create_directory(folder_ / "FOLDER.ZIP");
-    std::filesystem::create_directory(folder_ / "SUB");
-
-    struct Case {
-        std::vector<std::string> Words;
-        const char* Message;
-    };
-    const Case cases[] = {
-        {{"A.ZIP", "A.TXT", "MISSING.TXT"}, "MISSING.TXT: no such file"},
-        {{"A.ZIP", "SUB"}, "SUB: not a regular file"},
-        {{"NOTZIP.ZIP", "A.TXT"}, "NOTZIP.ZIP: "},
-        {{"EMPTY.ZIP", "A.TXT"}, "EMPTY.ZIP: not a zip archive"},
-        {{"FOLDER.ZIP", "A.TXT"}, "FOLDER.ZIP: "},
-        {{"NOFOLDER/B.ZIP", "A.TXT"}, "NOFOLDER/B.ZIP: "},
-        {{"-v", "MISSING.ZIP"}, "MISSING.ZIP: "},
-        {{"A.ZIP"}, "usage: pkzip"},
-    };
-    for (const Case& c : cases) {
-        ProcessResult result = Pkzip(c.Words);
-        EXPECT_NE(result.ExitCode, 0) << c.Words[0];
-        EXPECT_NE(result.Output.find(c.Message), std::string::npos) << result.Output;
-    }
-    EXPECT_EQ(folder_.Read("A.ZIP"), before);
-    EXPECT_EQ(folder_.Read("NOTZIP.ZIP"), "not an archive");
-    EXPECT_EQ(folder_.Read("EMPTY.ZIP"), "");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 6) << "no temporary file left";
-}
-
 TEST_F(DosEnvironmentTest, PkzipRefusesAFolderItCannotWrite)
 {
     if (geteuid() == 0) {

@@ -1,6 +1,6 @@
 // The host's pkzip with what goes wrong in real folders: archives grown one
-// entry at a time, entries replaced, names that are not regular files,
-// modes, and signals in the middle of a write.
+// entry at a time, entries replaced, what it refuses, modes, and signals in
+// the middle of a write.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -126,6 +126,7 @@ TEST_F(PkzipTest, AReplacedEntryLeavesItsNeighboursByteForByte)
     folder_.Write("B.TXT", "old B");
     folder_.Write("C.DAT", Noise(6000, 4));
     ASSERT_EQ(Run({"/usr/bin/zip", "-q", "X.ZIP", "A.TXT", "B.TXT", "C.DAT"}).ExitCode, 0);
+    ASSERT_EQ(Run({"/bin/sh", "-c", "echo 'quarterly reports' | zip -q -z X.ZIP"}).ExitCode, 0);
     std::string before = folder_.Read("X.ZIP");
     ASSERT_FALSE(PackedEntry(before, "A.TXT").empty());
     ASSERT_FALSE(PackedEntry(before, "C.DAT").empty());
@@ -139,35 +140,66 @@ TEST_F(PkzipTest, AReplacedEntryLeavesItsNeighboursByteForByte)
     EXPECT_EQ(Run({"/usr/bin/unzip", "-t", "X.ZIP"}).ExitCode, 0);
     EXPECT_EQ(Run({"/usr/bin/unzip", "-p", "X.ZIP", "B.TXT"}).Output, "new B, longer than the old one");
     EXPECT_EQ(Run({"/usr/bin/unzip", "-p", "X.ZIP", "A.TXT"}).Output, text);
+    EXPECT_EQ(Run({"/usr/bin/unzip", "-z", "-q", "X.ZIP"}).Output, "quarterly reports\n");  // the comment kept
 }
 
-TEST_F(PkzipTest, RefusesNamesThatAreNotRegularFiles)
+// As DOS archivers name them: the entry of a/b/FILE is FILE.
+TEST_F(PkzipTest, NamesAnEntryWithoutItsFolders)
+{
+    std::filesystem::create_directories(folder_ / "a" / "b");
+    folder_.Write("a/b/FILE.TXT", "in a folder");
+    ProcessResult added = Pkzip({"F.ZIP", "a/b/FILE.TXT"});
+    ASSERT_EQ(added.ExitCode, 0) << added.Output;
+    EXPECT_EQ(Run({"/usr/bin/unzip", "-Z1", "F.ZIP"}).Output, "FILE.TXT\n");
+}
+
+// Whatever pkzip refuses (a missing or odd file, an archive it cannot read or
+// replace, a name that is no regular file, a line it cannot parse), it says
+// so in one line and leaves every file as it was, with no temporary file.
+TEST_F(PkzipTest, RefusesWithOneLineAndLeavesEveryFileAsItWas)
 {
     folder_.Write("A.TXT", "a");
     ASSERT_EQ(Pkzip({"A.ZIP", "A.TXT"}).ExitCode, 0);
-    std::string archive = folder_.Read("A.ZIP");
+    const std::string archive = folder_.Read("A.ZIP");
+    folder_.Write("NOTZIP.ZIP", "not an archive");
+    folder_.Write("EMPTY.ZIP", "");
+    std::filesystem::create_directory(folder_ / "FOLDER.ZIP");
+    std::filesystem::create_directory(folder_ / "SUB");
     ASSERT_EQ(mkfifo((folder_ / "PIPE.ZIP").c_str(), 0600), 0);
     std::filesystem::create_symlink("A.ZIP", folder_ / "LINK.ZIP");
     struct Case {
         std::vector<std::string> Words;
-        const char* Message;
+        int ExitCode;         // 2: the line is wrong
+        const char* Message;  // how the line begins
     };
     const Case cases[] = {
-        {{"PIPE.ZIP", "A.TXT"}, "pkzip: PIPE.ZIP: not a regular file"},
-        {{"A.ZIP", "PIPE.ZIP"}, "pkzip: PIPE.ZIP: not a regular file"},
-        {{"-v", "PIPE.ZIP"}, "pkzip: PIPE.ZIP: not a regular file"},
-        {{"LINK.ZIP", "A.TXT"}, "pkzip: LINK.ZIP: not a regular file"},  // a rename would replace the link
-        {{"A.ZIP", "/dev/zero"}, "pkzip: /dev/zero: not a regular file"},
+        {{"A.ZIP", "A.TXT", "MISSING.TXT"}, 1, "pkzip: MISSING.TXT: no such file"},
+        {{"A.ZIP", "SUB"}, 1, "pkzip: SUB: not a regular file"},
+        {{"NOTZIP.ZIP", "A.TXT"}, 1, "pkzip: NOTZIP.ZIP: "},
+        {{"EMPTY.ZIP", "A.TXT"}, 1, "pkzip: EMPTY.ZIP: not a zip archive"},
+        {{"FOLDER.ZIP", "A.TXT"}, 1, "pkzip: FOLDER.ZIP: "},
+        {{"NOFOLDER/B.ZIP", "A.TXT"}, 1, "pkzip: NOFOLDER/B.ZIP: "},
+        {{"-v", "MISSING.ZIP"}, 1, "pkzip: MISSING.ZIP: "},
+        {{"A.ZIP"}, 2, "pkzip: usage: pkzip"},
+        {{"PIPE.ZIP", "A.TXT"}, 1, "pkzip: PIPE.ZIP: not a regular file"},
+        {{"A.ZIP", "PIPE.ZIP"}, 1, "pkzip: PIPE.ZIP: not a regular file"},
+        {{"-v", "PIPE.ZIP"}, 1, "pkzip: PIPE.ZIP: not a regular file"},
+        {{"LINK.ZIP", "A.TXT"}, 1, "pkzip: LINK.ZIP: not a regular file"},  // a rename would replace the link
+        {{"A.ZIP", "/dev/zero"}, 1, "pkzip: /dev/zero: not a regular file"},
     };
     for (const Case& c : cases) {
         ProcessResult result = Pkzip(c.Words);
-        EXPECT_EQ(result.ExitCode, 1) << c.Words[0] << " " << c.Words[1] << ": " << result.Output;
+        EXPECT_EQ(result.ExitCode, c.ExitCode) << c.Words[0] << ": " << result.Output;
         EXPECT_EQ(result.Output.rfind(c.Message, 0), 0u) << result.Output;
+        EXPECT_EQ(std::count(result.Output.begin(), result.Output.end(), '\n'), 1) << result.Output;
     }
+    EXPECT_EQ(folder_.Read("A.ZIP"), archive);
+    EXPECT_EQ(folder_.Read("NOTZIP.ZIP"), "not an archive");
+    EXPECT_EQ(folder_.Read("EMPTY.ZIP"), "");
     EXPECT_TRUE(std::filesystem::is_fifo(folder_ / "PIPE.ZIP"));
     EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "LINK.ZIP"));
-    EXPECT_EQ(folder_.Read("A.ZIP"), archive);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"A.TXT", "A.ZIP", "LINK.ZIP", "PIPE.ZIP"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A.TXT", "A.ZIP", "EMPTY.ZIP", "FOLDER.ZIP", "LINK.ZIP", "NOTZIP.ZIP",
+                                                 "PIPE.ZIP", "SUB"}));
 }
 
 TEST_F(PkzipTest, ANewArchiveTakesTheUmaskAndAReplacedOneKeepsItsMode)

@@ -60,6 +60,19 @@ void PackOther(const TestFolder& f, const std::function<void(const TestFolder&)>
     f.Write("REPORT.TXT", Source);
 }
 
+// Packs the source with `cut` bytes fewer (or, below zero, that many more),
+// then gives the entry the source's size and CRC-32: headers right for the
+// file, with data that ends before the size they say, or goes on past it.
+void PackResized(const TestFolder& f, int cut, const std::function<void(const TestFolder&)>& pack,
+                 const std::string& archive)
+{
+    f.Write("REPORT.TXT", cut >= 0 ? Source.substr(0, Source.size() - cut) : Source + std::string(-cut, 'x'));
+    pack(f);
+    f.Write("REPORT.TXT", Source);
+    test::SetEntrySize(f, archive, static_cast<uint32_t>(Source.size()));
+    test::ForgeCrc(f, archive, Source);
+}
+
 struct DamageCase {
     const char* Name;
     bool Arj;
@@ -86,6 +99,14 @@ const DamageCase Cases[] = {
      {ZipDiffers}},
     {"ZipEntryCutShort", false, [](const TestFolder& f) { Zip(f); test::CutEntryShort(f, "REPORT.ZIP"); },
      {ZipDamaged}},
+    // An entry that ends before its size disagrees with itself; one that goes
+    // on past the file's last byte gives back other data than the file.
+    {"ZipStoredEntryEndsEarly", false,
+     [](const TestFolder& f) { PackResized(f, 3, [](const TestFolder& g) { Zip(g, {"-0"}); }, "REPORT.ZIP"); },
+     {ZipDamaged}},
+    {"ZipStoredEntryGoesOn", false,
+     [](const TestFolder& f) { PackResized(f, -3, [](const TestFolder& g) { Zip(g, {"-0"}); }, "REPORT.ZIP"); },
+     {ZipDiffers}},
     {"ZipBzip2", false, [](const TestFolder& f) { Zip(f, {"-Z", "bzip2"}); }, {ZipOtherMethod}},
     {"ZipEncrypted", false, [](const TestFolder& f) { Zip(f, {"-P", "secret"}); }, {ZipOtherMethod}},
     {"Zip64", false, [](const TestFolder& f) { Zip(f, {"-fz"}); }, {ZipOtherMethod}},
@@ -101,6 +122,14 @@ const DamageCase Cases[] = {
     {"ArjHeaderDamaged", true, [](const TestFolder& f) { Arj(f); test::DamageArjHeader(f, "REPORT.ARJ"); },
      {ArjDamaged}},
     {"ArjEntryCutShort", true, [](const TestFolder& f) { Arj(f); test::CutEntryShort(f, "REPORT.ARJ"); },
+     {ArjDamaged}},
+    {"ArjEntryEndsEarly", true,
+     [](const TestFolder& f) { PackResized(f, 3, [](const TestFolder& g) { Arj(g); }, "REPORT.ARJ"); },
+     {ArjDamaged}},
+    // ARJ decodes up to the size it says: its packed data then goes on past
+    // what the decoder read.
+    {"ArjEntryGoesOn", true,
+     [](const TestFolder& f) { PackResized(f, -3, [](const TestFolder& g) { Arj(g); }, "REPORT.ARJ"); },
      {ArjDamaged}},
     {"ArjUnknownMethod", true, [](const TestFolder& f) { Arj(f); test::SetArjMethod(f, "REPORT.ARJ", 9); },
      {ArjOtherMethod}},

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/bnoxp/whole_run.h"
 #include "tests/support/child_process.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/output_lines.h"
@@ -93,38 +94,71 @@ TEST_F(BnoxpRunTest, PacksEveryFileIntoAnArchiveOfItsOwn)
     EXPECT_EQ(Unpacked("MAKE.ZIP", "MAKEFILE"), "all:");
 }
 
-TEST_F(BnoxpRunTest, MovesFilesIntoZipArchives)
+using Command = std::vector<std::string>;
+
+Command UnzipInto(const std::string& archive, const std::string& folder)
 {
-    work_.Write("REPORT.TXT", "report text");
-    work_.Write("REPORT.DOC", "report document");
-    work_.Write("LETTER", std::string(100000, 'L'));
-    ProcessResult result = Run({"-d"});
-    EXPECT_EQ(result.ExitCode, 0) << result.Output;
-    EXPECT_TRUE(Shows(result, "Total files:3")) << result.Output;
-    EXPECT_FALSE(Shows(result, "kept")) << result.Output;
-    EXPECT_FALSE(work_.Holds("REPORT.TXT"));
-    EXPECT_FALSE(work_.Holds("REPORT.DOC"));
-    EXPECT_FALSE(work_.Holds("LETTER"));
-    EXPECT_EQ(Check({"/usr/bin/unzip", "-t", "REPORT.ZIP"}), 0);
-    EXPECT_EQ(Check({"/usr/bin/unzip", "-t", "LE.ZIP"}), 0);
-    // Both names end in the same archive.
-    EXPECT_EQ(Unpacked("REPORT.ZIP", "REPORT.TXT"), "report text");
-    EXPECT_EQ(Unpacked("REPORT.ZIP", "REPORT.DOC"), "report document");
-    EXPECT_EQ(Unpacked("LE.ZIP", "LETTER"), std::string(100000, 'L'));
+    return {"/usr/bin/unzip", "-qo", archive, "-d", folder};
 }
 
-TEST_F(BnoxpRunTest, MovesFilesIntoArjArchives)
+Command ArjInto(const std::string& archive, const std::string& folder)
 {
-    work_.Write("REPORT.TXT", "report text");
-    work_.Write("DATA.BIN", std::string(5000, '\x01'));
-    ProcessResult result = Run({"-arj", "-d"});
-    EXPECT_EQ(result.ExitCode, 0) << result.Output;
-    EXPECT_TRUE(Shows(result, "Total files:2")) << result.Output;
-    EXPECT_FALSE(work_.Holds("REPORT.TXT"));
-    EXPECT_FALSE(work_.Holds("DATA.BIN"));
-    EXPECT_EQ(Check({"/usr/bin/arj", "t", "REPORT.ARJ"}), 0);
-    EXPECT_EQ(Check({"/usr/bin/arj", "t", "DATA.ARJ"}), 0);
+    return {"/usr/bin/arj", "e", "-y", archive, folder + "/"};
 }
+
+struct MoveCase {
+    const char* Name;
+    Command Switches;
+    const char* Extension;
+    Command Test;  // the archiver's own, the archive's name to follow
+    Command (*Extract)(const std::string& archive, const std::string& folder);
+};
+
+// clang-format off
+const MoveCase MoveCases[] = {
+    {"Zip", {"-d"},         ".ZIP", {"/usr/bin/unzip", "-tqq"}, UnzipInto},
+    {"Arj", {"-arj", "-d"}, ".ARJ", {"/usr/bin/arj", "t"},      ArjInto},
+};
+// clang-format on
+
+class BnoxpMoveTest : public BnoxpRunTest, public testing::WithParamInterface<MoveCase> {};
+
+// Every file goes into the archive of its base name (the name without its
+// last four characters): REPORT.TXT and REPORT.DOC share REPORT, LETTER
+// goes into LE. Each archive passes its archiver's test and gives back
+// every file it took, and the files are gone.
+TEST_P(BnoxpMoveTest, MovesEveryFileIntoTheArchiveOfItsBaseName)
+{
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"REPORT.TXT", "report text"},
+        {"REPORT.DOC", "report document"},
+        {"LETTER", std::string(100000, 'L')},
+        {"DATA.BIN", std::string(5000, '\x01')},
+    };
+    for (const auto& [name, contents] : files) {
+        work_.Write(name, contents);
+    }
+    ProcessResult result = Run(GetParam().Switches);
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_TRUE(Shows(result, "Total files:4")) << result.Output;
+    EXPECT_FALSE(Shows(result, "kept")) << result.Output;
+    TestFolder unpacked;
+    for (const char* base : {"REPORT", "LE", "DATA"}) {
+        const std::string archive = base + std::string(GetParam().Extension);
+        Command test = GetParam().Test;
+        test.push_back(archive);
+        EXPECT_EQ(Check(test), 0) << archive;
+        EXPECT_EQ(Check(GetParam().Extract(archive, unpacked.Path().string())), 0) << archive;
+    }
+    for (const auto& [name, contents] : files) {
+        EXPECT_FALSE(work_.Holds(name)) << name;
+        ASSERT_TRUE(unpacked.Holds(name)) << name;
+        EXPECT_EQ(unpacked.Read(name), contents) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Archivers, BnoxpMoveTest, testing::ValuesIn(MoveCases),
+                         [](const testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(BnoxpRunTest, LeavesWhatDosWouldNotListAlone)
 {
@@ -151,11 +185,9 @@ TEST_F(BnoxpRunTest, LeavesWhatDosWouldNotListAlone)
 // line. Each is 80 cells, as a script reads rows.
 TEST_F(BnoxpRunTest, StandardOutputHoldsTheWholeRunOnceInOrder)
 {
-    std::set<std::string> names;
-    for (int file = 1; file <= 27; ++file) {
-        const std::string name = "FILE" + std::string(file < 10 ? "0" : "") + std::to_string(file) + ".TXT";
+    const std::set<std::string> names = test::WholeRunFileNames();
+    for (const std::string& name : names) {
         work_.Write(name, "file " + name);
-        names.insert(name);
     }
     const std::filesystem::path log = tools_.Path() / "log";
     ProcessResult result = Run({"-d"}, {}, log);
@@ -166,19 +198,7 @@ TEST_F(BnoxpRunTest, StandardOutputHoldsTheWholeRunOnceInOrder)
         EXPECT_EQ(line.size(), 80u) << line;
         line.erase(line.find_last_not_of(' ') + 1);
     }
-    EXPECT_EQ(lines[0], "B-NoxP  -  one archive for every file");
-    EXPECT_EQ(lines[1], "Made on special request of ZiNK-Ra");
-    EXPECT_EQ(lines[2], "");
-    std::set<std::string> added;
-    for (size_t line = 3; line < 30; ++line) {
-        const std::string& text = lines[line];
-        const std::string name = text.substr(std::min(text.size(), std::string("  Adding: ").size()), 10);
-        EXPECT_EQ(text, "  Adding: " + name + " to " + name.substr(0, 6) + ".ZIP, deflated");
-        EXPECT_TRUE(added.insert(name).second) << name << " twice";
-    }
-    EXPECT_EQ(added, names);
-    EXPECT_EQ(lines[30], "");
-    EXPECT_EQ(lines[31], "Total files:27");
+    test::ExpectTheWholeZipRun(lines, names);
     for (const std::string& name : names) {
         EXPECT_FALSE(work_.Holds(name)) << name;
         EXPECT_EQ(Check({"/usr/bin/unzip", "-t", name.substr(0, 6) + ".ZIP"}), 0) << name;

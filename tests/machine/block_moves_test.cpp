@@ -24,7 +24,8 @@ struct BlockCase {
     Move What;
     FarPointer Destination;
     FarPointer Source;
-    uint16_t Count;  // words, or bytes for the near<->far copies
+    uint16_t Count;         // words, or bytes for the near<->far copies
+    uint32_t Start = 4700;  // microseconds into a frame: a third of its 14.27 ms
 };
 
 constexpr uint16_t Value = 0x5AC3;
@@ -77,8 +78,8 @@ struct Outcome {
     std::vector<uint8_t> Ram;
 };
 
-// A source pattern in RAM and video memory, then the move starting a third
-// of the way into a frame, while every frame is drawn; the frame in which
+// A source pattern in RAM and video memory, then the move starting some way
+// into a frame, while every frame is drawn; the frame in which
 // the move ends shows it half done.
 Outcome RunMove(const BlockCase& c, bool asBlock)
 {
@@ -96,7 +97,7 @@ Outcome RunMove(const BlockCase& c, bool asBlock)
     }
     pc.CaptureEveryFrame(true);
     (void)pc.RenderNextFrame();
-    pc.PassTime(4700);  // a third of a frame of 14.27 ms
+    pc.PassTime(c.Start);
     asBlock ? MoveAsBlock(c, near) : MoveOneAtATime(c, near);
     Outcome outcome;
     outcome.Ticks = pc.MachineTicks();
@@ -136,8 +137,9 @@ TEST_P(BlockMoves, MatchOneAccessAtATime)
 
 // Each case long enough to cross several scanlines (a line is 31.8 us; a
 // word access costs well under a microsecond), some crossing what the fast
-// path must not run over: a segment's end, the 640 KiB line, the end of the
-// address space, and source and destination overlapping.
+// path must not run over: a segment's end, the 640 KiB line, the end of video
+// memory at C0000h, the end of the address space, and source and destination
+// overlapping.
 INSTANTIATE_TEST_SUITE_P(
     Cases, BlockMoves,
     testing::Values(BlockCase{"RamToChain4", 0x13, Move::CopyWords, {0xA000, 0x1234}, {0x2000, 0}, 3000},
@@ -147,8 +149,23 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockCase{"WrappingItsSegment", 0x13, Move::CopyWords, {0xA000, 0xFF01}, {0x2000, 0xFFF0}, 600},
                     BlockCase{"AcrossTheVideoLine", 0x13, Move::CopyWords, {0x9FF0, 0xFF01}, {0x2000, 0}, 600},
                     BlockCase{"AtTheEndOfTheAddressSpace", 3, Move::CopyWords, {0xFFFF, 0x0007}, {0x2000, 0}, 100},
+                    // Text memory ends at BFFFFh, where the ROM's cheaper accesses begin.
+                    BlockCase{"TextMemoryIntoTheRom", 3, Move::CopyWords, {0xB800, 0x7F01}, {0x2000, 0}, 600},
+                    BlockCase{"TextMemoryAndRomToRam", 3, Move::CopyWords, {0x3000, 0}, {0xB800, 0x7F01}, 600},
+                    BlockCase{"FillAcrossTheRomLine", 3, Move::FillWords, {0xB800, 0x7F01}, {}, 400},
+                    BlockCase{"NearAcrossTheRomLine", 3, Move::CopyToFar, {0xB800, 0x7F00}, {}, 3000},
+                    BlockCase{"FarAcrossTheRomLineToNear", 3, Move::CopyFromFar, {}, {0xB800, 0x7F00}, 3000},
                     BlockCase{"FillChain4", 0x13, Move::FillWords, {0xA000, 0x0003}, {}, 32000},
                     BlockCase{"FillTextMemory", 3, Move::FillWords, {0xB800, 0}, {}, 2000},
+                    // 4720 us are 4720 x 402.8 = 59413 x 32 ticks after the frame's end,
+                    // which leaves the move 288 ticks into line 112; and the beam draws that line at character
+                    // clock 80 (tick 10240), 9952 = 311 x 32 ticks later. At 32 ticks a
+                    // video access (the 486's 80 ns), access 311 ends exactly on that
+                    // event, and it lands on row 7 (cells 560-639), which line 112 shows
+                    // in the background colours of its first scanline: word 256 + 310, and
+                    // byte 0x361 + 310 = 1175, the attribute of cell 587.
+                    BlockCase{"FillEndingOnTheDrawnLine", 3, Move::FillWords, {0xB800, 0x0200}, {}, 2000, 4720},
+                    BlockCase{"NearEndingOnTheDrawnLine", 3, Move::CopyToFar, {0xB800, 0x0361}, {}, 2000, 4720},
                     BlockCase{"FillRamAcrossTheVideoLine", 3, Move::FillWords, {0x9FFF, 0x0001}, {}, 400},
                     BlockCase{"NearToChain4", 0x13, Move::CopyToFar, {0xA000, 0xFFA0}, {}, 3000},
                     BlockCase{"NearToRam", 3, Move::CopyToFar, {0x9FFF, 0x0002}, {}, 3000},

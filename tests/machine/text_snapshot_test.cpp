@@ -192,9 +192,12 @@ TEST_F(SnapshotWriterTest, TextModeWritesPictureAndText)
     const std::optional<Picture> png = ReadPng(Folder / "frame-000042.png");
     ASSERT_TRUE(png.has_value());
     EXPECT_EQ(png->Dots, picture.Dots);
-    const std::string text = test::FileContents(Folder / "frame-000042.txt");
-    EXPECT_EQ(text.size(), 25u * 81u);
-    EXPECT_EQ(text.substr(0, 81), "READY" + std::string(75, ' ') + "\n");
+    // 25 rows of 80 cells and a line feed: READY, then blanks (NUL cells too).
+    std::string expected = "READY" + std::string(75, ' ') + "\n";
+    for (int row = 1; row < 25; ++row) {
+        expected += std::string(80, ' ') + "\n";
+    }
+    EXPECT_EQ(test::FileContents(Folder / "frame-000042.txt"), expected);
 }
 
 TEST_F(SnapshotWriterTest, GraphicsModeWritesOnlyThePicture)

@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "machine/host/pc/memory/rom_font.h"
 #include "tests/support/test_pc.h"
 #include "machine/pc.h"
 #include "machine/vga.h"
@@ -82,16 +81,43 @@ INSTANTIATE_TEST_SUITE_P(States, ModeSet,
                                          ModeFigures{"Mode13h", 0x13, false, 40, 25, 0x41, {0xC000, 0x0100}}),
                          [](const testing::TestParamInfo<ModeFigures>& info) { return info.param.Name; });
 
+// Glyphs as the IBM PC's ROM fonts draw them, a byte a scanline, the leftmost
+// dot the highest bit.
+using Glyph = std::vector<uint8_t>;
+const Glyph N8x8 = {0xC6, 0xE6, 0xF6, 0xDE, 0xCE, 0xC6, 0xC6, 0x00};
+const Glyph M8x8 = {0xC6, 0xEE, 0xFE, 0xFE, 0xD6, 0xC6, 0xC6, 0x00};
+const Glyph Zero8x8 = {0x7C, 0xC6, 0xCE, 0xDE, 0xF6, 0xE6, 0x7C, 0x00};
+const Glyph FullBlock8x8(8, 0xFF);
+// The VGA's 9x16 alternates: M's and 0's strokes one dot wider apart, for
+// the ninth column.
+const Glyph M9x16 = {0x00, 0x00, 0xC3, 0xE7, 0xFF, 0xFF, 0xDB, 0xC3, 0xC3, 0xC3, 0xC3, 0xC3, 0x00, 0x00, 0x00, 0x00};
+const Glyph Zero9x16 = {0x00, 0x00, 0x3C, 0x66, 0xC3, 0xC3, 0xDB, 0xDB, 0xC3, 0xC3, 0x66, 0x3C, 0x00, 0x00, 0x00, 0x00};
+
+Glyph GlyphAt(FarPointer font, uint8_t code, uint16_t rows)
+{
+    Glyph glyph;
+    for (uint16_t row = 0; row < rows; ++row) {
+        glyph.push_back(PeekByte(FarAdd(font, static_cast<uint16_t>(code * rows + row))));
+    }
+    return glyph;
+}
+
+// Plane 2 keeps a glyph slot of 32 bytes for each code.
+Glyph GlyphInPlane2(const test::TestPc& pc, uint8_t code, size_t rows)
+{
+    Glyph glyph;
+    for (size_t row = 0; row < rows; ++row) {
+        glyph.push_back(pc.PlaneByte(2, static_cast<uint16_t>(code * 32 + row)));
+    }
+    return glyph;
+}
+
 TEST(FontPointer, GivesTheRom8x8GlyphsAfterThe8x8FontLoad)
 {
     test::TestPc pc;
     BiosLoad8x8Font();
     for (uint8_t selector : {FontPointer8x8::Int43, FontPointer8x8::RomLowHalf}) {
-        FarPointer font = BiosGetFontPointer(selector);
-        for (int row = 0; row < 8; ++row) {
-            EXPECT_EQ(PeekByte(FarAdd(font, static_cast<uint16_t>('N' * 8 + row))), RomFont8x8['N' * 8 + row])
-                << "selector " << int(selector) << " row " << row;
-        }
+        EXPECT_EQ(GlyphAt(BiosGetFontPointer(selector), 'N', 8), N8x8) << "selector " << int(selector);
     }
 }
 
@@ -122,12 +148,14 @@ struct FontLoadCase {
     const char* Name;
     uint8_t Mode;
     bool With8x8Font;
+    Glyph M;
+    Glyph Zero;
 };
 
 class FontLoad : public testing::TestWithParam<FontLoadCase> {};
 
-// What plane 2 holds for the alternates' codes: their 9-dot rows after the
-// mode set of a 9-dot text mode, the ROM's 8x8 glyphs after AX=1112h.
+// What plane 2 holds for two of the alternates' codes: their 9-dot rows after
+// the mode set of a 9-dot text mode, the ROM's 8x8 glyphs after AX=1112h.
 TEST_P(FontLoad, TheNineDotModesGetTheAlternatesAndThe8x8FontNone)
 {
     test::TestPc pc;
@@ -136,36 +164,21 @@ TEST_P(FontLoad, TheNineDotModesGetTheAlternatesAndThe8x8FontNone)
     if (load.With8x8Font) {
         BiosLoad8x8Font();
     }
-    const std::vector<uint8_t> codes = AlternateCodes();
-    ASSERT_FALSE(codes.empty());
-    const FarPointer table = BiosGetFontPointer(Alternates9x16);
-    const FarPointer font8x8 = BiosGetFontPointer(FontPointer8x8::RomLowHalf);
-    const int rows = load.With8x8Font ? 8 : 16;
-    for (size_t entry = 0; entry < codes.size(); ++entry) {
-        const uint8_t code = codes[entry];
-        const FarPointer glyph = load.With8x8Font
-                                     ? FarAdd(font8x8, static_cast<uint16_t>(code * 8))
-                                     : FarAdd(table, static_cast<uint16_t>(entry * AlternateEntryBytes + 1));
-        for (int row = 0; row < rows; ++row) {
-            EXPECT_EQ(pc.PlaneByte(2, static_cast<uint16_t>(code * 32 + row)), PeekByte(FarAdd(glyph, row)))
-                << "code " << std::hex << int{code} << " row " << std::dec << row;
-        }
-    }
+    EXPECT_EQ(GlyphInPlane2(pc, 'M', load.M.size()), load.M);
+    EXPECT_EQ(GlyphInPlane2(pc, '0', load.Zero.size()), load.Zero);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FontLoad,
-                         testing::Values(FontLoadCase{"Mode3", VideoMode::Colour80x25, false},
-                                         FontLoadCase{"Mode7", VideoMode::Monochrome80x25, false},
-                                         FontLoadCase{"Mode3With8x8Font", VideoMode::Colour80x25, true}),
+                         testing::Values(FontLoadCase{"Mode3", VideoMode::Colour80x25, false, M9x16, Zero9x16},
+                                         FontLoadCase{"Mode7", VideoMode::Monochrome80x25, false, M9x16, Zero9x16},
+                                         FontLoadCase{"Mode3With8x8Font", VideoMode::Colour80x25, true, M8x8, Zero8x8}),
                          [](const testing::TestParamInfo<FontLoadCase>& info) { return info.param.Name; });
 
 TEST(Load8x8Font, PutsTheGlyphsIntoPlane2AndTheCursorIntoTheSmallerCell)
 {
     test::TestPc pc;
     BiosLoad8x8Font();
-    for (int row = 0; row < 8; ++row) {
-        EXPECT_EQ(pc.PlaneByte(2, static_cast<uint16_t>(0xDB * 32 + row)), RomFont8x8[0xDB * 8 + row]);
-    }
+    EXPECT_EQ(GlyphInPlane2(pc, 0xDB, 8), FullBlock8x8);
     EXPECT_EQ(pc.Vga().Crtc[CrtcRegister::CursorStart], 6);
     EXPECT_EQ(pc.Vga().Crtc[CrtcRegister::CursorEnd], 7);
 }

@@ -1,12 +1,15 @@
 #include "tests/support/child_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
 namespace test {
@@ -24,6 +27,22 @@ void SendTo(const std::filesystem::path& file, int stream)
     }
 }
 
+// In the child: a process group of its own, which dies with the test. Out of
+// the test's foreground group, reading the test's terminal would stop it.
+void LeadOwnGroup(pid_t test)
+{
+    setpgid(0, 0);
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != test) {
+        _exit(125);
+    }
+    if (isatty(STDIN_FILENO) != 0) {
+        const int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (nothing < 0 || dup2(nothing, STDIN_FILENO) < 0) {
+            _exit(126);
+        }
+    }
+}
+
 // Forks and execs; `collect` (>= 0) takes the streams that go to no file.
 pid_t Start(const std::vector<std::string>& arguments, const ProcessSetup& setup, int collect)
 {
@@ -32,16 +51,25 @@ pid_t Start(const std::vector<std::string>& arguments, const ProcessSetup& setup
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
+    const pid_t test = getpid();
     const pid_t pid = fork();
-    if (pid != 0) {
+    if (pid < 0) {
+        throw std::runtime_error("fork failed");  // and never a group of -1 to kill
+    }
+    if (pid > 0) {
+        setpgid(pid, pid);  // here too: the group exists before the test may kill it
         return pid;
     }
+    LeadOwnGroup(test);
     if (collect >= 0) {
         dup2(collect, STDOUT_FILENO);
         dup2(collect, STDERR_FILENO);
     }
     SendTo(setup.Output, STDOUT_FILENO);
     SendTo(setup.Errors, STDERR_FILENO);
+    // The test's own files (GoogleTest's death-test pipe among them) stay
+    // with the test: a child holding them would keep the test waiting.
+    close_range(3, ~0u, 0);
     if (!setup.Folder.empty() && chdir(setup.Folder.c_str()) != 0) {
         _exit(120);
     }
@@ -56,9 +84,55 @@ pid_t Start(const std::vector<std::string>& arguments, const ProcessSetup& setup
     _exit(127);
 }
 
-int ExitCodeOf(int status)
+int ExitCodeOf(const siginfo_t& ended)
 {
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return ended.si_code == CLD_EXITED ? ended.si_status : 128 + ended.si_status;
+}
+
+// The child's exit code once it has ended, without reaping it: while it is
+// unreaped its number names no other process group.
+std::optional<int> EndedWith(pid_t pid, int options)
+{
+    siginfo_t ended{};
+    while (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT | options) != 0) {
+        if (errno != EINTR) {
+            return std::nullopt;
+        }
+    }
+    return ended.si_pid == pid ? std::optional<int>(ExitCodeOf(ended)) : std::nullopt;
+}
+
+// Kills what is left of the child's group, then reaps the child.
+void EndGroup(pid_t pid)
+{
+    kill(-pid, SIGKILL);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// Reads `stream` to its end; false when `deadline` came first.
+bool ReadAll(int stream, std::chrono::steady_clock::time_point deadline, std::string& text)
+{
+    pollfd ready{stream, POLLIN, 0};
+    char buffer[4096];
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return false;
+        }
+        if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
+            continue;  // EINTR, or the time is up: the next turn tells
+        }
+        const ssize_t got = read(stream, buffer, sizeof buffer);
+        if (got == 0) {
+            return true;
+        }
+        if (got > 0) {
+            text.append(buffer, static_cast<size_t>(got));
+        } else if (errno != EINTR) {
+            return true;
+        }
+    }
 }
 
 }  // namespace
@@ -72,19 +146,19 @@ ProcessResult RunProcess(const std::vector<std::string>& arguments, const Proces
     const pid_t pid = Start(arguments, setup, output[1]);
     close(output[1]);
     ProcessResult result{-1, {}};
-    char buffer[4096];
-    for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) != 0;) {
-        if (got > 0) {
-            result.Output.append(buffer, static_cast<size_t>(got));
-        } else if (errno != EINTR) {
-            break;
-        }
-    }
+    const auto deadline = std::chrono::steady_clock::now() + setup.Timeout;
+    const bool readAll = ReadAll(output[0], deadline, result.Output);
     close(output[0]);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    std::optional<int> code;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (!readAll || !WaitUntil([&] { return (code = EndedWith(pid, WNOHANG)).has_value(); }, left)) {
+        result.TimedOut = true;
+        kill(-pid, SIGKILL);
+        code = EndedWith(pid, 0);
     }
-    result.ExitCode = ExitCodeOf(status);
+    result.ExitCode = code.value_or(-1);
+    EndGroup(pid);
     return result;
 }
 
@@ -95,9 +169,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const Proc
 
 ChildProcess::~ChildProcess()
 {
-    if (Pid > 0 && !Code) {
-        kill(Pid, SIGKILL);
-        waitpid(Pid, nullptr, 0);
+    if (Pid > 0) {
+        EndGroup(Pid);
     }
 }
 
@@ -105,14 +178,27 @@ std::optional<int> ChildProcess::Wait(std::chrono::milliseconds timeout)
 {
     WaitUntil(
         [this] {
-            int status = 0;
-            if (!Code && waitpid(Pid, &status, WNOHANG) == Pid) {
-                Code = ExitCodeOf(status);
+            if (!Code) {
+                Code = EndedWith(Pid, WNOHANG);
             }
             return Code.has_value();
         },
         timeout);
     return Code;
+}
+
+bool HasEnded(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string id, name, state;
+    return !(stat >> id >> name >> state) || state == "Z";
+}
+
+pid_t ProcessIdIn(const std::filesystem::path& file)
+{
+    pid_t id = 0;
+    WaitUntil([&] { return std::ifstream(file) >> id && id > 0; }, std::chrono::seconds(30));
+    return id;
 }
 
 std::string PathStartingWith(const std::filesystem::path& folder)

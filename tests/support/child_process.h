@@ -1,7 +1,10 @@
 #pragma once
 // Real programs run as child processes for the tests: one run waited for,
 // with everything it wrote, or a program started and watched from outside
-// (a window, a terminal) while it runs.
+// (a window, a terminal) while it runs. Each child leads a process group of
+// its own, and the group is killed when the run ends or the handle goes, so
+// nothing the child started outlives the test; a child also dies with the
+// test's process.
 #include <sys/types.h>
 
 #include <chrono>
@@ -23,20 +26,24 @@ struct ProcessSetup {
     // empty: RunProcess collects them, a ChildProcess shares the test's.
     std::filesystem::path Output = {};
     std::filesystem::path Errors = {};
+    // How long RunProcess waits before it kills the child's group.
+    std::chrono::seconds Timeout = std::chrono::seconds(300);
 };
 
 struct ProcessResult {
     int ExitCode;        // 128 + the signal when it was killed by one
     std::string Output;  // standard output and standard error, as they came
+    bool TimedOut = false;
 };
 
-// Runs `arguments` (the program's path first) and waits for it to end.
+// Runs `arguments` (the program's path first) and waits for it to end, and
+// for whatever holds its output open, up to the setup's timeout.
 ProcessResult RunProcess(const std::vector<std::string>& arguments, const ProcessSetup& setup = {});
 
 class ChildProcess {
 public:
     ChildProcess(const std::vector<std::string>& arguments, const ProcessSetup& setup = {});
-    // Killed if it still runs.
+    // Its group killed, the child with it if it still runs.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -46,9 +53,15 @@ public:
     pid_t Id() const { return Pid; }
 
 private:
-    pid_t Pid = -1;
+    pid_t Pid = -1;  // left unreaped until the handle goes, so no other group takes its number
     std::optional<int> Code;
 };
+
+// No such process, or one that has ended and waits for its parent.
+bool HasEnded(pid_t pid);
+// The process number a child wrote into `file` (a shell's `echo $$ > FILE`),
+// waited for up to 30 s; 0 when none came.
+pid_t ProcessIdIn(const std::filesystem::path& file);
 
 // The test's own PATH with `folder` in front.
 std::string PathStartingWith(const std::filesystem::path& folder);

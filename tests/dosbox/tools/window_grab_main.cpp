@@ -9,7 +9,8 @@
 #include <thread>
 
 #include "machine/host/capture/png_image.h"
-#include "tests/dosbox/tools/x_window.h"
+#include "tests/support/child_process.h"
+#include "tests/support/x_server.h"
 
 int main(int argc, char** argv)
 {
@@ -17,18 +18,15 @@ int main(int argc, char** argv)
         std::cerr << "usage: window-grab NAME_PREFIX OUT.png [SECONDS]\n";
         return 2;
     }
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
+    test::XServer server;
+    if (!server.Connected()) {
         std::cerr << "window-grab: no X display\n";
         return 1;
     }
-    Window window = test::WaitForWindow(display, argv[1]);
-    if (window == 0) {
+    if (!test::WaitUntil([&] { return server.FindWindowStartingWith(argv[1]); }, std::chrono::seconds(30))) {
         std::cerr << "window-grab: no window named " << argv[1] << "...\n";
         return 1;
     }
     std::this_thread::sleep_for(std::chrono::seconds(argc == 4 ? std::stoi(argv[3]) : 3));
-    bool written = host::WritePng(test::GrabWindow(display, window), argv[2]);
-    XCloseDisplay(display);
-    return written ? 0 : 1;
+    return host::WritePng(server.Grab(), argv[2]) ? 0 : 1;
 }

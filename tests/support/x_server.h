@@ -1,6 +1,6 @@
 #pragma once
-// The X server the window tests run on (xvfb-run gives them one): finding
-// the program's window, reading back what it shows, and typing into it
+// The X server that window tests and grabs run on (xvfb-run gives them one):
+// finding a program's window, reading back what it shows, and typing into it
 // through the XTEST extension, as a person at the keyboard would.
 #include <cstdint>
 #include <string>
@@ -23,6 +23,10 @@ public:
     // The viewable window with this title that `process` made; false while
     // there is none.
     bool FindWindow(const std::string& title, long process);
+    // The first viewable window, depth first from the root, whose title
+    // starts with `prefix` (DOSBox's names its version and state); false
+    // while there is none.
+    bool FindWindowStartingWith(const std::string& prefix);
     // What a window manager does on full screen: the window over the whole screen.
     void FillScreen();
     // The window's contents, pixel for pixel.
@@ -37,6 +41,8 @@ public:
     void AskWindowToClose();
 
 private:
+    bool TakeWindow(unsigned long window);
+
     void* Connection = nullptr;  // Display*
     unsigned long Window = 0;
 };

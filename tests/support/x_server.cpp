@@ -1,4 +1,4 @@
-#include "tests/displays/x_server.h"
+#include "tests/support/x_server.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -36,7 +36,10 @@ long ProcessOf(::Display* server, ::Window window)
     return process;
 }
 
-::Window FindNamed(::Display* server, ::Window parent, const std::string& title, long process)
+// The first viewable window below `parent`, depth first, whose title and
+// process `wanted` takes.
+template <class Wanted>
+::Window FindNamed(::Display* server, ::Window parent, const Wanted& wanted)
 {
     ::Window root = 0, grandparent = 0, found = 0;
     ::Window* children = nullptr;
@@ -48,12 +51,11 @@ long ProcessOf(::Display* server, ::Window window)
         XWindowAttributes attributes{};
         char* name = nullptr;
         if (XGetWindowAttributes(server, children[i], &attributes) && attributes.map_state == IsViewable &&
-            XFetchName(server, children[i], &name) && name != nullptr && title == name &&
-            ProcessOf(server, children[i]) == process) {
+            XFetchName(server, children[i], &name) && name != nullptr && wanted(std::string(name), children[i])) {
             found = children[i];
         }
         if (name != nullptr) XFree(name);
-        if (found == 0) found = FindNamed(server, children[i], title, process);
+        if (found == 0) found = FindNamed(server, children[i], wanted);
     }
     if (children != nullptr) XFree(children);
     return found;
@@ -107,10 +109,25 @@ int XServer::ScreenHeight() const
 bool XServer::FindWindow(const std::string& title, long process)
 {
     ::Display* server = Server(Connection);
-    Window = FindNamed(server, DefaultRootWindow(server), title, process);
+    return TakeWindow(FindNamed(server, DefaultRootWindow(server), [&](const std::string& name, ::Window window) {
+        return name == title && ProcessOf(server, window) == process;
+    }));
+}
+
+bool XServer::FindWindowStartingWith(const std::string& prefix)
+{
+    ::Display* server = Server(Connection);
+    return TakeWindow(FindNamed(server, DefaultRootWindow(server),
+                                [&](const std::string& name, ::Window) { return name.starts_with(prefix); }));
+}
+
+// The window found, if any, becomes the one grabbed and typed into.
+bool XServer::TakeWindow(unsigned long window)
+{
+    Window = window;
     if (Window != 0) {
-        XSetInputFocus(server, Window, RevertToParent, CurrentTime);
-        XSync(server, False);
+        XSetInputFocus(Server(Connection), Window, RevertToParent, CurrentTime);
+        XSync(Server(Connection), False);
     }
     return Window != 0;
 }
