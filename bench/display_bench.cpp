@@ -65,7 +65,7 @@ void SendEightChangedRows(benchmark::State& state)
 }
 BENCHMARK(SendEightChangedRows);
 
-void HalfBlocks100x52(benchmark::State& state)
+VgaState Mode13Pattern()
 {
     VgaState vga = test::Mode13State();
     for (int y = 0; y < 200; ++y) {
@@ -73,12 +73,48 @@ void HalfBlocks100x52(benchmark::State& state)
             test::PutPixel(vga, x, y, static_cast<uint8_t>(x ^ y));
         }
     }
-    const Picture picture = Rendered(vga);
+    return vga;
+}
+
+// The first frame, or any after a resize: every pixel worked out.
+void HalfBlocks100x52(benchmark::State& state)
+{
+    const Picture picture = Rendered(Mode13Pattern());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(HalfBlockCanvas(picture, 100, 52).Cells.data());
+        HalfBlockCanvas canvas;
+        benchmark::DoNotOptimize(canvas.Update(picture, 100, 52).Cells.data());
     }
 }
 BENCHMARK(HalfBlocks100x52);
+
+// A frame of INTRO's swing as the terminal meets it: 150 stars one pixel on
+// and a 100x80 pixel square drawn anew, the frame rendered and then put
+// into half blocks where it changed.
+void SwingFrameInHalfBlocks100x52(benchmark::State& state)
+{
+    VgaState vga = Mode13Pattern();
+    ScanlineRenderer renderer;
+    Picture picture;
+    HalfBlockCanvas canvas;
+    uint8_t step = 0;
+    for (auto _ : state) {
+        ++step;
+        for (int star = 0; star < 150; ++star) {
+            test::PutPixel(vga, (star * 83 + step) % 320, star * 4 / 3, step);
+        }
+        for (int y = 50; y < 130; ++y) {
+            for (int x = 108; x < 208; ++x) {
+                test::PutPixel(vga, x, y, static_cast<uint8_t>(x + step));
+            }
+        }
+        renderer.BeginFrame(vga, picture);
+        for (int line = 0; line < 400; ++line) {
+            renderer.RenderLine(vga, line, 0, 0xFFFF, picture);
+        }
+        benchmark::DoNotOptimize(canvas.Update(picture, 100, 52).Cells.data());
+    }
+}
+BENCHMARK(SwingFrameInHalfBlocks100x52);
 
 }  // namespace
 }  // namespace host

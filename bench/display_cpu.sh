@@ -1,64 +1,37 @@
 #!/usr/bin/env bash
-# CPU use of the live displays, as a share of one core (user + system time
-# over wall time):
-#   terminal  ADVERT for 30 seconds in a 100x52 tmux pane (tmux's own work not counted)
-#   window    ADVERT and INTRO for SECONDS each in an SDL window on Xvfb,
-#             against DOSBox running the project's own DOS build (./run dos) in
-#             a window of the same size (1067x800: the window's default on a
-#             1400x1000 screen), in ROUNDS alternating pairs; the ratio is
-#             taken pair by pair, and each figure is the median [lowest-highest].
-#             Without a GPU both draw on the CPU: the window into its surface,
-#             DOSBox through OpenGL on Mesa's rasteriser. For scale, DOSBox is
-#             also timed at its cheapest: unscaled (720x400, output=surface).
+# CPU use of the live displays in steady state, as a share of one core (user +
+# system time of the program's process alone over wall time), against DOSBox
+# running the project's own DOS build (./run dos) at its cheapest: unscaled,
+# output=surface (INTRO 320x200, ADVERT 720x400).
+# Each run starts the program, lets WARMUP seconds pass (the program's opening,
+# DOSBox's start-up and its first screens), then reads the process's times at
+# the start and the end of SECONDS_EACH seconds, and stops it. For ADVERT and
+# INTRO, in ROUNDS rounds of alternating runs:
+#   window    an SDL window on Xvfb (1400x1000, no GPU), at its default size
+#   terminal  a 100x52 tmux pane, true colour (tmux's own work not counted)
+#   unscaled  DOSBox, output=surface, no scaler
+#   opengl    DOSBox in a window of the window's size (1067x800), OpenGL on
+#             Mesa's rasteriser
+# The ratios are taken run by run within each round; each figure is the
+# median [lowest-highest] over the rounds. The configurations DOSBox ran with
+# and the window sizes seen are printed first.
 # usage: bench/display_cpu.sh [BUILD_FOLDER]   (default: build/release)
-#        SECONDS_EACH=20 ROUNDS=3 by default
+#        WARMUP=10 SECONDS_EACH=20 ROUNDS=5 by default
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build/release}
+warmup=${WARMUP:-10}
 seconds=${SECONDS_EACH:-20}
-rounds=${ROUNDS:-3}
-advert=$build/bin/advert
-[ -x "$advert" ] || { echo "display_cpu: no $advert; build the release preset first" >&2; exit 2; }
+rounds=${ROUNDS:-5}
+for program in advert intro; do
+    [ -x "$build/bin/$program" ] || { echo "display_cpu: no $build/bin/$program; build the release preset first" >&2; exit 2; }
+done
 dos=$top/build/dos
 [ -f "$dos/ADVERT.COM" ] && [ -f "$dos/INTRO.COM" ] || { echo "display_cpu: no $dos/ADVERT.COM; ./run dos first" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-share() {  # time file -> percentage of a core; "failed" for a run that did not start
-    read -r user system wall < <(tail -n 1 "$1")  # after any "exited with non-zero status" line
-    awk -v u="$user" -v s="$system" -v w="$wall" \
-        'BEGIN { if (u + s > 0) printf "%.2f\n", 100 * (u + s) / w; else print "failed" }'
-}
-
-ratio() {  # a b -> a / b, "failed" when either is
-    awk -v a="$1" -v b="$2" 'BEGIN { if (a == "failed" || b == "failed") print "failed"; else printf "%.3f", a / b }'
-}
-
-summary() {  # numbers... -> "median [lowest-highest]", runs that failed left out and counted
-    printf '%s\n' "$@" | awk '$1 == "failed" { failed++; next } { print }
-        END { if (failed) print "failed " failed > "/dev/stderr" }' 2>"$work/failed" | sort -g |
-        awk '{ v[NR] = $1 } END {
-            if (NR == 0) { printf "n/a"; exit }
-            m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-            printf "%.2f [%.2f-%.2f]", m, v[1], v[NR] }'
-    if [ -s "$work/failed" ]; then printf ' (%s)' "$(cat "$work/failed")"; fi
-}
-
-# Terminal: ADVERT and INTRO in a 100x52 tmux pane, true colour.
-frames=2103
-terminal() {  # PROGRAM: its share in the pane over 30 s
-    local socket=display-cpu-$$
-    tmux -L "$socket" -f /dev/null new-session -d -x 100 -y 52 \
-        "COLORTERM=truecolor PC_DISPLAY=terminal PC_STOP_AFTER=$frames /usr/bin/time -f '%U %S %e' -o $work/terminal $1 2>/dev/null; tmux -L $socket wait-for -S done"
-    tmux -L "$socket" wait-for done
-    tmux -L "$socket" kill-server 2>/dev/null || true
-    share "$work/terminal"
-}
-echo "terminal, advert 30 s: $(terminal "$advert") (% of a core)"
-echo "terminal, intro 30 s: $(terminal "$build/bin/intro") (% of a core)"
-
-# Window against DOSBox.
-cat > "$work/dosbox.conf" <<'CONF'
+cat > "$work/opengl.conf" <<'CONF'
 [sdl]
 output=opengl
 windowresolution=1067x800
@@ -77,35 +50,117 @@ pcspeaker=false
 [midi]
 mpu401=none
 CONF
-sed -e 's/^output=opengl/output=surface/' -e 's/^aspect=true/aspect=false/' "$work/dosbox.conf" >"$work/unscaled.conf"
-cat > "$work/pairs.sh" <<SCRIPT
+sed -e 's/^output=opengl/output=surface/' -e '/^windowresolution=/d' -e 's/^aspect=true/aspect=false/' \
+    "$work/opengl.conf" >"$work/unscaled.conf"
+
+cat > "$work/runs.sh" <<'SCRIPT'
 set -u
-for round in \$(seq $rounds); do
+work=$1 build=$2 dos=$3 warmup=$4 seconds=$5 rounds=$6
+ticks_per_second=$(getconf CLK_TCK)
+
+ticks() {  # PID -> its user + system clock ticks so far (all its threads)
+    # The fields after the command's name, which may hold spaces: utime is the 12th, stime the 13th.
+    sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'
+}
+
+now() { date +%s.%N; }
+
+measure() {  # PID NAME -> writes NAME's share of a core in steady state, or "failed"
+    local pid=$1 name=$2
+    sleep "$warmup"
+    local t0 w0 t1 w1
+    t0=$(ticks "$pid" 2>/dev/null) && w0=$(now) && sleep "$seconds" && t1=$(ticks "$pid" 2>/dev/null) && w1=$(now) ||
+        { echo failed >"$work/$name"; return; }
+    awk -v t="$((t1 - t0))" -v hz="$ticks_per_second" -v w0="$w0" -v w1="$w1" \
+        'BEGIN { printf "%.3f\n", 100 * t / hz / (w1 - w0) }' >"$work/$name"
+}
+
+window_size() {  # TITLE-PATTERN -> "WxH" of the first top-level window whose name matches
+    xwininfo -root -children 2>/dev/null | grep -i -m 1 "$1" | grep -o '[0-9]*x[0-9]*+' | head -n 1 | tr -d '+'
+}
+
+stop() {  # PID
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+
+in_window() {  # PROGRAM ROUND
+    PC_DISPLAY=window "$build/bin/$1" >/dev/null 2>&1 &
+    local pid=$!
+    measure "$pid" "$1-window-$2"
+    [ -f "$work/$1-window-size" ] || window_size "\"$1\"" >"$work/$1-window-size"
+    stop "$pid"
+}
+
+in_dosbox() {  # PROGRAM ROUND CONFIGURATION
+    local name
+    name=$(echo "$1" | tr a-z A-Z).COM
+    dosbox -conf "$work/$3.conf" "$dos/$name" >/dev/null 2>&1 &
+    local pid=$!
+    measure "$pid" "$1-$3-$2"
+    [ -f "$work/$1-$3-size" ] || window_size dosbox >"$work/$1-$3-size"
+    stop "$pid"
+}
+
+in_terminal() {  # PROGRAM ROUND
+    local socket=display-cpu-$$
+    tmux -L "$socket" -f /dev/null new-session -d -x 100 -y 52 \
+        "exec env COLORTERM=truecolor PC_DISPLAY=terminal $build/bin/$1 2>/dev/null"
+    local pid
+    pid=$(tmux -L "$socket" display-message -p '#{pane_pid}')
+    measure "$pid" "$1-terminal-$2"
+    tmux -L "$socket" kill-server 2>/dev/null || true
+    while kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
+}
+
+for round in $(seq "$rounds"); do
     for program in advert intro; do
-        PC_DISPLAY=window PC_STOP_AFTER=\$(( $seconds * 70086 / 1000 )) \\
-            /usr/bin/time -f '%U %S %e' -o "$work/\$program-window-\$round" "$build/bin/\$program" >/dev/null 2>&1
-        name=\$(echo "\$program" | tr a-z A-Z).COM
-        /usr/bin/time -f '%U %S %e' -o "$work/\$program-dosbox-\$round" \\
-            timeout $seconds dosbox -conf "$work/dosbox.conf" "$dos/\$name" >/dev/null 2>&1 || true
-        /usr/bin/time -f '%U %S %e' -o "$work/\$program-unscaled-\$round" \
-            timeout $seconds dosbox -conf "$work/unscaled.conf" "$dos/\$name" >/dev/null 2>&1 || true
+        in_window "$program" "$round"
+        in_dosbox "$program" "$round" unscaled
+        in_terminal "$program" "$round"
+        in_dosbox "$program" "$round" opengl
     done
 done
 SCRIPT
-"$top/tests/support/with_xvfb.sh" -screen 0 1400x1000x24 -- bash "$work/pairs.sh"
+"$top/tests/support/with_xvfb.sh" -screen 0 1400x1000x24 -- \
+    bash "$work/runs.sh" "$work" "$build" "$dos" "$warmup" "$seconds" "$rounds"
 
-echo "window on Xvfb (no GPU), 1067x800, $seconds s a run, $rounds rounds: % of a core, median [range]"
-printf '%-8s %-20s %-20s %-20s %-20s %s\n' program window dosbox window/dosbox "dosbox unscaled" window/unscaled
+ratio() {  # a b -> a / b, "failed" when either is
+    awk -v a="$1" -v b="$2" 'BEGIN { if (a == "failed" || b == "failed") print "failed"; else printf "%.3f", a / b }'
+}
+
+summary() {  # numbers... -> "median [lowest-highest]", runs that failed left out and counted
+    printf '%s\n' "$@" | awk '$1 == "failed" { failed++; next } { print }
+        END { if (failed) print "failed " failed > "/dev/stderr" }' 2>"$work/failed" | sort -g |
+        awk '{ v[NR] = $1 } END {
+            if (NR == 0) { printf "n/a"; exit }
+            m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+            printf "%.2f [%.2f-%.2f]", m, v[1], v[NR] }'
+    if [ -s "$work/failed" ]; then printf ' (%s)' "$(cat "$work/failed")"; fi
+}
+
+size() { cat "$work/$1-size" 2>/dev/null || true; }
+
+echo "$(dosbox --version 2>/dev/null | grep -m 1 -i version), unscaled:"
+sed 's/^/    /' "$work/unscaled.conf"
+echo "DOSBox, opengl: the same with output=opengl, windowresolution=1067x800, aspect=true"
+echo "window sizes: window advert $(size advert-window), intro $(size intro-window);" \
+    "DOSBox unscaled advert $(size advert-unscaled), intro $(size intro-unscaled);" \
+    "DOSBox opengl advert $(size advert-opengl), intro $(size intro-opengl)"
+echo "steady state: $warmup s warm-up, then $seconds s measured, $rounds rounds; % of a core, median [range]"
+printf '%-7s %-19s %-19s %-19s %-19s %-19s %-19s %s\n' program window terminal "dosbox unscaled" window/unscaled \
+    terminal/unscaled "dosbox opengl" "window/dosbox opengl"
 for program in advert intro; do
-    window=() dosbox=() ratio=() unscaled=() unscaledRatio=()
+    window=() terminal=() unscaled=() opengl=() windowRatio=() terminalRatio=() openglRatio=()
     for round in $(seq "$rounds"); do
-        w=$(share "$work/$program-window-$round")
-        d=$(share "$work/$program-dosbox-$round")
-        u=$(share "$work/$program-unscaled-$round")
-        window+=("$w") dosbox+=("$d") unscaled+=("$u")
-        ratio+=("$(ratio "$w" "$d")")
-        unscaledRatio+=("$(ratio "$w" "$u")")
+        w=$(cat "$work/$program-window-$round")
+        t=$(cat "$work/$program-terminal-$round")
+        u=$(cat "$work/$program-unscaled-$round")
+        o=$(cat "$work/$program-opengl-$round")
+        window+=("$w") terminal+=("$t") unscaled+=("$u") opengl+=("$o")
+        windowRatio+=("$(ratio "$w" "$u")") terminalRatio+=("$(ratio "$t" "$u")") openglRatio+=("$(ratio "$w" "$o")")
     done
-    printf '%-8s %-20s %-20s %-20s %-20s %s\n' "$program" "$(summary "${window[@]}")" "$(summary "${dosbox[@]}")" \
-        "$(summary "${ratio[@]}")" "$(summary "${unscaled[@]}")" "$(summary "${unscaledRatio[@]}")"
+    printf '%-7s %-19s %-19s %-19s %-19s %-19s %-19s %s\n' "$program" "$(summary "${window[@]}")" \
+        "$(summary "${terminal[@]}")" "$(summary "${unscaled[@]}")" "$(summary "${windowRatio[@]}")" \
+        "$(summary "${terminalRatio[@]}")" "$(summary "${opengl[@]}")" "$(summary "${openglRatio[@]}")"
 done

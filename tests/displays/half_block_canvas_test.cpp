@@ -2,11 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "tests/machine/vga_fixture.h"
+
 namespace {
 
+using host::HalfBlockCanvas;
 using host::Picture;
+using host::ScanlineRenderer;
 using host::TerminalCanvas;
 using host::TerminalCell;
+using host::VgaState;
+
+// A canvas of its own, so every dot is worked out.
+TerminalCanvas FreshHalfBlocks(const Picture& picture, int terminalColumns, int terminalRows)
+{
+    HalfBlockCanvas canvas;
+    return canvas.Update(picture, terminalColumns, terminalRows);
+}
 
 Picture Filled(int width, int height, uint32_t rgb)
 {
@@ -26,7 +40,7 @@ class HalfBlockSize : public testing::TestWithParam<SizeCase> {};
 TEST_P(HalfBlockSize, IsTheLargestFourByThreeThatFits)
 {
     const SizeCase& size = GetParam();
-    const TerminalCanvas canvas = HalfBlockCanvas(Filled(640, 400, 0), size.TerminalColumns, size.TerminalRows);
+    const TerminalCanvas canvas = FreshHalfBlocks(Filled(640, 400, 0), size.TerminalColumns, size.TerminalRows);
     EXPECT_EQ(canvas.Columns, size.Columns);
     EXPECT_EQ(canvas.Rows, size.Rows);
 }
@@ -46,7 +60,7 @@ TEST(HalfBlockCanvasTest, UpperPixelIsForegroundLowerIsBackground)
 {
     Picture picture = Filled(640, 400, 0x0000FF);
     std::fill(picture.Dots.begin(), picture.Dots.begin() + 640 * 200, 0xFF0000);
-    const TerminalCanvas canvas = HalfBlockCanvas(picture, 8, 3);  // 8x6 pixels
+    const TerminalCanvas canvas = FreshHalfBlocks(picture, 8, 3);  // 8x6 pixels
     ASSERT_EQ(canvas.Rows, 3);
     for (int column = 0; column < 8; ++column) {
         const TerminalCell& middle = canvas.At(column, 1);
@@ -66,11 +80,69 @@ TEST(HalfBlockCanvasTest, PixelsAverageTheDotsTheyCover)
             picture.Dots[static_cast<size_t>(y) * 640 + x] = 0xFFFFFF;
         }
     }
-    const TerminalCanvas canvas = HalfBlockCanvas(picture, 80, 30);  // 80x60 pixels of 8x6.66 dots
+    const TerminalCanvas canvas = FreshHalfBlocks(picture, 80, 30);  // 80x60 pixels of 8x6.66 dots
     const uint32_t corner = canvas.At(0, 0).Foreground;
     EXPECT_GT(corner & 0xFF, 0u);
     EXPECT_LT(corner & 0xFF, 0xFFu);
     EXPECT_EQ(canvas.At(1, 0).Foreground, 0u);
+}
+
+// A canvas kept from frame to frame works out again only the pixels whose
+// dots changed: after every frame it shows what a canvas made afresh shows,
+// through frames it was not asked for, a resized terminal and mode changes.
+TEST(HalfBlockCanvasTest, KeptFromFrameToFrameItShowsWhatAFreshOneShows)
+{
+    struct Frame {
+        const char* What;
+        std::function<void(VgaState&)> Change;
+        bool Shown;
+        int TerminalColumns;
+        int TerminalRows;
+    };
+    const auto pixels = [](int y, uint8_t colour) {
+        return [y, colour](VgaState& vga) {
+            for (int x = 0; x < 320; x += 37) {
+                test::PutPixel(vga, x, y, colour);
+            }
+        };
+    };
+    const Frame frames[] = {
+        {"the first", [](VgaState&) {}, true, 100, 52},
+        {"a few pixels of one row", pixels(20, 15), true, 100, 52},
+        {"pixels of a row in a frame not shown", pixels(150, 4), false, 100, 52},
+        {"pixels of another row", pixels(199, 2), true, 100, 52},
+        {"nothing", [](VgaState&) {}, true, 100, 52},
+        {"a resized terminal", pixels(0, 9), true, 80, 30},
+        {"text mode", [](VgaState& vga) { test::LoadRegisters(vga, host::ColourTextRegisters); }, true, 80, 30},
+        {"mode 13h again", [](VgaState& vga) { test::LoadRegisters(vga, host::Graphics256Registers); }, true, 80, 30},
+        {"a DAC entry",
+         [](VgaState& vga) {
+             vga.Dac[15] = {63, 0, 0};
+         },
+         true, 80, 30},
+    };
+    VgaState vga = test::Mode13State();
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            test::PutPixel(vga, x, y, static_cast<uint8_t>((x / 3) ^ y));
+        }
+    }
+    ScanlineRenderer renderer;
+    Picture picture;
+    HalfBlockCanvas kept;
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(frame.What);
+        frame.Change(vga);
+        renderer.BeginFrame(vga, picture);
+        for (int line = 0; line < 400; ++line) {
+            renderer.RenderLine(vga, line, 0, 0xFFFF, picture);
+        }
+        kept.Note(picture);
+        if (frame.Shown) {
+            const TerminalCanvas& canvas = kept.Update(picture, frame.TerminalColumns, frame.TerminalRows);
+            EXPECT_TRUE(canvas == FreshHalfBlocks(picture, frame.TerminalColumns, frame.TerminalRows));
+        }
+    }
 }
 
 }  // namespace

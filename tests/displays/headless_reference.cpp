@@ -28,7 +28,7 @@ Reference HeadlessReference(const std::filesystem::path& program, const std::str
         reference.Dots = *picture;
     }
     reference.Rows = test::FileLines(folder / (std::string(ExitSnapshotBaseName) + ".txt"));
-    EXPECT_FALSE(reference.Rows.empty()) << "no headless snapshot in " << folder;
+    EXPECT_GT(reference.Dots.Width, 0) << "no headless snapshot in " << folder;
     return reference;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// What a program (the key echo program, mostly) shows without a display: its last screen after
-// scripted keys, the picture and text a live display must also show.
+// What a test program (the key echo program, or the pixel steps program in
+// mode 13h) shows without a display: its last screen after scripted keys, the
+// picture and (in text modes) text a live display must also show.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,7 +13,7 @@ namespace test {
 
 struct Reference {
     host::Picture Dots;
-    std::vector<std::string> Rows;  // the .txt snapshot, one string a row
+    std::vector<std::string> Rows;  // the .txt snapshot, one string a row; none in mode 13h
 };
 
 // Runs `program` headless with `keys` (PC_KEYS) until it waits for one more

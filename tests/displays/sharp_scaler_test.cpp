@@ -25,12 +25,12 @@ Picture Stripes(int width, int height)
     return picture;
 }
 
-Picture Composed(const SharpScaler& scaler)
+Picture Composed(const SharpScaler& scaler, const Picture& picture)
 {
     Picture out{scaler.Width(), scaler.Height(),
                 std::vector<uint32_t>(static_cast<size_t>(scaler.Width()) * scaler.Height())};
     for (int row = 0; row < out.Height; ++row) {
-        scaler.ComposeRow(row, &out.Dots[static_cast<size_t>(row) * out.Width], 0, out.Width - 1);
+        scaler.ComposeRow(row, picture, &out.Dots[static_cast<size_t>(row) * out.Width], 0, out.Width - 1);
     }
     return out;
 }
@@ -49,11 +49,10 @@ TEST_P(SharpScaling, EveryPixelMixesTheDotsItCovers)
     const Picture picture = Stripes(size.PictureWidth, 400);
     SharpScaler scaler;
     scaler.Resize(picture.Width, picture.Height, size.Width, size.Height);
-    for (int line = 0; line < picture.Height; ++line) {
-        scaler.ScaleLine(line, &picture.Dots[static_cast<size_t>(line) * picture.Width], 0, picture.Width - 1);
-    }
     // 8-bit shares, rounded once across and once down: at most 2 apart.
-    EXPECT_LE(test::LargestChannelDifference(Composed(scaler), test::AreaScaled(picture, size.Width, size.Height)), 2);
+    EXPECT_LE(
+        test::LargestChannelDifference(Composed(scaler, picture), test::AreaScaled(picture, size.Width, size.Height)),
+        2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SharpScaling,
@@ -69,20 +68,16 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SharpScaling,
                                     std::to_string(info.param.Width) + "x" + std::to_string(info.param.Height);
                          });
 
-// Three dots of one line changed: scaling those again and composing the
-// pixels they are part of gives the whole new picture, and no other pixel changes.
+// Three dots of one line changed: composing the pixels they are part of
+// gives the whole new picture, and no other pixel changes.
 TEST(SharpScalingOneLine, ThePixelsOfChangedDotsAreAllThatChange)
 {
     Picture picture = Stripes(720, 400);
     SharpScaler scaler;
     scaler.Resize(720, 400, 819, 614);
-    for (int line = 0; line < 400; ++line) {
-        scaler.ScaleLine(line, &picture.Dots[static_cast<size_t>(line) * 720], 0, 719);
-    }
-    const Picture before = Composed(scaler);
+    const Picture before = Composed(scaler, picture);
     constexpr int Line = 201;  // rows 201 * 614 / 400 = 308.5 to 202 * 614 / 400 = 310.1
     std::fill_n(&picture.Dots[Line * 720 + 300], 3, 0x55FF55);
-    scaler.ScaleLine(Line, &picture.Dots[Line * 720], 300, 302);
     int first = 0;
     int last = 0;
     scaler.RowsOf(Line, first, last);
@@ -95,10 +90,10 @@ TEST(SharpScalingOneLine, ThePixelsOfChangedDotsAreAllThatChange)
     EXPECT_EQ(right, 344);  // 303 * 819 / 720 = 344.7
     Picture after = before;
     for (int row = first; row <= last; ++row) {
-        scaler.ComposeRow(row, &after.Dots[static_cast<size_t>(row) * 819], left, right);
+        scaler.ComposeRow(row, picture, &after.Dots[static_cast<size_t>(row) * 819], left, right);
     }
     EXPECT_LE(test::LargestChannelDifference(after, test::AreaScaled(picture, 819, 614)), 2);
-    EXPECT_TRUE(Composed(scaler).Dots == after.Dots);
+    EXPECT_TRUE(Composed(scaler, picture).Dots == after.Dots);
 }
 
 }  // namespace

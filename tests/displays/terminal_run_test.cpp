@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
+#include "machine/host/terminal/half_block_canvas.h"
+#include "tests/displays/ansi_screen.h"
 #include "tests/support/child_process.h"
 #include "tests/displays/headless_reference.h"
 #include "tests/displays/tmux_pane.h"
@@ -16,6 +20,9 @@
 
 namespace {
 
+using host::HalfBlockCanvas;
+using host::TerminalCanvas;
+using host::TerminalCell;
 using namespace std::chrono_literals;
 
 std::vector<std::string> Trimmed(std::vector<std::string> rows)
@@ -42,6 +49,89 @@ std::string PaneCommand(const std::string& errors = "", const char* program = KE
 std::string ModesOf(const test::TmuxPane& pane)
 {
     return test::RunProcess({"/bin/sh", "-c", "stty -F " + pane.Format("#{pane_tty}") + ThreeModes}).Output;
+}
+
+// The pane's cells as a terminal shows them, colours and all; a blank shows
+// only its background and a full block only its foreground.
+TerminalCanvas PaneCells(const test::TmuxPane& pane, int columns, int rows)
+{
+    test::AnsiScreen screen(columns, rows);
+    std::istringstream lines(pane.Run("capture-pane -p -e -N"));  // -N: the blanks at a line's end too
+    std::string line;
+    for (int row = 1; std::getline(lines, line); ++row) {
+        screen.Write("\x1b[" + std::to_string(row) + ";1H" + line);
+    }
+    TerminalCanvas cells = screen.Cells();
+    for (TerminalCell& cell : cells.Cells) {
+        if (cell.Character == ' ') {
+            cell.Foreground = cell.Background;
+        } else if (cell.Character == 0xDB) {
+            cell.Background = cell.Foreground;
+        }
+    }
+    return cells;
+}
+
+// Where the pane does not show `canvas` from its top left corner; empty when it does.
+std::string PaneDifference(const test::TmuxPane& pane, const TerminalCanvas& canvas, int columns, int rows)
+{
+    const TerminalCanvas shown = PaneCells(pane, columns, rows);
+    for (int row = 0; row < canvas.Rows; ++row) {
+        for (int column = 0; column < canvas.Columns; ++column) {
+            const TerminalCell& cell = shown.At(column, row);
+            const TerminalCell& wanted = canvas.At(column, row);
+            if (!host::LookAlike(cell, wanted)) {
+                char text[120];
+                std::snprintf(text, sizeof text, "cell %d,%d: %02X %06X on %06X, not %02X %06X on %06X", column, row,
+                              cell.Character, cell.Foreground, cell.Background, wanted.Character, wanted.Foreground,
+                              wanted.Background);
+                return text;
+            }
+        }
+    }
+    return "";
+}
+
+// Mode 13h after text, then frames that change a few pixels in a few rows,
+// and a resize between them: the pane shows each picture in the half blocks
+// a canvas made afresh from the headless picture holds.
+TEST(TerminalRun, ShowsMode13hInHalfBlocksAsFewPixelsChangeAndAfterAResize)
+{
+    const auto folder = ::test::MakeTestScratchFolder();
+    test::TmuxPane pane(100, 52,
+                        std::string("COLORTERM=truecolor PC_DISPLAY=terminal ") + PIXEL_STEPS_PROGRAM +
+                            " 2>/dev/null; sleep 600");
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("Pixel steps"); }, 10s)) << "nothing drawn";
+    const struct {
+        std::vector<std::string> Typed;
+        const char* Keys;  // all typed so far, as PC_KEYS
+        int Columns;
+        int Rows;
+    } steps[] = {
+        {{"Enter"}, "1:Enter", 100, 52},
+        {{"a"}, "1:Enter,2:a", 100, 52},
+        {{"b", "c"}, "1:Enter,2:a,3:b,4:c", 100, 52},
+        {{}, "1:Enter,2:a,3:b,4:c", 90, 40},
+        {{"d"}, "1:Enter,2:a,3:b,4:c,5:d", 90, 40},
+    };
+    int step = 0;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.Keys);
+        pane.Resize(s.Columns, s.Rows);
+        pane.SendKeys(s.Typed);
+        const test::Reference reference =
+            test::HeadlessReference(PIXEL_STEPS_PROGRAM, s.Keys, folder / ("headless-" + std::to_string(step++)));
+        ASSERT_EQ(reference.Dots.Width, 640);
+        HalfBlockCanvas fresh;
+        const TerminalCanvas expected = fresh.Update(reference.Dots, s.Columns, s.Rows);
+        ASSERT_GT(expected.Rows, 0);
+        std::string difference;
+        EXPECT_TRUE(test::WaitUntil(
+            [&] { return (difference = PaneDifference(pane, expected, s.Columns, s.Rows)).empty(); }, 5s))
+            << difference;
+    }
+    pane.SendKeys({"Escape"});
+    std::filesystem::remove_all(folder);
 }
 
 TEST(TerminalRun, ShowsTheTextScreenCellForCellAndKeysReachTheProgram)

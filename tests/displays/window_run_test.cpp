@@ -128,6 +128,40 @@ TEST_F(WindowRun, DefaultSizeShowsEveryDotEquallyWideAndKeysReachTheProgram)
     EXPECT_EQ(program->Wait(10s), 0);
 }
 
+// Mode 13h after text, then frames that change a few pixels in a few rows
+// (each row drawn twice, pixels on both sides of a 64-pixel boundary), and a
+// resize between them: the window shows each picture as the area rule scales it.
+TEST_F(WindowRun, DefaultSizeShowsMode13hAsFewPixelsChangeAndAfterAResize)
+{
+    Start("window", PIXEL_STEPS_PROGRAM);
+    const struct {
+        std::vector<std::string> Typed;
+        const char* Keys;  // all typed so far, as PC_KEYS
+        bool Resize;
+    } steps[] = {
+        {{"Return"}, "1:Enter", false},
+        {{"a"}, "1:Enter,2:a", false},
+        {{"b", "c"}, "1:Enter,2:a,3:b,4:c", false},
+        {{}, "1:Enter,2:a,3:b,4:c", true},
+        {{"d"}, "1:Enter,2:a,3:b,4:c,5:d", false},
+    };
+    int step = 0;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.Keys);
+        if (s.Resize) {
+            server.FillScreen();
+            ASSERT_TRUE(test::WaitUntil([this] { return server.Grab().Height == server.ScreenHeight(); }, 5s));
+        }
+        server.Type(s.Typed);
+        const test::Reference reference =
+            test::HeadlessReference(PIXEL_STEPS_PROGRAM, s.Keys, folder / ("headless-" + std::to_string(step++)));
+        ASSERT_EQ(reference.Dots.Width, 640);
+        EXPECT_TRUE(Shows(reference.Dots));
+    }
+    server.Type({"Escape"});
+    EXPECT_EQ(program->Wait(10s), 0);
+}
+
 // Xvfb has no window manager to obey Alt+Enter; the test does what one would.
 TEST_F(WindowRun, FullScreenFillsTheScreensHeight)
 {

@@ -24,8 +24,9 @@ struct BlockCase {
     Move What;
     FarPointer Destination;
     FarPointer Source;
-    uint16_t Count;         // words, or bytes for the near<->far copies
-    uint32_t Start = 4700;  // microseconds into a frame: a third of its 14.27 ms
+    uint16_t Count;             // words, or bytes for the near<->far copies
+    uint32_t Start = 4700;      // microseconds into a frame: a third of its 14.27 ms
+    uint8_t PlanesWritten = 0;  // the map mask the move runs with; 0: the mode's own
 };
 
 constexpr uint16_t Value = 0x5AC3;
@@ -98,6 +99,10 @@ Outcome RunMove(const BlockCase& c, bool asBlock)
     pc.CaptureEveryFrame(true);
     (void)pc.RenderNextFrame();
     pc.PassTime(c.Start);
+    if (c.PlanesWritten != 0) {
+        Out8(VgaPort::SequencerIndex, SequencerRegister::MapMask);
+        Out8(VgaPort::SequencerData, c.PlanesWritten);
+    }
     asBlock ? MoveAsBlock(c, near) : MoveOneAtATime(c, near);
     Outcome outcome;
     outcome.Ticks = pc.MachineTicks();
@@ -142,34 +147,82 @@ TEST_P(BlockMoves, MatchOneAccessAtATime)
 // overlapping.
 INSTANTIATE_TEST_SUITE_P(
     Cases, BlockMoves,
-    testing::Values(BlockCase{"RamToChain4", 0x13, Move::CopyWords, {0xA000, 0x1234}, {0x2000, 0}, 3000},
-                    BlockCase{"RamToTextMemory", 3, Move::CopyWords, {0xB800, 0x0101}, {0x2000, 0}, 2000},
-                    BlockCase{"VideoToRam", 0x13, Move::CopyWords, {0x3000, 0}, {0xA000, 0x0100}, 2000},
-                    BlockCase{"OverlappingForward", 3, Move::CopyWords, {0x2000, 0x0040}, {0x2000, 0}, 2000},
-                    BlockCase{"WrappingItsSegment", 0x13, Move::CopyWords, {0xA000, 0xFF01}, {0x2000, 0xFFF0}, 600},
-                    BlockCase{"AcrossTheVideoLine", 0x13, Move::CopyWords, {0x9FF0, 0xFF01}, {0x2000, 0}, 600},
-                    BlockCase{"AtTheEndOfTheAddressSpace", 3, Move::CopyWords, {0xFFFF, 0x0007}, {0x2000, 0}, 100},
-                    // Text memory ends at BFFFFh, where the ROM's cheaper accesses begin.
-                    BlockCase{"TextMemoryIntoTheRom", 3, Move::CopyWords, {0xB800, 0x7F01}, {0x2000, 0}, 600},
-                    BlockCase{"TextMemoryAndRomToRam", 3, Move::CopyWords, {0x3000, 0}, {0xB800, 0x7F01}, 600},
-                    BlockCase{"FillAcrossTheRomLine", 3, Move::FillWords, {0xB800, 0x7F01}, {}, 400},
-                    BlockCase{"NearAcrossTheRomLine", 3, Move::CopyToFar, {0xB800, 0x7F00}, {}, 3000},
-                    BlockCase{"FarAcrossTheRomLineToNear", 3, Move::CopyFromFar, {}, {0xB800, 0x7F00}, 3000},
-                    BlockCase{"FillChain4", 0x13, Move::FillWords, {0xA000, 0x0003}, {}, 32000},
-                    BlockCase{"FillTextMemory", 3, Move::FillWords, {0xB800, 0}, {}, 2000},
-                    // 4720 us are 4720 x 402.8 = 59413 x 32 ticks after the frame's end,
-                    // which leaves the move 288 ticks into line 112; and the beam draws that line at character
-                    // clock 80 (tick 10240), 9952 = 311 x 32 ticks later. At 32 ticks a
-                    // video access (the 486's 80 ns), access 311 ends exactly on that
-                    // event, and it lands on row 7 (cells 560-639), which line 112 shows
-                    // in the background colours of its first scanline: word 256 + 310, and
-                    // byte 0x361 + 310 = 1175, the attribute of cell 587.
-                    BlockCase{"FillEndingOnTheDrawnLine", 3, Move::FillWords, {0xB800, 0x0200}, {}, 2000, 4720},
-                    BlockCase{"NearEndingOnTheDrawnLine", 3, Move::CopyToFar, {0xB800, 0x0361}, {}, 2000, 4720},
-                    BlockCase{"FillRamAcrossTheVideoLine", 3, Move::FillWords, {0x9FFF, 0x0001}, {}, 400},
-                    BlockCase{"NearToChain4", 0x13, Move::CopyToFar, {0xA000, 0xFFA0}, {}, 3000},
-                    BlockCase{"NearToRam", 3, Move::CopyToFar, {0x9FFF, 0x0002}, {}, 3000},
-                    BlockCase{"FarToNear", 0x13, Move::CopyFromFar, {}, {0xA000, 0x0200}, 3000}),
+    testing::Values(
+        BlockCase{"RamToChain4", 0x13, Move::CopyWords, {0xA000, 0x1234}, {0x2000, 0}, 3000},
+        BlockCase{"RamToChain4InPlanes0And2", 0x13, Move::CopyWords, {0xA000, 0x0101}, {0x2000, 0}, 3000, 4700, 0x05},
+        BlockCase{"RamToTextMemory", 3, Move::CopyWords, {0xB800, 0x0101}, {0x2000, 0}, 2000},
+        BlockCase{"VideoToRam", 0x13, Move::CopyWords, {0x3000, 0}, {0xA000, 0x0100}, 2000},
+        BlockCase{"OverlappingForward", 3, Move::CopyWords, {0x2000, 0x0040}, {0x2000, 0}, 2000},
+        BlockCase{"WrappingItsSegment", 0x13, Move::CopyWords, {0xA000, 0xFF01}, {0x2000, 0xFFF0}, 600},
+        BlockCase{"AcrossTheVideoLine", 0x13, Move::CopyWords, {0x9FF0, 0xFF01}, {0x2000, 0}, 600},
+        BlockCase{"AtTheEndOfTheAddressSpace", 3, Move::CopyWords, {0xFFFF, 0x0007}, {0x2000, 0}, 100},
+        // Text memory ends at BFFFFh, where the ROM's cheaper accesses begin.
+        BlockCase{"TextMemoryIntoTheRom", 3, Move::CopyWords, {0xB800, 0x7F01}, {0x2000, 0}, 600},
+        BlockCase{"TextMemoryAndRomToRam", 3, Move::CopyWords, {0x3000, 0}, {0xB800, 0x7F01}, 600},
+        BlockCase{"FillAcrossTheRomLine", 3, Move::FillWords, {0xB800, 0x7F01}, {}, 400},
+        BlockCase{"NearAcrossTheRomLine", 3, Move::CopyToFar, {0xB800, 0x7F00}, {}, 3000},
+        BlockCase{"FarAcrossTheRomLineToNear", 3, Move::CopyFromFar, {}, {0xB800, 0x7F00}, 3000},
+        BlockCase{"FillChain4", 0x13, Move::FillWords, {0xA000, 0x0003}, {}, 32000},
+        BlockCase{"FillTextMemory", 3, Move::FillWords, {0xB800, 0}, {}, 2000},
+        // 4720 us are 4720 x 402.8 = 59413 x 32 ticks after the frame's end,
+        // which leaves the move 288 ticks into line 112; and the beam draws that line at character
+        // clock 80 (tick 10240), 9952 = 311 x 32 ticks later. At 32 ticks a
+        // video access (the 486's 80 ns), access 311 ends exactly on that
+        // event, and it lands on row 7 (cells 560-639), which line 112 shows
+        // in the background colours of its first scanline: word 256 + 310, and
+        // byte 0x361 + 310 = 1175, the attribute of cell 587.
+        BlockCase{"FillEndingOnTheDrawnLine", 3, Move::FillWords, {0xB800, 0x0200}, {}, 2000, 4720},
+        BlockCase{"NearEndingOnTheDrawnLine", 3, Move::CopyToFar, {0xB800, 0x0361}, {}, 2000, 4720},
+        BlockCase{"FillRamAcrossTheVideoLine", 3, Move::FillWords, {0x9FFF, 0x0001}, {}, 400},
+        BlockCase{"NearToChain4", 0x13, Move::CopyToFar, {0xA000, 0xFFA0}, {}, 3000},
+        BlockCase{"NearToRam", 3, Move::CopyToFar, {0x9FFF, 0x0002}, {}, 3000},
+        BlockCase{"FarToNear", 0x13, Move::CopyFromFar, {}, {0xA000, 0x0200}, 3000}),
     [](const testing::TestParamInfo<BlockCase>& info) { return info.param.Name; });
+
+// A mode 13h program copies its whole back buffer to the screen each frame,
+// mostly the bytes already there: the copy counts as written only the blocks
+// it changes, and the picture drawn over the last one must still show a
+// single changed byte wherever it falls among the 64-byte write blocks, as
+// a picture drawn afresh shows it.
+struct ChangedByteCase {
+    std::string Name;
+    uint16_t Offset;     // of the changed byte in the screen
+    uint16_t CopyStart;  // the copy begins this many bytes into the screen
+};
+
+class ScreenCopiedAgain : public testing::TestWithParam<ChangedByteCase> {};
+
+TEST_P(ScreenCopiedAgain, ShowsTheOneByteThatChanged)
+{
+    const ChangedByteCase& c = GetParam();
+    test::TestPc pc;
+    BiosSetVideoMode(0x13);
+    const FarPointer buffer{0x2000, 0};
+    for (uint16_t i = 0; i < 64000; ++i) {
+        PokeByte(FarAdd(buffer, i), static_cast<uint8_t>(i * 7 + i / 320));
+    }
+    const auto copy = [&] {
+        CopyWords(FarPointer{0xA000, c.CopyStart}, FarAdd(buffer, c.CopyStart),
+                  static_cast<uint16_t>((64000 - c.CopyStart) / 2));
+    };
+    copy();
+    pc.CaptureEveryFrame(true);
+    const std::vector<uint32_t> before = pc.RenderNextFrame().Dots;
+    PokeByte(FarAdd(buffer, c.Offset), static_cast<uint8_t>(PeekByte(FarAdd(buffer, c.Offset)) + 1));
+    copy();
+    const host::Picture redrawn = pc.RenderNextFrame();
+    EXPECT_NE(redrawn.Dots, before);
+    EXPECT_EQ(redrawn.Dots, pc.RenderNow().Dots);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, ScreenCopiedAgain,
+                         testing::Values(ChangedByteCase{"FirstOfTheScreen", 0, 0},
+                                         ChangedByteCase{"LastOfABlock", 63, 0},
+                                         ChangedByteCase{"FirstOfABlock", 64, 0},
+                                         ChangedByteCase{"InTheMiddle", 31999, 0},
+                                         ChangedByteCase{"LastOfTheScreen", 63999, 0},
+                                         ChangedByteCase{"FirstOfACopyStartingInABlock", 35, 35},
+                                         ChangedByteCase{"BlockAfterACopyStartingInABlock", 64, 35}),
+                         [](const testing::TestParamInfo<ChangedByteCase>& info) { return info.param.Name; });
 
 }  // namespace

@@ -35,6 +35,44 @@ std::string CellDots(const Picture& picture, int column, int line, uint32_t fore
     return dots;
 }
 
+// The blocks of each line (Picture::ChangedBlocks) whose dots differ between
+// two pictures of one size.
+std::vector<uint32_t> DifferingBlocks(const Picture& before, const Picture& after)
+{
+    std::vector<uint32_t> blocks(static_cast<size_t>(after.Height), 0);
+    for (int y = 0; y < after.Height; ++y) {
+        for (int x = 0; x < after.Width; ++x) {
+            if (before.At(x, y) != after.At(x, y)) {
+                blocks[static_cast<size_t>(y)] |= 1u << (x / 32);
+            }
+        }
+    }
+    return blocks;
+}
+
+// `after` was drawn over `before`: it says so, unless the size changed (then
+// every dot counts as new), and its changed blocks hold every dot that
+// differs; `exactly`: no other.
+void ExpectChangesRecorded(const Picture& before, const Picture& after, bool exactly)
+{
+    EXPECT_NE(after.Drawing, before.Drawing);
+    const bool sameSize = before.Width == after.Width && before.Height == after.Height;
+    if (!sameSize) {
+        EXPECT_EQ(after.DrawnOver, 0u);
+        return;
+    }
+    EXPECT_EQ(after.DrawnOver, before.Drawing);
+    const std::vector<uint32_t> differing = DifferingBlocks(before, after);
+    for (int line = 0; line < after.Height; ++line) {
+        const uint32_t recorded = after.ChangedBlocks[static_cast<size_t>(line)];
+        const uint32_t differs = differing[static_cast<size_t>(line)];
+        EXPECT_EQ(recorded & differs, differs) << "line " << line;
+        if (exactly) {
+            EXPECT_EQ(recorded, differs) << "line " << line;
+        }
+    }
+}
+
 TEST(ScanlineRendererTest, SizesThePictureForTheMode)
 {
     VgaState eightDotCells = TextModeState();
@@ -356,6 +394,7 @@ TEST(ScanlineRendererTest, RedrawnPictureShowsEveryChangeAFreshOneShows)
     for (const Change& change : changes) {
         SCOPED_TRACE(change.What);
         change.Apply(vga);
+        const Picture before = redrawn;
         renderer.BeginFrame(vga, redrawn);
         for (int line = 0; line < 400; ++line) {
             renderer.RenderLine(vga, line, change.Frame, change.Cursor, redrawn);
@@ -363,6 +402,138 @@ TEST(ScanlineRendererTest, RedrawnPictureShowsEveryChangeAFreshOneShows)
         const Picture fresh = RenderFrame(vga, change.Frame, change.Cursor);
         ASSERT_EQ(redrawn.Width, fresh.Width);
         EXPECT_TRUE(redrawn.Dots == fresh.Dots);
+        ExpectChangesRecorded(before, redrawn, false);
+    }
+}
+
+// A one-cell change of a text row is a change of the blocks that hold the
+// cell's dots, in the lines of its row alone: cell 81 is row 1, column 1,
+// dots 9-17 of lines 16-31, all in block 0; a blank turned into a full block
+// changes every one of those lines.
+TEST(ScanlineRendererTest, RedrawnTextRecordsTheBlocksOfTheChangedCell)
+{
+    VgaState vga = TextModeState();
+    PutCell(vga, 81, ' ', 0x1E);
+    ScanlineRenderer renderer;
+    Picture picture;
+    const auto draw = [&] {
+        renderer.BeginFrame(vga, picture);
+        for (int line = 0; line < 400; ++line) {
+            renderer.RenderLine(vga, line, 0, 0xFFFF, picture);
+        }
+    };
+    draw();
+    PutCell(vga, 81, 0xDB, 0x1E);
+    draw();
+    for (int line = 0; line < 400; ++line) {
+        EXPECT_EQ(picture.ChangedBlocks[line], line / 16 == 1 ? 0x1u : 0u) << "line " << line;
+    }
+}
+
+// The same for mode 13h, where a line is drawn again only in the blocks whose
+// palette indexes changed, unless its place or the colours did; among the
+// changes the frames where the mode changes, part way down the screen too.
+TEST(ScanlineRendererTest, RedrawnMode13ShowsEveryChangeAFreshOneShows)
+{
+    struct Change {
+        const char* What;
+        std::function<void(VgaState&)> Apply;
+        std::function<void(int line, VgaState&)> BeforeLine;
+        bool OnlyTheDotsThatDiffer;  // else the blocks that changed may be more
+    };
+    const auto toMode13 = [](VgaState& vga) {
+        test::LoadRegisters(vga, host::Graphics256Registers);
+        std::copy_n(host::Graphics256Palette.begin(), 16, vga.Dac.begin());
+    };
+    const Change changes[] = {
+        {"nothing", [](VgaState&) {}, {}, true},
+        {"one pixel", [](VgaState& vga) { PutPixel(vga, 17, 50, 4); }, {}, true},
+        {"a pixel at each end of a row",
+         [](VgaState& vga) {
+             PutPixel(vga, 0, 60, 9);
+             PutPixel(vga, 319, 60, 9);
+         },
+         {},
+         true},
+        {"a pixel stored again as it was", [](VgaState& vga) { PutPixel(vga, 17, 50, 4); }, {}, true},
+        {"a pixel changed as the beam passes its row",
+         {},
+         [](int line, VgaState& vga) {
+             if (line == 101) {
+                 PutPixel(vga, 200, 50, 2);  // line 100 shows row 50 before, line 101 after
+             }
+         },
+         true},
+        {"a DAC entry",
+         [](VgaState& vga) {
+             vga.Dac[4] = {63, 0, 63};
+         },
+         {},
+         false},
+        {"a DAC entry between the two lines of a row",
+         {},
+         [](int line, VgaState& vga) {
+             if (line == 295) {
+                 vga.Dac[147] = {0, 63, 0};  // the pixel at 147,147: line 294 shows it before, line 295 after
+             }
+         },
+         false},
+        {"the DAC mask part way down",
+         {},
+         [](int line, VgaState& vga) {
+             if (line == 300) {
+                 vga.DacMask = 0x0F;
+             }
+         },
+         false},
+        {"the start address",
+         [](VgaState& vga) {
+             vga.DacMask = 0xFF;
+             vga.Crtc[CrtcRegister::StartAddressLow] = 80;  // one row down: 320 bytes, counted in doublewords
+         },
+         {},
+         false},
+        {"back to text", [](VgaState& vga) { test::LoadRegisters(vga, host::ColourTextRegisters); }, {}, false},
+        {"mode 13h from line 200",
+         {},
+         [&](int line, VgaState& vga) {
+             if (line == 200) {
+                 toMode13(vga);
+             }
+         },
+         false},
+        {"mode 13h for a whole frame", [](VgaState&) {}, {}, false},
+        {"one pixel after the mode changes", [](VgaState& vga) { PutPixel(vga, 100, 120, 14); }, {}, true},
+    };
+    VgaState vga = Mode13State();
+    for (int x = 0; x < 320; x += 7) {
+        PutPixel(vga, x, x % 200, static_cast<uint8_t>(x));
+    }
+    ScanlineRenderer renderer;
+    Picture redrawn;
+    renderer.BeginFrame(vga, redrawn);
+    for (int line = 0; line < 400; ++line) {
+        renderer.RenderLine(vga, line, 0, 0xFFFF, redrawn);
+    }
+    EXPECT_EQ(redrawn.DrawnOver, 0u);
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.What);
+        if (change.Apply) {
+            change.Apply(vga);
+        }
+        VgaState freshState = vga;
+        const Picture fresh = RenderFrame(freshState, 0, 0xFFFF, change.BeforeLine);
+        const Picture before = redrawn;
+        renderer.BeginFrame(vga, redrawn);
+        for (int line = 0; line < 400; ++line) {
+            if (change.BeforeLine) {
+                change.BeforeLine(line, vga);
+            }
+            renderer.RenderLine(vga, line, 0, 0xFFFF, redrawn);
+        }
+        ASSERT_EQ(redrawn.Width, fresh.Width);
+        EXPECT_TRUE(redrawn.Dots == fresh.Dots);
+        ExpectChangesRecorded(before, redrawn, change.OnlyTheDotsThatDiffer);
     }
 }
 

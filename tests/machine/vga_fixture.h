@@ -76,6 +76,7 @@ inline void PutPixel(host::VgaState& vga, int x, int y, uint8_t colour)
 {
     const int address = 320 * y + x;
     vga.Planes[address & 3][address & ~3] = colour;
+    vga.NoteWrite(address & 3, address & ~3);
 }
 
 // Draws the 400 lines of one frame; `beforeLine` may change the state as the

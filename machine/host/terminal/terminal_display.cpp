@@ -131,6 +131,7 @@ void TerminalDisplay::FrameDone(const Frame& frame)
 
 void TerminalDisplay::Draw(const Frame& frame, bool final)
 {
+    HalfBlocks.Note(frame.Dots);
     Leaving.insert(Leaving.end(), frame.Text.ScrolledOff.begin(), frame.Text.ScrolledOff.end());
     const TerminalSize terminal = SizeOfTerminal();
     if (TerminalMode::TakeRedrawWanted() || terminal != ShownOn) {
@@ -150,7 +151,7 @@ void TerminalDisplay::Draw(const Frame& frame, bool final)
             ShowHint(TooSmallHint(terminal, SmallestPictureColumns, SmallestPictureRows));
             return;
         }
-        shown.Cells = HalfBlockCanvas(frame.Dots, terminal.Columns, terminal.Rows);
+        shown.Cells = HalfBlocks.Update(frame.Dots, terminal.Columns, terminal.Rows);
         shown.RowsInUse = shown.Cells.Rows;
     } else {
         const TerminalCanvas screen = TextModeCanvas(frame.Text);

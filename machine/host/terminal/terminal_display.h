@@ -27,6 +27,7 @@
 
 #include "machine/host/pc/render/display.h"
 #include "machine/host/pc/time/real_time_pacer.h"
+#include "machine/host/terminal/half_block_canvas.h"
 #include "machine/host/terminal/terminal_canvas.h"
 #include "machine/host/terminal/terminal_input.h"
 #include "machine/host/terminal/terminal_output.h"
@@ -81,11 +82,12 @@ private:
     TerminalInput Input;
     TerminalOutput Out;
     ColourDepth Depth = ColourDepth::TrueColour;
-    TerminalSize ShownOn;       // the terminal's size when Shown was drawn
-    TerminalCanvas Shown;       // what the terminal shows now (empty: unknown)
-    TerminalCursor Cursor;      // the cursor as the terminal shows it
-    std::string ShownHint;      // or the hint it shows instead
-    TerminalSize HintedScreen;  // the screen's size the whole-screen hint was last for
+    HalfBlockCanvas HalfBlocks;  // mode 13h's picture, kept between frames
+    TerminalSize ShownOn;        // the terminal's size when Shown was drawn
+    TerminalCanvas Shown;        // what the terminal shows now (empty: unknown)
+    TerminalCursor Cursor;       // the cursor as the terminal shows it
+    std::string ShownHint;       // or the hint it shows instead
+    TerminalSize HintedScreen;   // the screen's size the whole-screen hint was last for
     Ticks HintEnds = 0;
     std::string Output;
     bool InputIsTerminal = false;

@@ -1,7 +1,6 @@
 #include "machine/host/window/sharp_scaler.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace host {
 namespace {
@@ -63,7 +62,6 @@ void SharpScaler::Resize(int pictureWidth, int pictureHeight, int width, int hei
         }
     }
     Down.Resize(pictureHeight, height);
-    Lines.assign(static_cast<size_t>(pictureHeight) * width, 0);
 }
 
 void SharpScaler::Axis::PixelsOf(int& first, int& last) const
@@ -73,51 +71,44 @@ void SharpScaler::Axis::PixelsOf(int& first, int& last) const
     last = static_cast<int>(((last + 1) * pixels - 1) / Dots);
 }
 
-void SharpScaler::ScalePairs(const uint32_t* dots, uint32_t* pixels, int first, int last) const
+uint32_t SharpScaler::PairAt(const uint32_t* dots, int x) const
 {
-    for (int x = first; x <= last; ++x) {
-        const uint32_t weight = Pairs[x].Weight;
-        const uint32_t a = dots[Pairs[x].Dot];
-        const uint32_t b = dots[Pairs[x].Dot + (weight != 0)];  // the last dot has no next one to take
-        Mix mix;
-        mix.Add(a, Whole - weight);
-        mix.Add(b, weight);
-        pixels[x] = mix.Result();
-    }
+    const uint32_t weight = Pairs[x].Weight;
+    const uint32_t a = dots[Pairs[x].Dot];
+    const uint32_t b = dots[Pairs[x].Dot + (weight != 0)];  // the last dot has no next one to take
+    Mix mix;
+    mix.Add(a, Whole - weight);
+    mix.Add(b, weight);
+    return mix.Result();
 }
 
-void SharpScaler::CopyLine(int line, int like, int firstDot, int lastDot)
+uint32_t SharpScaler::AcrossAt(const uint32_t* dots, int x) const
 {
-    int first = firstDot;
-    int last = lastDot;
-    Across.PixelsOf(first, last);
-    const auto width = static_cast<size_t>(Width());
-    std::memcpy(&Lines[line * width + first], &Lines[like * width + first], (last - first + 1) * sizeof(uint32_t));
-}
-
-void SharpScaler::ScaleLine(int line, const uint32_t* dots, int firstDot, int lastDot)
-{
-    int first = firstDot;
-    int last = lastDot;
-    Across.PixelsOf(first, last);
-    uint32_t* pixels = &Lines[static_cast<size_t>(line) * Width()];
     if (!Pairs.empty()) {
-        ScalePairs(dots, pixels, first, last);
+        return PairAt(dots, x);
+    }
+    const uint32_t from = Across.Starts[x];
+    const uint32_t to = Across.Starts[x + 1];
+    if (to - from == 1) {
+        return dots[Across.Shares[from].Dot];
+    }
+    Mix mix;
+    for (uint32_t s = from; s < to; ++s) {
+        mix.Add(dots[Across.Shares[s].Dot], Across.Shares[s].Weight);
+    }
+    return mix.Result();
+}
+
+void SharpScaler::ScaleAcross(const uint32_t* dots, uint32_t* pixels, int first, int last) const
+{
+    if (!Pairs.empty()) {
+        for (int x = first; x <= last; ++x) {
+            pixels[x] = PairAt(dots, x);
+        }
         return;
     }
-    const Share* shares = Across.Shares.data();
     for (int x = first; x <= last; ++x) {
-        const uint32_t from = Across.Starts[x];
-        const uint32_t to = Across.Starts[x + 1];
-        if (to - from == 1) {
-            pixels[x] = dots[shares[from].Dot];
-            continue;
-        }
-        Mix mix;
-        for (uint32_t s = from; s < to; ++s) {
-            mix.Add(dots[shares[s].Dot], shares[s].Weight);
-        }
-        pixels[x] = mix.Result();
+        pixels[x] = AcrossAt(dots, x);
     }
 }
 
@@ -135,20 +126,32 @@ void SharpScaler::ColumnsOf(int firstDot, int lastDot, int& first, int& last) co
     Across.PixelsOf(first, last);
 }
 
-void SharpScaler::ComposeRow(int row, uint32_t* pixels, int first, int last) const
+void SharpScaler::DotsOf(int first, int last, int& firstDot, int& lastDot) const
+{
+    firstDot = Across.Shares[Across.Starts[first]].Dot;
+    lastDot = Across.Shares[Across.Starts[last + 1] - 1].Dot;
+}
+
+int SharpScaler::LineOfRow(int row) const
+{
+    return Down.Starts[row + 1] - Down.Starts[row] == 1 ? Down.Shares[Down.Starts[row]].Dot : -1;
+}
+
+void SharpScaler::ComposeRow(int row, const Picture& picture, uint32_t* pixels, int first, int last) const
 {
     const uint32_t from = Down.Starts[row];
     const uint32_t to = Down.Starts[row + 1];
-    const auto lineOf = [this](const Share& share) { return &Lines[static_cast<size_t>(share.Dot) * Width()]; };
+    const auto lineOf = [&picture](const Share& share) {
+        return &picture.Dots[static_cast<size_t>(share.Dot) * picture.Width];
+    };
     if (to - from == 1) {
-        std::memcpy(pixels + first, lineOf(Down.Shares[from]) + first,
-                    static_cast<size_t>(last - first + 1) * sizeof(uint32_t));
+        ScaleAcross(lineOf(Down.Shares[from]), pixels, first, last);
         return;
     }
     for (int x = first; x <= last; ++x) {
         Mix mix;
         for (uint32_t s = from; s < to; ++s) {
-            mix.Add(lineOf(Down.Shares[s])[x], Down.Shares[s].Weight);
+            mix.Add(AcrossAt(lineOf(Down.Shares[s]), x), Down.Shares[s].Weight);
         }
         pixels[x] = mix.Result();
     }

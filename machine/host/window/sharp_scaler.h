@@ -4,10 +4,13 @@
 // result then averaged down to the rectangle by area. Every dot covers exactly
 // width/picture-width by height/picture-height pixels, so none is dropped and
 // all come out the same width; a pixel on the border of two dots mixes them
-// by how much of each it covers. Lines are scaled across one at a time, so a
-// frame costs what changed in it, not the rectangle's size.
+// by how much of each it covers. A row is worked out from the picture's dots
+// straight into the pixels it is asked for, so a frame costs what changed in
+// it, not the rectangle's size.
 #include <cstdint>
 #include <vector>
+
+#include "machine/host/pc/render/picture.h"
 
 namespace host {
 
@@ -18,19 +21,17 @@ public:
     int Width() const { return static_cast<int>(Across.Starts.size()) - 1; }
     int Height() const { return static_cast<int>(Down.Starts.size()) - 1; }
 
-    // Scales picture line `line` (its dots) across, for the rows it is part
-    // of: the pixels that dots `firstDot` to `lastDot` are part of.
-    void ScaleLine(int line, const uint32_t* dots, int firstDot, int lastDot);
-    // Line `line` has the dots of line `like`, already scaled (mode 13h draws
-    // each line twice), from `firstDot` to `lastDot`.
-    void CopyLine(int line, int like, int firstDot, int lastDot);
     // The first and last rectangle rows that picture line `line` is part of.
     void RowsOf(int line, int& first, int& last) const;
     // The first and last rectangle columns that dots `firstDot` to `lastDot` are part of.
     void ColumnsOf(int firstDot, int lastDot, int& first, int& last) const;
+    // The first and last dots of a line that columns `first` to `last` mix.
+    void DotsOf(int first, int last, int& firstDot, int& lastDot) const;
+    // The one picture line that rectangle row `row` shows, -1 when it mixes two.
+    int LineOfRow(int row) const;
     // Pixels `first` to `last` of rectangle row `row` (`pixels` is its pixel
-    // 0) from the lines scaled across.
-    void ComposeRow(int row, uint32_t* pixels, int first, int last) const;
+    // 0) from the picture's dots.
+    void ComposeRow(int row, const Picture& picture, uint32_t* pixels, int first, int last) const;
 
 private:
     // One pixel's share of one dot, in 256ths; a pixel's shares add up to 256.
@@ -49,14 +50,18 @@ private:
         void PixelsOf(int& first, int& last) const;
     };
 
+    // Pixels `first` to `last` of one line scaled across.
+    void ScaleAcross(const uint32_t* dots, uint32_t* pixels, int first, int last) const;
+    // Pixel `x` of one line scaled across.
+    uint32_t AcrossAt(const uint32_t* dots, int x) const;
+    uint32_t PairAt(const uint32_t* dots, int x) const;  // the same where Pairs hold
+
     // Across, where no pixel is narrower than a dot: pixel x mixes dot
     // Pairs[x].Dot with the next one, Pairs[x].Weight of it theirs.
-    void ScalePairs(const uint32_t* dots, uint32_t* pixels, int first, int last) const;
     std::vector<Share> Pairs;  // empty where a pixel can cover more than two dots
 
     Axis Across;
     Axis Down;
-    std::vector<uint32_t> Lines;  // each picture line scaled across, Width() pixels each
 };
 
 }  // namespace host

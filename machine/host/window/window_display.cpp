@@ -132,29 +132,34 @@ bool WindowDisplay::ProgramEnded(const Frame& last)
     return true;
 }
 
-// Only the dots that changed are scaled, and only the rows and columns they
-// are part of are sent, in runs of touching rows.
+// Only the blocks of dots that changed (PictureChanges) are copied and scaled,
+// straight into the window's surface, and only the rows and columns they are
+// part of are sent, in runs of touching rows.
 void WindowDisplay::Show(const Picture& picture)
 {
     if (picture.Width <= 0 || picture.Height <= 0) {
         return;
     }
-    if (SurfaceStale || picture.Width != Shown.Width || picture.Height != Shown.Height || Area.w <= 0 || Area.h <= 0) {
-        Shown = picture;
+    Changes.Note(picture);
+    if (SurfaceStale || picture.Width != Shown.Width || picture.Height != Shown.Height || Area.w <= 0 || Area.h <= 0 ||
+        Changes.All()) {
+        Shown.Width = picture.Width;
+        Shown.Height = picture.Height;
+        Shown.Dots = picture.Dots;
         Layout();
+        Changes.Shown();
         return;
     }
-    std::vector<SDL_Rect> sent;
+    TakeChangedDots(picture);
+    Sent.clear();
     SDL_Rect run{0, 0, 0, 0};  // in the picture's rectangle; h 0: none yet
-    const auto send = [&] {
-        SendRows(run.y, run.y + run.h - 1, run.x, run.x + run.w - 1);
-        sent.push_back({Area.x + run.x, Area.y + run.y, run.w, run.h});
-    };
+    const auto send = [&] { Sent.push_back({Area.x + run.x, Area.y + run.y, run.w, run.h}); };
     for (int line = 0; line < picture.Height; ++line) {
-        SDL_Rect part{};
-        if (!TakeLine(line, &picture.Dots[static_cast<size_t>(line) * picture.Width], part)) {
+        const uint32_t blocks = Changes.Line(line);
+        if (blocks == 0) {
             continue;
         }
+        const SDL_Rect part = SendLine(line, blocks);
         if (run.h > 0 && part.y > run.y + run.h) {
             send();
             run.h = 0;
@@ -165,45 +170,56 @@ void WindowDisplay::Show(const Picture& picture)
             SDL_UnionRect(&run, &part, &run);
         }
     }
+    Changes.Shown();
     if (run.h > 0) {
         send();
-        SDL_UpdateWindowSurfaceRects(Window, sent.data(), static_cast<int>(sent.size()));
+        SDL_UpdateWindowSurfaceRects(Window, Sent.data(), static_cast<int>(Sent.size()));
     }
 }
 
-// False when picture line `line` has not changed; else it is scaled where it
-// did, and `part` is where that shows in the picture's rectangle.
-bool WindowDisplay::TakeLine(int line, const uint32_t* dots, SDL_Rect& part)
+// The dots of each changed block, Shown's only copy of them.
+void WindowDisplay::TakeChangedDots(const Picture& picture)
 {
-    const int width = Shown.Width;
-    uint32_t* shown = &Shown.Dots[static_cast<size_t>(line) * width];
-    if (std::memcmp(dots, shown, static_cast<size_t>(width) * sizeof(uint32_t)) == 0) {
-        return false;
+    const int width = picture.Width;
+    for (int line = 0; line < picture.Height; ++line) {
+        const uint32_t blocks = Changes.Line(line);
+        for (int first = 0, block = 0; first < width && (blocks >> block) != 0; first += ChangeBlockDots, ++block) {
+            if ((blocks >> block & 1) != 0) {
+                const size_t at = static_cast<size_t>(line) * width + first;
+                std::copy_n(&picture.Dots[at], std::min(ChangeBlockDots, width - first), &Shown.Dots[at]);
+            }
+        }
     }
-    // Eight dots at a time first: a change is often a few dots in a long line.
-    constexpr int Block = 8;
-    const auto sameBlock = [&](int from) {
-        return std::memcmp(dots + from, shown + from, Block * sizeof(uint32_t)) == 0;
-    };
-    int firstDot = 0;
-    while (firstDot + Block <= width && sameBlock(firstDot)) firstDot += Block;
-    while (dots[firstDot] == shown[firstDot]) ++firstDot;
-    int lastDot = width - 1;
-    while (lastDot + 1 - Block > firstDot && sameBlock(lastDot + 1 - Block)) lastDot -= Block;
-    while (dots[lastDot] == shown[lastDot]) --lastDot;
-    std::copy(dots + firstDot, dots + lastDot + 1, shown + firstDot);
-    if (line > 0 && std::equal(shown, shown + width, shown - width)) {
-        Scaler.CopyLine(line, line - 1, firstDot, lastDot);
-    } else {
-        Scaler.ScaleLine(line, shown, firstDot, lastDot);
-    }
+}
+
+// The pixels that changed blocks `blocks` of picture line `line` are part of,
+// into the surface, a run of touching blocks at a time; where they show in
+// the picture's rectangle.
+SDL_Rect WindowDisplay::SendLine(int line, uint32_t blocks)
+{
+    int firstRow = 0;
     int lastRow = 0;
-    int lastColumn = 0;
-    Scaler.RowsOf(line, part.y, lastRow);
-    Scaler.ColumnsOf(firstDot, lastDot, part.x, lastColumn);
-    part.h = lastRow - part.y + 1;
-    part.w = lastColumn - part.x + 1;
-    return true;
+    Scaler.RowsOf(line, firstRow, lastRow);
+    int leftmost = Area.w;
+    int rightmost = -1;
+    const int lineBlocks = (Shown.Width + ChangeBlockDots - 1) / ChangeBlockDots;
+    for (int block = 0; block < lineBlocks; ++block) {
+        if ((blocks >> block & 1) == 0) {
+            continue;
+        }
+        const int firstBlock = block;
+        while (block + 1 < lineBlocks && (blocks >> (block + 1) & 1) != 0) {
+            ++block;
+        }
+        int left = 0;
+        int right = 0;
+        Scaler.ColumnsOf(firstBlock * ChangeBlockDots, std::min(Shown.Width, (block + 1) * ChangeBlockDots) - 1, left,
+                         right);
+        SendRows(firstRow, lastRow, left, right);
+        leftmost = std::min(leftmost, left);
+        rightmost = std::max(rightmost, right);
+    }
+    return {leftmost, firstRow, rightmost - leftmost + 1, lastRow - firstRow + 1};
 }
 
 // The whole window afresh: a new picture size, or a new window size.
@@ -219,16 +235,32 @@ void WindowDisplay::Layout()
     if (Area.w > 0 && Area.h > 0) {
         Scaler.Resize(Shown.Width, Shown.Height, Area.w, Area.h);
         Row.resize(static_cast<size_t>(Area.w));
-        for (int line = 0; line < Shown.Height; ++line) {
-            Scaler.ScaleLine(line, &Shown.Dots[static_cast<size_t>(line) * Shown.Width], 0, Shown.Width - 1);
-        }
         SendRows(0, Area.h - 1, 0, Area.w - 1);
     }
     SDL_UpdateWindowSurface(Window);
 }
 
+// Whether rectangle row `row` shows, from column `left` to `right`, what the
+// row above it shows there: the same picture line, or a line whose dots there
+// are those of the line above (mode 13h draws each of its rows twice).
+bool WindowDisplay::RepeatsTheRowAbove(int row, int left, int right) const
+{
+    const int line = Scaler.LineOfRow(row);
+    const int above = row > 0 ? Scaler.LineOfRow(row - 1) : -1;
+    if (line < 0 || above < 0 || above == line) {
+        return line >= 0 && above == line;
+    }
+    int firstDot = 0;
+    int lastDot = 0;
+    Scaler.DotsOf(left, right, firstDot, lastDot);
+    const uint32_t* dots = &Shown.Dots[static_cast<size_t>(line) * Shown.Width];
+    const uint32_t* dotsAbove = &Shown.Dots[static_cast<size_t>(above) * Shown.Width];
+    return std::equal(dots + firstDot, dots + lastDot + 1, dotsAbove + firstDot);
+}
+
 // Rectangle rows `first` to `last`, columns `left` to `right`, into the
-// window's surface, in its format.
+// window's surface, in its format. Rows above are sent first, so a row that
+// repeats the one above is copied from it.
 void WindowDisplay::SendRows(int first, int last, int left, int right)
 {
     if (SDL_MUSTLOCK(Surface) && SDL_LockSurface(Surface) != 0) {
@@ -239,11 +271,17 @@ void WindowDisplay::SendRows(int first, int last, int left, int right)
     for (int row = first; row <= last; ++row) {
         auto* target = static_cast<uint8_t*>(Surface->pixels) + static_cast<ptrdiff_t>(Area.y + row) * Surface->pitch +
                        static_cast<ptrdiff_t>(Area.x) * bytesPerPixel;
-        if (ours) {
-            Scaler.ComposeRow(row, reinterpret_cast<uint32_t*>(target), left, right);
+        if (RepeatsTheRowAbove(row, left, right)) {
+            std::memcpy(target + static_cast<ptrdiff_t>(left) * bytesPerPixel,
+                        target - Surface->pitch + static_cast<ptrdiff_t>(left) * bytesPerPixel,
+                        static_cast<size_t>(right - left + 1) * bytesPerPixel);
             continue;
         }
-        Scaler.ComposeRow(row, Row.data(), left, right);
+        if (ours) {
+            Scaler.ComposeRow(row, Shown, reinterpret_cast<uint32_t*>(target), left, right);
+            continue;
+        }
+        Scaler.ComposeRow(row, Shown, Row.data(), left, right);
         SDL_ConvertPixels(right - left + 1, 1, SDL_PIXELFORMAT_RGB888, &Row[static_cast<size_t>(left)], Area.w * 4,
                           Surface->format->format, target + static_cast<ptrdiff_t>(left) * bytesPerPixel,
                           Surface->pitch);

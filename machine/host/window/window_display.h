@@ -2,7 +2,7 @@
 // An SDL2 window as the PC's screen, titled with the program's name. The
 // picture (720x400 or 640x400) fills the largest 4:3 rectangle that fits,
 // centred on black, scaled with sharp dots (SharpScaler) into the window's own
-// surface, and only the rows that changed are scaled and sent. The window can
+// surface, and only the dots that changed are scaled and sent. The window can
 // be resized; Alt+Enter switches full screen, Alt+Pause pauses and resumes,
 // Ctrl+F5 writes the picture as a PNG; closing the window is a Ctrl-Break.
 #include <SDL.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "machine/host/pc/render/display.h"
+#include "machine/host/pc/render/picture_changes.h"
 #include "machine/host/pc/time/real_time_pacer.h"
 #include "machine/host/window/sharp_scaler.h"
 #include "machine/host/window/window_keyboard.h"
@@ -42,8 +43,10 @@ public:
 private:
     WindowDisplay() = default;
     void Show(const Picture& picture);
-    bool TakeLine(int line, const uint32_t* dots, SDL_Rect& part);
+    void TakeChangedDots(const Picture& picture);
+    SDL_Rect SendLine(int line, uint32_t blocks);
     void Layout();
+    bool RepeatsTheRowAbove(int row, int left, int right) const;
     void SendRows(int first, int last, int left, int right);
     void Handle(const SDL_Event& event, std::vector<HostKey>& keys);
     void WaitWhilePaused();
@@ -54,8 +57,10 @@ private:
     bool SurfaceStale = true;
     SDL_Rect Area{};  // the picture's rectangle in the surface
     SharpScaler Scaler;
-    Picture Shown;              // the picture the surface holds
-    std::vector<uint32_t> Row;  // one rectangle row before it goes to the surface
+    Picture Shown;  // the picture the surface holds (its dots)
+    PictureChanges Changes;
+    std::vector<uint32_t> Row;  // one rectangle row before it goes to a surface of another format
+    std::vector<SDL_Rect> Sent;
     ScreenshotWriter Screenshots;
     uint64_t FrameNumber = 0;
     bool Paused = false;

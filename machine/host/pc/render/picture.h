@@ -5,19 +5,31 @@
 #include <cstdint>
 #include <vector>
 
+#include "machine/host/pc/render/graphics_line_key.h"
 #include "machine/host/pc/render/text_line_key.h"
 
 namespace host {
 
 inline constexpr int DisplayedLines = 400;  // every mode of this PC shows 400 scanlines
 
+// A line's dots in blocks of this many, one bit a block in a 32-bit mask
+// (the widest picture, 720 dots, has 23).
+inline constexpr int ChangeBlockDots = 32;
+inline constexpr uint32_t EveryBlock = ~0u;
+
 struct Picture {
     int Width = 0;
     int Height = 0;
     std::vector<uint32_t> Dots;  // row-major
-    // What decided the dots of each text line when the renderer drew it, kept
+    // What decided the dots of each line when the renderer drew it, kept
     // with them, so that a line whose key has not changed is not drawn again.
     std::vector<TextLineKey> LineKeys{};
+    std::vector<GraphicsLineKey> GraphicsLineKeys{};
+    // Which blocks of each line's dots this drawing changed (bit b: dots
+    // b x ChangeBlockDots on), against the drawing it was drawn over.
+    std::vector<uint32_t> ChangedBlocks{};
+    uint64_t Drawing = 0;    // this drawing's number, from 1, unique in the process
+    uint64_t DrawnOver = 0;  // the drawing these dots replaced; 0 when they are all new
 
     uint32_t At(int x, int y) const { return Dots[static_cast<size_t>(y) * Width + x]; }
 };

@@ -1,6 +1,7 @@
 #include "machine/host/pc/render/scanline_renderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "machine/host/pc/render/text_geometry.h"
@@ -30,10 +31,42 @@ bool IsLineGraphicsCharacter(uint8_t character)
     return (character & 0xE0) == 0xC0;
 }
 
-TextLineKey& DrawnFrom(Picture& picture, int line)
+// A mode change within a frame draws lines of the other kind into a picture
+// sized for the first.
+template <class Key>
+Key& DrawnFrom(std::vector<Key>& keys, int line)
 {
-    picture.LineKeys.resize(std::max(picture.LineKeys.size(), size_t{DisplayedLines}));
-    return picture.LineKeys[static_cast<size_t>(line)];
+    keys.resize(std::max(keys.size(), size_t{DisplayedLines}));
+    return keys[static_cast<size_t>(line)];
+}
+
+// Numbers for drawings and colour tables, never the same twice in a process,
+// so a picture's keys are never taken for those of another renderer.
+uint64_t NewNumber()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
+// The blocks that hold dots of a line `width` dots wide.
+uint32_t BlocksOf(int width)
+{
+    const int blocks = (width + ChangeBlockDots - 1) / ChangeBlockDots;
+    return blocks >= 32 ? EveryBlock : (1u << blocks) - 1;
+}
+
+// Copies the blocks of `drawn` that differ from `dots` into it; which they were.
+uint32_t TakeChangedBlocks(const uint32_t* drawn, uint32_t* dots, int width)
+{
+    uint32_t changed = 0;
+    for (int first = 0, block = 0; first < width; first += ChangeBlockDots, ++block) {
+        const auto bytes = static_cast<size_t>(std::min(ChangeBlockDots, width - first)) * sizeof(uint32_t);
+        if (std::memcmp(drawn + first, dots + first, bytes) != 0) {
+            std::memcpy(dots + first, drawn + first, bytes);
+            changed |= 1u << block;
+        }
+    }
+    return changed;
 }
 
 // Write counts summed over the blocks of a plane from offset `first` to
@@ -138,12 +171,23 @@ std::array<uint32_t, 16> TextColours(const VgaState& vga)
 void ScanlineRenderer::BeginFrame(const VgaState& vga, Picture& picture)
 {
     const int width = IsGraphicsMode(vga) ? 640 : TextColumns * TextGeometryOf(vga).CellWidth;
+    const bool sameSize = picture.Width == width && picture.Height == DisplayedLines;
+    picture.DrawnOver = sameSize ? picture.Drawing : 0;
+    picture.Drawing = NewNumber();
     picture.Width = width;
     picture.Height = DisplayedLines;
     picture.Dots.resize(static_cast<size_t>(width) * DisplayedLines);
+    picture.ChangedBlocks.assign(DisplayedLines, 0);
+    if (!sameSize) {
+        // The dots of the old size no longer stand where their keys say.
+        picture.LineKeys.clear();
+        picture.GraphicsLineKeys.clear();
+    }
     if (IsGraphicsMode(vga)) {
         picture.LineKeys.clear();
+        picture.GraphicsLineKeys.resize(DisplayedLines);
     } else {
+        picture.GraphicsLineKeys.clear();
         picture.LineKeys.resize(DisplayedLines);
     }
 }
@@ -155,7 +199,7 @@ void ScanlineRenderer::RenderLine(const VgaState& vga, int line, uint64_t frame,
         return;
     }
     if (IsGraphicsMode(vga)) {
-        RenderGraphicsLine(vga, line, picture.Dots.data() + static_cast<size_t>(line) * picture.Width, picture.Width);
+        RenderGraphicsLine(vga, line, picture);
     } else {
         RenderTextLine(vga, line, frame, cursorAddress, picture);
     }
@@ -167,28 +211,30 @@ void ScanlineRenderer::RenderTextLine(const VgaState& vga, int line, uint64_t fr
                                       Picture& picture)
 {
     const TextGeometry geometry = TextGeometryOf(vga);
-    TextLineKey& drawn = DrawnFrom(picture, line);
+    TextLineKey& drawn = DrawnFrom(picture.LineKeys, line);
     TextLineKey key = TextLineKeyOf(vga, geometry, line, frame, cursorAddress, picture.Width, drawn.RowBlinks);
     if (key == drawn) {
         return;
     }
     const int scan = line % geometry.CellHeight;
     const bool blinkOff = CharactersBlinkedOff(frame);
-    uint32_t* dots = picture.Dots.data() + static_cast<size_t>(line) * key.Width;
-    key.RowBlinks = DrawTextLine(vga, key, scan, blinkOff, dots);
+    Line.resize(static_cast<size_t>(key.Width));
+    key.RowBlinks = DrawTextLine(vga, key, scan, blinkOff, Line.data());
     key.BlinkedOff = key.RowBlinks && blinkOff;
     drawn = key;
+    uint32_t* dots = picture.Dots.data() + static_cast<size_t>(line) * key.Width;
+    picture.ChangedBlocks[static_cast<size_t>(line)] |= TakeChangedBlocks(Line.data(), dots, key.Width);
 }
 
 void ScanlineRenderer::UpdateGraphicsColours(const VgaState& vga)
 {
-    if (GraphicsColoursValid && CachedDacMask == vga.DacMask &&
+    if (GraphicsColoursNumber != 0 && CachedDacMask == vga.DacMask &&
         std::memcmp(CachedDac.data(), vga.Dac.data(), sizeof CachedDac) == 0) {
         return;
     }
     CachedDac = vga.Dac;
     CachedDacMask = vga.DacMask;
-    GraphicsColoursValid = true;
+    GraphicsColoursNumber = NewNumber();
     for (int index = 0; index < 256; ++index) {
         GraphicsColours[index] = DacRgb(vga.Dac[index & vga.DacMask]);
     }
@@ -197,21 +243,70 @@ void ScanlineRenderer::UpdateGraphicsColours(const VgaState& vga)
 // Mode 13h: the CRTC counts doublewords, so the start address and the
 // offset register (CRTC 13h, in units of 8 bytes here) are scaled by 4 and 8;
 // each of the 320 pixels of a row is 2 dots wide, and CRTC 09h repeats each
-// row (bits 0-4, plus bit 7's scan doubling).
-void ScanlineRenderer::RenderGraphicsLine(const VgaState& vga, int line, uint32_t* dots, int width)
+// row (bits 0-4, plus bit 7's scan doubling). In chain-4 a write block holds
+// 64 consecutive pixels (16 in each plane): a piece of the row whose blocks
+// nothing has written since is not looked at, and in the others only the
+// pixels whose palette index changed are drawn again, unless the row's place
+// or the colours changed.
+void ScanlineRenderer::RenderGraphicsLine(const VgaState& vga, int line, Picture& picture)
 {
     UpdateGraphicsColours(vga);
+    const int width = picture.Width;
     const int rowHeight = CharacterHeight(vga) << (ScanDoubled(vga) ? 1 : 0);
     const uint32_t start = uint32_t{CrtcStartAddress(vga)} * 4;
     const uint32_t rowAddress = start + static_cast<uint32_t>(line / rowHeight) * vga.Crtc[CrtcRegister::Offset] * 8;
-    const int pixels = std::min(320, width / 2);
-    for (int x = 0; x < pixels; ++x) {
-        const uint32_t address = (rowAddress + static_cast<uint32_t>(x)) & 0xFFFF;
-        const uint32_t rgb = GraphicsColours[vga.Planes[address & 3][address & ~3u]];
-        dots[2 * x] = rgb;
-        dots[2 * x + 1] = rgb;
+    const int pixels = std::min(GraphicsPixels, width / 2);
+    GraphicsLineKey& drawn = DrawnFrom(picture.GraphicsLineKeys, line);
+    const bool sameLayout =
+        drawn.RowAddress == rowAddress && drawn.Pixels == pixels && drawn.Colours == GraphicsColoursNumber;
+    uint32_t* dots = picture.Dots.data() + static_cast<size_t>(line) * width;
+    constexpr int BlockPixels = ChangeBlockDots / 2;
+    uint32_t changed = sameLayout ? 0 : BlocksOf(width);
+    for (int first = 0, piece = 0; first < pixels; ++piece) {
+        const uint32_t pieceAddress = (rowAddress + static_cast<uint32_t>(first)) & 0xFFFF;
+        const int end = std::min(
+            pixels, first + static_cast<int>(VgaState::WriteBlockBytes - pieceAddress % VgaState::WriteBlockBytes));
+        uint64_t writes = 0;
+        for (int plane = 0; plane < 4; ++plane) {
+            writes += vga.BlockWrites[plane][pieceAddress >> VgaState::WriteBlockShift];
+        }
+        if (sameLayout && writes == drawn.Writes[piece]) {
+            first = end;
+            continue;
+        }
+        drawn.Writes[piece] = writes;
+        // A change block's pixels at a time: gathered from the planes, and
+        // drawn only when one of their indexes changed.
+        for (int x = first; x < end;) {
+            const int stop = std::min(end, (x / BlockPixels + 1) * BlockPixels);
+            std::array<uint8_t, BlockPixels> indexes;
+            for (int i = x; i < stop; ++i) {
+                const uint32_t address = (rowAddress + static_cast<uint32_t>(i)) & 0xFFFF;
+                indexes[i - x] = vga.Planes[address & 3][address & ~3u];
+            }
+            const auto count = static_cast<size_t>(stop - x);
+            // A whole block's compare has a constant size, and so is inlined.
+            const bool same = count == BlockPixels ? std::memcmp(indexes.data(), &drawn.Indexes[x], BlockPixels) == 0
+                                                   : std::memcmp(indexes.data(), &drawn.Indexes[x], count) == 0;
+            if (!sameLayout || !same) {
+                std::copy_n(indexes.begin(), count, &drawn.Indexes[x]);
+                for (int i = x; i < stop; ++i) {
+                    dots[2 * i] = GraphicsColours[indexes[i - x]];
+                    dots[2 * i + 1] = GraphicsColours[indexes[i - x]];
+                }
+                changed |= 1u << (x / BlockPixels);
+            }
+            x = stop;
+        }
+        first = end;
     }
-    std::fill(dots + 2 * pixels, dots + width, 0u);
+    if (!sameLayout) {
+        std::fill(dots + 2 * pixels, dots + width, 0u);
+    }
+    drawn.RowAddress = rowAddress;
+    drawn.Pixels = pixels;
+    drawn.Colours = GraphicsColoursNumber;
+    picture.ChangedBlocks[static_cast<size_t>(line)] |= changed;
 }
 
 }  // namespace host

@@ -7,8 +7,13 @@
 // of plane 2, character blink (32 frames: 16 on, 16 off) and the cursor
 // (16 frames: 8 on, 8 off). Graphics: mode 13h's 320x200 chain-4 pixels,
 // each drawn 2 dots wide and 2 scanlines high.
+//
+// A picture drawn over frame after frame is drawn again only where what
+// decides its dots changed, and says which blocks of each line changed
+// (Picture::ChangedBlocks), so that displays need not compare the dots.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "machine/host/pc/render/picture.h"
 #include "machine/host/pc/vga/vga_state.h"
@@ -32,14 +37,15 @@ public:
 
 private:
     void RenderTextLine(const VgaState& vga, int line, uint64_t frame, uint16_t cursorAddress, Picture& picture);
-    void RenderGraphicsLine(const VgaState& vga, int line, uint32_t* dots, int width);
+    void RenderGraphicsLine(const VgaState& vga, int line, Picture& picture);
     void UpdateGraphicsColours(const VgaState& vga);
 
     // The 256 DAC colours as RGB, rebuilt only when the DAC or its mask change.
     std::array<DacColour, 256> CachedDac{};
     uint8_t CachedDacMask = 0;
-    bool GraphicsColoursValid = false;
+    uint64_t GraphicsColoursNumber = 0;  // new for each rebuild; 0 before the first
     std::array<uint32_t, 256> GraphicsColours{};
+    std::vector<uint32_t> Line;  // a text line drawn before its changed blocks go into the picture
 };
 
 }  // namespace host

@@ -7,6 +7,7 @@
 // graphics controller 04h (read map select) and 05h (bit 4: odd/even reads).
 // Write mode 0 without set/reset, rotate or bit mask, which is all the video
 // BIOS and the programs use. Addresses outside the window read FFh.
+#include <algorithm>
 #include <cstdint>
 
 #include "machine/host/pc/vga/vga_state.h"
@@ -25,7 +26,8 @@ public:
     // Low byte at `linear`, high byte after it; one pass for a text cell.
     void WriteWord(uint32_t linear, uint16_t value);
     // `count` bytes from `linear` on, byte i being byteAt(i), as Write would
-    // write them one after another, with the layout decided once.
+    // write them one after another, with the layout decided once. In chain-4,
+    // only the write blocks whose bytes changed count as written.
     template <class ByteAt>
     void WriteRun(uint32_t linear, uint32_t count, ByteAt byteAt);
 
@@ -60,13 +62,40 @@ void VgaMemory::WriteRun(uint32_t linear, uint32_t count, ByteAt byteAt)
     }
     switch (WriteLayout) {
     case Layout::Chain4:
-        for (uint32_t i = 0; i < count; ++i) {
-            const uint32_t at = offset + i;
-            if ((MapMask & (1u << (at & 3))) != 0) {
-                Vga.Planes[at & 3][at & 0xFFFC] = byteAt(i);
+        // A block of 64 addresses is one write block in each plane; a block
+        // the run leaves as it was is not counted as written: mode 13h
+        // programs copy whole screens that are mostly what was there.
+        for (uint32_t i = 0; i < count;) {
+            const uint32_t first = offset + i;
+            const uint32_t end = std::min(count, i + VgaState::WriteBlockBytes - (first % VgaState::WriteBlockBytes));
+            uint8_t difference = 0;  // of any byte stored from the one there
+            const auto store = [&](uint32_t plane, uint32_t planeOffset, uint32_t from) {
+                uint8_t& stored = Vga.Planes[plane][planeOffset];
+                const uint8_t value = byteAt(from);
+                difference |= stored ^ value;
+                stored = value;
+            };
+            if ((MapMask & 0x0F) == 0x0F) {
+                // Four addresses from a multiple of 4 are one offset in each plane.
+                for (; i < end && ((offset + i) & 3) != 0; ++i) {
+                    store((offset + i) & 3, (offset + i) & 0xFFFC, i);
+                }
+                for (; i + 4 <= end; i += 4) {
+                    for (uint32_t plane = 0; plane < 4; ++plane) {
+                        store(plane, offset + i, i + plane);
+                    }
+                }
+            }
+            for (; i < end; ++i) {
+                const uint32_t at = offset + i;
+                if ((MapMask & (1u << (at & 3))) != 0) {
+                    store(at & 3, at & 0xFFFC, i);
+                }
+            }
+            if (difference != 0) {
+                NoteRun(MapMask, first & 0xFFFC, (offset + end - 1) & 0xFFFC);
             }
         }
-        NoteRun(MapMask, offset & 0xFFFC, (offset + count - 1) & 0xFFFC);
         return;
     case Layout::OddEven:
         for (uint32_t i = 0; i < count; ++i) {

@@ -47,8 +47,9 @@ struct VgaState {
 
     // Writes into each plane, in all and in 64-byte blocks, so that the
     // renderer can tell the lines whose memory nothing has written since it
-    // drew them.
+    // drew them. A write that leaves a block as it was need not count.
     static constexpr int WriteBlockShift = 6;
+    static constexpr uint32_t WriteBlockBytes = 1u << WriteBlockShift;
     std::array<uint64_t, 4> PlaneWrites{};
     std::array<std::array<uint64_t, (65536 >> WriteBlockShift)>, 4> BlockWrites{};
 
