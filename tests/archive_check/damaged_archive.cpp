@@ -70,6 +70,31 @@ EntryFields FirstArjEntry(const std::string& archive)
     return entry;
 }
 
+namespace {
+
+// Where one 32-bit field of the first entry stands: in the ARJ file header,
+// or in the ZIP local and central headers.
+struct EntryField {
+    size_t Arj;
+    size_t ZipLocal;
+    size_t ZipCentral;
+};
+
+void SetEntryField(std::string& bytes, EntryField field, uint32_t value)
+{
+    if (IsArj(bytes)) {
+        EntryFields entry = FirstArjEntry(bytes);
+        SetWord32(bytes, entry.Header + field.Arj, value);
+        FixArjHeaderCrc(bytes, entry);
+    } else {
+        EntryFields entry = FirstZipEntry(bytes);
+        SetWord32(bytes, entry.Header + field.ZipLocal, value);
+        SetWord32(bytes, entry.Central + field.ZipCentral, value);
+    }
+}
+
+}  // namespace
+
 void FlipDataByte(const test::TestFolder& folder, const std::string& archive)
 {
     std::string bytes = folder.Read(archive);
@@ -87,16 +112,7 @@ void ForgeCrc(const test::TestFolder& folder, const std::string& archive, const 
 
 void ForgeCrc(std::string& bytes, const std::string& contents)
 {
-    uint32_t crc = Crc32Of(contents, 0, contents.size());
-    if (IsArj(bytes)) {
-        EntryFields entry = FirstArjEntry(bytes);
-        SetWord32(bytes, entry.Header + 20, crc);
-        FixArjHeaderCrc(bytes, entry);
-    } else {
-        EntryFields entry = FirstZipEntry(bytes);
-        SetWord32(bytes, entry.Header + 14, crc);
-        SetWord32(bytes, entry.Central + 16, crc);
-    }
+    SetEntryField(bytes, {20, 14, 16}, Crc32Of(contents, 0, contents.size()));
 }
 
 void DamageArjHeader(const test::TestFolder& folder, const std::string& archive)
@@ -133,15 +149,7 @@ void SetArjMethod(const test::TestFolder& folder, const std::string& archive, ui
 void SetEntrySize(const test::TestFolder& folder, const std::string& archive, uint32_t size)
 {
     std::string bytes = folder.Read(archive);
-    if (IsArj(bytes)) {
-        EntryFields entry = FirstArjEntry(bytes);
-        SetWord32(bytes, entry.Header + 16, size);
-        FixArjHeaderCrc(bytes, entry);
-    } else {
-        EntryFields entry = FirstZipEntry(bytes);
-        SetWord32(bytes, entry.Header + 22, size);
-        SetWord32(bytes, entry.Central + 24, size);
-    }
+    SetEntryField(bytes, {16, 22, 24}, size);
     folder.Write(archive, bytes);
 }
 

@@ -10,6 +10,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 #include <stdexcept>
 
 namespace test {
@@ -43,14 +47,44 @@ void LeadOwnGroup(pid_t test)
     }
 }
 
+// The test's environment with the setup's changes, as "NAME=VALUE" texts.
+std::vector<std::string> EnvironmentWith(const std::map<std::string, std::optional<std::string>>& changes)
+{
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string variable(*entry);
+        if (changes.count(variable.substr(0, variable.find('='))) == 0) {
+            environment.push_back(variable);
+        }
+    }
+    for (const auto& [name, value] : changes) {
+        if (value) {
+            environment.push_back(name + "=" + *value);
+        }
+    }
+    return environment;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : texts) {
+        pointers.push_back(text.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 // Forks and execs; `collect` (>= 0) takes the streams that go to no file.
+// Everything the child needs is made before the fork: a thread of the test
+// may hold the allocator's lock as it forks, so after it the child makes no
+// call that could take a lock.
 pid_t Start(const std::vector<std::string>& arguments, const ProcessSetup& setup, int collect)
 {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
+    std::vector<std::string> words = arguments;
+    std::vector<char*> argv = Pointers(words);
+    std::vector<std::string> variables = EnvironmentWith(setup.Environment);
+    std::vector<char*> environment = Pointers(variables);
     const pid_t test = getpid();
     const pid_t pid = fork();
     if (pid < 0) {
@@ -73,14 +107,7 @@ pid_t Start(const std::vector<std::string>& arguments, const ProcessSetup& setup
     if (!setup.Folder.empty() && chdir(setup.Folder.c_str()) != 0) {
         _exit(120);
     }
-    for (const auto& [name, value] : setup.Environment) {
-        if (value) {
-            setenv(name.c_str(), value->c_str(), 1);
-        } else {
-            unsetenv(name.c_str());
-        }
-    }
-    execv(argv[0], argv.data());
+    execve(argv[0], argv.data(), environment.data());
     _exit(127);
 }
 
