@@ -16,6 +16,8 @@
 #include <vector>
 #include <stdexcept>
 
+#include "machine/host/dos_services/exec_lists.h"
+
 namespace test {
 namespace {
 
@@ -47,34 +49,6 @@ void LeadOwnGroup(pid_t test)
     }
 }
 
-// The test's environment with the setup's changes, as "NAME=VALUE" texts.
-std::vector<std::string> EnvironmentWith(const std::map<std::string, std::optional<std::string>>& changes)
-{
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string variable(*entry);
-        if (changes.count(variable.substr(0, variable.find('='))) == 0) {
-            environment.push_back(variable);
-        }
-    }
-    for (const auto& [name, value] : changes) {
-        if (value) {
-            environment.push_back(name + "=" + *value);
-        }
-    }
-    return environment;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& texts)
-{
-    std::vector<char*> pointers;
-    for (std::string& text : texts) {
-        pointers.push_back(text.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 // Forks and execs; `collect` (>= 0) takes the streams that go to no file.
 // Everything the child needs is made before the fork: a thread of the test
 // may hold the allocator's lock as it forks, so after it the child makes no
@@ -82,9 +56,9 @@ std::vector<char*> Pointers(std::vector<std::string>& texts)
 pid_t Start(const std::vector<std::string>& arguments, const ProcessSetup& setup, int collect)
 {
     std::vector<std::string> words = arguments;
-    std::vector<char*> argv = Pointers(words);
-    std::vector<std::string> variables = EnvironmentWith(setup.Environment);
-    std::vector<char*> environment = Pointers(variables);
+    std::vector<char*> argv = host::Pointers(words);
+    std::vector<std::string> variables = host::EnvironmentWith(setup.Environment);
+    std::vector<char*> environment = host::Pointers(variables);
     const pid_t test = getpid();
     const pid_t pid = fork();
     if (pid < 0) {

@@ -27,6 +27,7 @@
 #include "machine/dos.h"
 #include "machine/host/dos_services/dos_child_terminal.h"
 #include "machine/host/dos_services/dos_services.h"
+#include "machine/host/dos_services/exec_lists.h"
 #include "machine/host/dos_services/files_read_whole.h"
 #include "machine/host/pc/interface/child_waits.h"
 #include "machine/keyboard.h"
@@ -256,25 +257,7 @@ uint8_t CheckProgram(const char* path, std::string& why)
 
 std::vector<std::string> ChildEnvironment()
 {
-    std::string name = std::string(host::FilesReadVariable) + "=";
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (!std::string_view(*entry).starts_with(name)) {
-            environment.emplace_back(*entry);
-        }
-    }
-    environment.push_back(name + host::FingerprintsText(host::TakeFilesReadWhole()));
-    return environment;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& texts)
-{
-    std::vector<char*> pointers;
-    for (std::string& text : texts) {
-        pointers.push_back(text.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
+    return host::EnvironmentWith({{host::FilesReadVariable, host::FingerprintsText(host::TakeFilesReadWhole())}});
 }
 
 }  // namespace
@@ -312,7 +295,8 @@ uint8_t DosExec(const char* path, const char* tail, uint8_t tailLength)
         return DosError::None;
     }
     pid_t pid = 0;
-    int failure = Spawn(path, Pointers(arguments).data(), Pointers(environment).data(), terminal.SlaveName(), pid);
+    int failure =
+        Spawn(path, host::Pointers(arguments).data(), host::Pointers(environment).data(), terminal.SlaveName(), pid);
     if (failure == 0) {
         Child child(pid, terminal.Master());
         child.Start();
