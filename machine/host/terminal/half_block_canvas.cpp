@@ -25,16 +25,6 @@ uint64_t LineSum(const uint32_t* dots, int x0, int x1)
     return uint64_t{red} << 2 * ChannelBits | uint64_t{green} << ChannelBits | blue;
 }
 
-// The blocks that dots [first, end) lie in.
-uint32_t BlocksOfDots(int first, int end)
-{
-    uint32_t blocks = 0;
-    for (int block = first / ChangeBlockDots; block <= (end - 1) / ChangeBlockDots && block < 32; ++block) {
-        blocks |= 1u << block;
-    }
-    return blocks;
-}
-
 }  // namespace
 
 void HalfBlockCanvas::Layout(const Picture& picture, int terminalColumns, int terminalRows)

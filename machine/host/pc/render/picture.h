@@ -17,6 +17,17 @@ inline constexpr int DisplayedLines = 400;  // every mode of this PC shows 400 s
 inline constexpr int ChangeBlockDots = 32;
 inline constexpr uint32_t EveryBlock = ~0u;
 
+// The blocks that dots [first, end) of a line lie in.
+inline uint32_t BlocksOfDots(int first, int end)
+{
+    uint32_t blocks = 0;
+    for (int block = first / ChangeBlockDots; first < end && block <= (end - 1) / ChangeBlockDots && block < 32;
+         ++block) {
+        blocks |= 1u << block;
+    }
+    return blocks;
+}
+
 struct Picture {
     int Width = 0;
     int Height = 0;

@@ -48,13 +48,6 @@ uint64_t NewNumber()
     return ++last;
 }
 
-// The blocks that hold dots of a line `width` dots wide.
-uint32_t BlocksOf(int width)
-{
-    const int blocks = (width + ChangeBlockDots - 1) / ChangeBlockDots;
-    return blocks >= 32 ? EveryBlock : (1u << blocks) - 1;
-}
-
 // Copies the blocks of `drawn` that differ from `dots` into it; which they were.
 uint32_t TakeChangedBlocks(const uint32_t* drawn, uint32_t* dots, int width)
 {
@@ -261,7 +254,7 @@ void ScanlineRenderer::RenderGraphicsLine(const VgaState& vga, int line, Picture
         drawn.RowAddress == rowAddress && drawn.Pixels == pixels && drawn.Colours == GraphicsColoursNumber;
     uint32_t* dots = picture.Dots.data() + static_cast<size_t>(line) * width;
     constexpr int BlockPixels = ChangeBlockDots / 2;
-    uint32_t changed = sameLayout ? 0 : BlocksOf(width);
+    uint32_t changed = sameLayout ? 0 : BlocksOfDots(0, width);
     for (int first = 0, piece = 0; first < pixels; ++piece) {
         const uint32_t pieceAddress = (rowAddress + static_cast<uint32_t>(first)) & 0xFFFF;
         const int end = std::min(
