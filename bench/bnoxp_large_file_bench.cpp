@@ -22,13 +22,13 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "machine/host/dos_services/exec_lists.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_folder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -43,28 +43,12 @@ struct Timed {
 
 // posix_spawn and wait4 rather than RunProcess, for the run's peak memory.
 Timed TimedRun(const std::vector<std::string>& arguments, const fs::path& folder,
-               const std::map<std::string, std::string>& settings = {})
+               const std::map<std::string, std::optional<std::string>>& settings = {})
 {
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        std::string text = *entry;
-        if (!settings.contains(text.substr(0, text.find('=')))) {
-            environment.push_back(text);
-        }
-    }
-    for (const auto& [name, value] : settings) {
-        environment.push_back(name + "=" + value);
-    }
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& entry : environment) {
-        envp.push_back(entry.data());
-    }
-    envp.push_back(nullptr);
+    std::vector<std::string> words = arguments;
+    std::vector<char*> argv = host::Pointers(words);
+    std::vector<std::string> environment = host::EnvironmentWith(settings);
+    std::vector<char*> envp = host::Pointers(environment);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());

@@ -125,15 +125,8 @@ void DamageArjHeader(const test::TestFolder& folder, const std::string& archive)
 void CutEntryShort(const test::TestFolder& folder, const std::string& archive)
 {
     std::string bytes = folder.Read(archive);
-    if (IsArj(bytes)) {
-        EntryFields entry = FirstArjEntry(bytes);
-        SetWord32(bytes, entry.Header + 12, entry.PackedSize / 2);
-        FixArjHeaderCrc(bytes, entry);
-    } else {
-        EntryFields entry = FirstZipEntry(bytes);
-        SetWord32(bytes, entry.Header + 18, entry.PackedSize / 2);
-        SetWord32(bytes, entry.Central + 20, entry.PackedSize / 2);
-    }
+    const EntryFields entry = IsArj(bytes) ? FirstArjEntry(bytes) : FirstZipEntry(bytes);
+    SetEntryField(bytes, {12, 18, 20}, entry.PackedSize / 2);
     folder.Write(archive, bytes);
 }
 

@@ -135,8 +135,7 @@ TEST_P(FlushOrderTest, TheArchiveIsOnTheDiskBeforeItsSourceGoes)
     EXPECT_EQ(touched, 2u) << test::FileContents(records / "calls");
 }
 
-INSTANTIATE_TEST_SUITE_P(Archivers, FlushOrderTest, testing::ValuesIn(FlushCases),
-                         [](const testing::TestParamInfo<FlushCase>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Archivers, FlushOrderTest, testing::ValuesIn(FlushCases), test::NamedBy<&FlushCase::Name>());
 
 // A writer appends a line to one of 200 files every millisecond, round-robin,
 // all through the run, as a log writer would (open, append, close; never
@@ -275,6 +274,6 @@ TEST_P(AppenderRaceTest, NoLineWrittenBeforeADeleteIsLost)
 }
 
 INSTANTIATE_TEST_SUITE_P(Archivers, AppenderRaceTest, testing::ValuesIn(AppenderCases),
-                         [](const testing::TestParamInfo<AppenderCase>& info) { return info.param.Name; });
+                         test::NamedBy<&AppenderCase::Name>());
 
 }  // namespace
