@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/case_name.h"
+#include "tests/e2e/bnoxp_environment.h"
 #include "tests/support/child_process.h"
 #include "tests/support/output_lines.h"
 #include "tests/support/test_folder.h"
@@ -91,11 +92,9 @@ Outcome RunWithBreak(const BreakCase& c)
     for (const auto& entry : std::filesystem::directory_iterator(work.Path())) {
         order.push_back(entry.path().filename().string());
     }
-    std::map<std::string, std::optional<std::string>> environment{{"PC_DISPLAY", "none"},
-                                                                  {"PC_KEYS", c.Keys},
-                                                                  {"PC_SPEED", c.Speed},
-                                                                  {"COMSPEC", COMMAND_PATH},
-                                                                  {"PATH", test::PathStartingWith(BIN_FOLDER)}};
+    std::map<std::string, std::optional<std::string>> environment = test::HeadlessBnoxpEnvironment();
+    environment["PC_KEYS"] = c.Keys;
+    environment["PC_SPEED"] = c.Speed;
     std::vector<std::string> arguments{B_NOXP_PATH};
     arguments.insert(arguments.end(), c.Parameters.begin(), c.Parameters.end());
     arguments.push_back("-d");

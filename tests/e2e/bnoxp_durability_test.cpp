@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/support/case_name.h"
+#include "tests/e2e/bnoxp_environment.h"
 #include "tests/support/child_process.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/test_folder.h"
@@ -32,11 +33,9 @@ using Environment = std::map<std::string, std::optional<std::string>>;
 
 Environment BnoxpEnvironment()
 {
-    return {{"PC_DISPLAY", "none"},
-            {"PC_KEYS", std::nullopt},
-            {"COMSPEC", COMMAND_PATH},
-            {"PATH", test::PathStartingWith(BIN_FOLDER)},
-            {"ASAN_OPTIONS", "detect_leaks=0"}};  // LeakSanitizer cannot run under ptrace
+    Environment environment = test::HeadlessBnoxpEnvironment();
+    environment["ASAN_OPTIONS"] = "detect_leaks=0";  // LeakSanitizer cannot run under ptrace
+    return environment;
 }
 
 // One system call strace saw succeed: its name begins with `Call` and its

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/bnoxp_environment.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_folder.h"
 
@@ -60,11 +61,7 @@ TEST_P(LargeFileTest, IsCheckedAndDeleted)
     ASSERT_EQ(std::filesystem::file_size(work / "BIG.DAT"), Size);
     std::vector<std::string> arguments{B_NOXP_PATH};
     arguments.insert(arguments.end(), GetParam().Switches.begin(), GetParam().Switches.end());
-    ProcessResult result = test::RunProcess(arguments, {work.Path(),
-                                                        {{"PC_DISPLAY", "none"},
-                                                         {"PC_KEYS", std::nullopt},
-                                                         {"COMSPEC", COMMAND_PATH},
-                                                         {"PATH", test::PathStartingWith(BIN_FOLDER)}}});
+    ProcessResult result = test::RunProcess(arguments, {work.Path(), test::HeadlessBnoxpEnvironment()});
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_EQ(result.Output.find("kept"), std::string::npos) << result.Output;
     EXPECT_FALSE(work.Holds("BIG.DAT")) << result.Output;

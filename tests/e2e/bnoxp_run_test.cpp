@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/bnoxp/whole_run.h"
+#include "tests/e2e/bnoxp_environment.h"
 #include "tests/support/child_process.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/output_lines.h"
@@ -31,10 +32,7 @@ protected:
     ProcessResult Run(const std::vector<std::string>& parameters, Environment changes = {},
                       const std::filesystem::path& output = {})
     {
-        Environment environment{{"PC_DISPLAY", "none"},
-                                {"PC_KEYS", std::nullopt},
-                                {"COMSPEC", COMMAND_PATH},
-                                {"PATH", test::PathStartingWith(BIN_FOLDER)}};
+        Environment environment = test::HeadlessBnoxpEnvironment();
         for (auto& [name, value] : changes) {
             environment[name] = value;
         }
