@@ -28,10 +28,10 @@ constexpr uint8_t FieldsRead = 34;
 // it refuses method 4 from the first version (+1).
 constexpr uint8_t NewestVersion = 11;
 constexpr uint8_t FirstVersion = 1;
-// File types: arj makes a folder, a volume label, a chapter label or a
-// symlink or device (type 6, arj's Unix special files) of any but these two.
+// File types: 1 is a text file; arj makes a folder, a volume label, a chapter
+// label or a symlink or device (type 6, arj's Unix special files) of any but
+// these two.
 constexpr uint8_t BinaryFile = 0;
-constexpr uint8_t TextFile = 1;
 constexpr uint8_t CommentHeader = 2;  // the archive's own header
 // The access mode holds DOS attributes where the archive was made on DOS,
 // OS/2 or Windows, and arj's Unix mode on Unix, whose type bits arj sets to
@@ -105,10 +105,13 @@ bool NameFollows(const HeaderWalk& walk, uint8_t fixedPartSize, uint16_t basicSi
            stored[name.Length] == 0 && NameEquals(stored, name.Length, name);
 }
 
+// A binary file alone: a text entry is converted as it is unpacked on another
+// system (arj on Linux drops the eighth bit of a DOS one), so its bytes are
+// not what comes back; the other types are no files.
 bool DescribesPlainFile(const uint8_t* fixed)
 {
     uint16_t mode = Word16At(fixed + AccessMode);
-    if (fixed[6] != BinaryFile && fixed[6] != TextFile) {
+    if (fixed[6] != BinaryFile) {
         return false;
     }
     switch (fixed[3]) {
@@ -126,11 +129,8 @@ bool DescribesPlainFile(const uint8_t* fixed)
 
 PackMethod MethodOf(const uint8_t* fixed)
 {
-    // A text entry is converted as it is unpacked on another system (arj on
-    // Linux drops the eighth bit of a DOS one), so its bytes are not what
-    // comes back.
-    if ((fixed[4] & NotWholeHere) != 0 || fixed[6] == TextFile || !DescribesPlainFile(fixed) ||
-        Word32At(fixed + DataOffsetInFile) != 0 || fixed[2] > NewestVersion) {
+    if ((fixed[4] & NotWholeHere) != 0 || !DescribesPlainFile(fixed) || Word32At(fixed + DataOffsetInFile) != 0 ||
+        fixed[2] > NewestVersion) {
         return PackMethod::Unknown;
     }
     switch (fixed[5]) {

@@ -104,9 +104,6 @@ uint8_t DosRead(uint16_t handle, void* buffer, uint16_t bytes, uint16_t& bytesRe
     while (bytesRead < bytes) {
         ssize_t got =
             opened.File.ReadAt(static_cast<off_t>(opened.Position) + bytesRead, to + bytesRead, bytes - bytesRead);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
         if (got < 0) {
             return DosError::AccessDenied;
         }
