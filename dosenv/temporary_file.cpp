@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,11 +14,13 @@
 #include <filesystem>
 #include <string_view>
 
+#include "dosenv/words.h"
+
 namespace dosenv {
 namespace {
 
 constexpr std::string_view Marker = ".pkzip-";
-constexpr size_t RandomLetters = 6;
+constexpr size_t NameLetters = 6;
 constexpr int NameTries = 8;
 
 // The signal handler's copy of the pending name: it may only use what is
@@ -85,7 +86,7 @@ bool SetPending(const std::string& name)
 bool IsTemporaryName(std::string_view name)
 {
     size_t marker = name.rfind(Marker);
-    if (marker == std::string_view::npos || name.size() - marker - Marker.size() != RandomLetters) {
+    if (marker == std::string_view::npos || name.size() - marker - Marker.size() != NameLetters) {
         return false;
     }
     for (char c : name.substr(marker + Marker.size())) {
@@ -98,14 +99,8 @@ bool IsTemporaryName(std::string_view name)
 
 std::string RandomName(const std::string& finalPath)
 {
-    static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned char random[RandomLetters] = {};
-    getrandom(random, sizeof random, 0);  // should it fail, a name taken is tried again
-    std::string name = finalPath + std::string(Marker);
-    for (unsigned char byte : random) {
-        name += Letters[byte % (sizeof Letters - 1)];
-    }
-    return name;
+    return finalPath + std::string(Marker) +
+           RandomLetters("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", NameLetters);
 }
 
 // A temporary file whose writer lives holds its lock; one that can be locked
@@ -167,7 +162,7 @@ int TemporaryFile::Create(const std::string& finalPath, std::string& error)
     std::filesystem::path folder = std::filesystem::path(finalPath).parent_path();
     folder_ = folder.empty() ? "." : folder.string();
     finalPath_ = finalPath;
-    if (finalPath.size() + Marker.size() + RandomLetters >= sizeof PendingName) {
+    if (finalPath.size() + Marker.size() + NameLetters >= sizeof PendingName) {
         error = finalPath + ": " + std::strerror(ENAMETOOLONG);
         return -1;
     }

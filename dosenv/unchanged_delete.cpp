@@ -8,13 +8,14 @@
 #include "dosenv/unchanged_delete.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+
+#include "dosenv/words.h"
 
 namespace dosenv {
 namespace {
@@ -66,14 +67,7 @@ bool NameIsFile(const std::string& name, const host::FileFingerprint& seen)
 // "NAME.del-XXXXXX": not a DOS name, so find first/next never lists it.
 std::string AsideName(const std::string& name)
 {
-    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned char random[6] = {};
-    getrandom(random, sizeof random, 0);  // should it fail, a name taken is tried again
-    std::string aside = name + ".del-";
-    for (unsigned char byte : random) {
-        aside += Letters[byte % (sizeof Letters - 1)];
-    }
-    return aside;
+    return name + ".del-" + RandomLetters("abcdefghijklmnopqrstuvwxyz0123456789", 6);
 }
 
 // Errno EINVAL or ENOSYS where the file system cannot rename without replacing.

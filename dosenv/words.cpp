@@ -1,5 +1,7 @@
 #include "dosenv/words.h"
 
+#include <sys/random.h>
+
 #include <cctype>
 
 namespace dosenv {
@@ -31,6 +33,16 @@ std::vector<std::string> SplitWords(std::string_view line)
         at = end == std::string_view::npos ? line.size() : end;
     }
     return words;
+}
+
+std::string RandomLetters(std::string_view letters, size_t count)
+{
+    std::string random(count, '\0');
+    getrandom(random.data(), count, 0);
+    for (char& letter : random) {
+        letter = letters[static_cast<unsigned char>(letter) % letters.size()];
+    }
+    return random;
 }
 
 }  // namespace dosenv
