@@ -23,7 +23,7 @@ ArjTables& Codes = Tables.Arj;
 static_assert(sizeof Codes.Characters.Table >= CharacterSymbols);
 
 // Three bits give 0 to 6; 7 is followed by a one bit for each length more.
-bool ReadShortLength(BitReader& bits, uint8_t& length)
+bool ReadShortLength(ArjReader& bits, uint8_t& length)
 {
     uint16_t value = 0;
     if (!TakeBits(bits, 3, value)) {
@@ -45,7 +45,7 @@ bool ReadShortLength(BitReader& bits, uint8_t& length)
 // How many code lengths follow. A count of 0 is followed by the one symbol
 // of a code that takes no bits; that code is built here.
 template <typename Code>
-bool ReadLengthCount(BitReader& bits, Code& code, uint8_t countBits, uint16_t& count)
+bool ReadLengthCount(ArjReader& bits, Code& code, uint8_t countBits, uint16_t& count)
 {
     constexpr uint16_t Symbols = Code::SymbolCount;
     if (!TakeBits(bits, countBits, count)) {
@@ -64,7 +64,7 @@ bool ReadLengthCount(BitReader& bits, Code& code, uint8_t countBits, uint16_t& c
 
 // A code read as plain lengths: the length code, and the distance code.
 template <typename Code>
-bool ReadPlainCode(BitReader& bits, Code& code, uint8_t* lengthOf, uint8_t countBits, uint16_t zerosAfter)
+bool ReadPlainCode(ArjReader& bits, Code& code, uint8_t* lengthOf, uint8_t countBits, uint16_t zerosAfter)
 {
     constexpr uint16_t Symbols = Code::SymbolCount;
     uint16_t count = 0;
@@ -94,7 +94,7 @@ bool ReadPlainCode(BitReader& bits, Code& code, uint8_t* lengthOf, uint8_t count
 
 // The character code's lengths, coded by the length code: 0 is one zero,
 // 1 and 2 are runs of zeros, n above 2 is the length n - 2.
-bool ReadCharacterCode(BitReader& bits)
+bool ReadCharacterCode(ArjReader& bits)
 {
     uint8_t* lengthOf = LengthsIn(Codes.Characters);
     uint16_t count = 0;
@@ -132,7 +132,7 @@ bool ReadCharacterCode(BitReader& bits)
     return BuildCode(Codes.Characters, lengthOf, i);
 }
 
-bool ReadBlockCodes(BitReader& bits)
+bool ReadBlockCodes(ArjReader& bits)
 {
     // The length code's lengths go where the character code's go next.
     return ReadPlainCode(bits, Codes.Lengths, LengthsIn(Codes.Characters), LengthCountBits, ZerosAfter) &&
@@ -141,7 +141,7 @@ bool ReadBlockCodes(BitReader& bits)
 }
 
 // Distance symbol 0 is distance 1; symbol n is 2^(n-1) plus n - 1 more bits, plus 1.
-bool ReadDistance(BitReader& bits, uint32_t& distance)
+bool ReadDistance(ArjReader& bits, uint32_t& distance)
 {
     uint16_t symbol = 0;
     if (!DecodeSymbol(bits, Codes.Distances, symbol)) {
@@ -164,7 +164,7 @@ bool ReadDistance(BitReader& bits, uint32_t& distance)
 
 DataCheck ExpandArjInto(ArchiveInput& input, SourceMatch& match)
 {
-    BitReader bits = ArjBits(input);
+    ArjReader bits = ArjBits(input);
     uint16_t codesLeft = 0;
     while (match.Produced < match.Size) {
         if (codesLeft == 0 && (!TakeBits(bits, 16, codesLeft) || !ReadBlockCodes(bits))) {

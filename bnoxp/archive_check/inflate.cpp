@@ -34,7 +34,7 @@ uint8_t* LengthOf()
 }
 static_assert(sizeof Codes.Literals.Table >= LiteralSymbols + DistanceSymbols);
 
-DataCheck StoredBlock(BitReader& bits, SourceMatch& match)
+DataCheck StoredBlock(DeflateReader& bits, SourceMatch& match)
 {
     DropToByte(bits);
     uint16_t length = 0;
@@ -86,7 +86,7 @@ bool FixedCodes()
 
 // Code lengths 16 (repeat the last), 17 and 18 (runs of zeros) spread over
 // both lists as one sequence.
-bool ReadCodeLengths(BitReader& bits, uint16_t total)
+bool ReadCodeLengths(DeflateReader& bits, uint16_t total)
 {
     uint16_t i = 0;
     while (i < total) {
@@ -122,7 +122,7 @@ bool ReadCodeLengths(BitReader& bits, uint16_t total)
     return true;
 }
 
-bool DynamicCodes(BitReader& bits)
+bool DynamicCodes(DeflateReader& bits)
 {
     uint16_t literals = 0;
     uint16_t distances = 0;
@@ -150,7 +150,7 @@ bool DynamicCodes(BitReader& bits)
            BuildCode(Codes.Literals, LengthOf(), literals);
 }
 
-DataCheck CodedBlock(BitReader& bits, SourceMatch& match)
+DataCheck CodedBlock(DeflateReader& bits, SourceMatch& match)
 {
     for (;;) {
         uint16_t symbol = 0;
@@ -186,7 +186,7 @@ DataCheck CodedBlock(BitReader& bits, SourceMatch& match)
 
 DataCheck InflateInto(ArchiveInput& input, SourceMatch& match)
 {
-    BitReader bits = DeflateBits(input);
+    DeflateReader bits = DeflateBits(input);
     uint16_t last = 0;
     do {
         uint16_t type = 0;
