@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "machine/host/pc/render/display.h"
+#include "machine/host/pc/render/picture_changes.h"
 #include "machine/host/pc/time/real_time_pacer.h"
 #include "machine/host/web/page_clock.h"
 
@@ -26,9 +27,10 @@ public:
 
 private:
     void Show(const Picture& picture);
+    bool TakeChangedDots(const Picture& picture, int y);
 
-    std::vector<uint32_t> Shown;         // RGBA, what the canvas holds
-    std::vector<TextLineKey> ShownKeys;  // the text line keys of those dots
+    std::vector<uint32_t> Shown;  // RGBA, what the canvas holds
+    PictureChanges Changes;       // since the canvas last took dots
     int ShownWidth = 0;
     int ShownHeight = 0;
     std::optional<uint64_t> HoldFrame;
