@@ -45,15 +45,15 @@ uint16_t TakeInputBytes(ArchiveInput& input, uint16_t most, const uint8_t*& byte
 // cut short. NeedBits fills a reader to at least `count` (<= 16) bits, false
 // only on a read error; PeekBits shows the next `count` bits, DropBits passes
 // them; WithinData tells whether the bits passed keep to the rule.
-// The order is the reader's type, so that the decoders' inner loops do not
-// ask it for each bit.
+// The order, and with it the rule, is the reader's type, so that the
+// decoders' inner loops do not ask for them at each bit.
 enum class BitOrder : uint8_t { LowFirst, HighFirst };
 
 template <BitOrder Order>
 struct BitReader {
     static constexpr bool LowFirst = Order == BitOrder::LowFirst;
+    static constexpr uint8_t ZeroBitsUsable = LowFirst ? 0 : 24;
     ArchiveInput* Input;
-    uint8_t ZeroBitsUsable;
     uint32_t Held;
     uint8_t Count;
     uint8_t PastEnd;
@@ -63,11 +63,11 @@ using ArjReader = BitReader<BitOrder::HighFirst>;
 
 inline DeflateReader DeflateBits(ArchiveInput& input)
 {
-    return {&input, 0, 0, 0, 0};
+    return {&input, 0, 0, 0};
 }
 inline ArjReader ArjBits(ArchiveInput& input)
 {
-    return {&input, 24, 0, 0, 0};
+    return {&input, 0, 0, 0};
 }
 
 template <BitOrder Order>
