@@ -46,39 +46,50 @@ bool WebDisplay::ProgramEnded(const Frame& last)
 }
 
 // Only the rows that changed go to the canvas: most frames change a few or
-// none. A text line whose key is the one it was shown with holds the same
-// dots (the renderer draws by that rule), so it is not even looked at.
+// none. Only the blocks the renderer drew anew (PictureChanges) are looked
+// at, and a row goes only if one of their dots differs from what the canvas
+// holds.
 void WebDisplay::Show(const Picture& picture)
 {
-    const bool resized = picture.Width != ShownWidth || picture.Height != ShownHeight;
-    if (resized) {
+    Changes.Note(picture);
+    if (picture.Width != ShownWidth || picture.Height != ShownHeight) {
         ShownWidth = picture.Width;
         ShownHeight = picture.Height;
         Shown.assign(picture.Dots.size(), 0);
+        Changes.Forget();
     }
-    const bool keysComparable = !resized && !picture.LineKeys.empty() && ShownKeys.size() == picture.LineKeys.size();
     int first = picture.Height;
     int last = -1;
     for (int y = 0; y < picture.Height; ++y) {
-        if (keysComparable && picture.LineKeys[static_cast<size_t>(y)] == ShownKeys[static_cast<size_t>(y)]) {
-            continue;
-        }
-        bool changed = resized;
-        const size_t row = static_cast<size_t>(y) * picture.Width;
-        for (int x = 0; x < picture.Width; ++x) {
-            const uint32_t dot = CanvasDot(picture.Dots[row + x]);
-            changed = changed || dot != Shown[row + x];
-            Shown[row + x] = dot;
-        }
-        if (changed) {
+        if (TakeChangedDots(picture, y)) {
             first = std::min(first, y);
             last = y;
         }
     }
-    ShownKeys = picture.LineKeys;
+    Changes.Shown();
     if (last >= 0) {
         PageShowDots(Shown.data(), ShownWidth, ShownHeight, first, last - first + 1);
     }
+}
+
+// The changed blocks of line `y` into Shown; whether any of their dots was
+// not there already.
+bool WebDisplay::TakeChangedDots(const Picture& picture, int y)
+{
+    const uint32_t blocks = Changes.Line(y);
+    bool changed = Changes.All();
+    const size_t row = static_cast<size_t>(y) * picture.Width;
+    for (int first = 0, block = 0; first < picture.Width && (blocks >> block) != 0; first += ChangeBlockDots, ++block) {
+        if ((blocks >> block & 1) == 0) {
+            continue;
+        }
+        for (int x = first; x < std::min(first + ChangeBlockDots, picture.Width); ++x) {
+            const uint32_t dot = CanvasDot(picture.Dots[row + x]);
+            changed = changed || dot != Shown[row + x];
+            Shown[row + x] = dot;
+        }
+    }
+    return changed;
 }
 
 }  // namespace host

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "machine/host/pc/render/display.h"
+#include "machine/host/pc/render/picture_changes.h"
 #include "machine/host/pc/time/real_time_pacer.h"
 #include "machine/host/web/page_clock.h"
 
@@ -20,15 +21,17 @@ class WebDisplay final : public Display {
 public:
     explicit WebDisplay(std::optional<uint64_t> holdFrame) : HoldFrame(holdFrame) {}
 
+    bool ReadsText(uint64_t) const override { return false; }  // dots alone
     void FrameDone(const Frame& frame) override;
     void PollInput(std::vector<HostKey>& keys) override;
     bool ProgramEnded(const Frame& last) override;
 
 private:
     void Show(const Picture& picture);
+    bool TakeChangedDots(const Picture& picture, int y);
 
-    std::vector<uint32_t> Shown;         // RGBA, what the canvas holds
-    std::vector<TextLineKey> ShownKeys;  // the text line keys of those dots
+    std::vector<uint32_t> Shown;  // RGBA, what the canvas holds
+    PictureChanges Changes;       // since the canvas last took dots
     int ShownWidth = 0;
     int ShownHeight = 0;
     std::optional<uint64_t> HoldFrame;
