@@ -59,8 +59,9 @@ set -u
 work=$1 build=$2 dos=$3 warmup=$4 seconds=$5 rounds=$6 programs=$7
 
 cpu_ns() {  # PID -> nanoseconds its threads have run so far, to the nanosecond
-    # (the clock ticks of /proc/PID/stat are 10 ms: 1-2% of a 15 s share of 5%)
-    cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { if (NR == 0) exit 1; printf "%d\n", sum }'
+    # (the clock ticks of /proc/PID/stat are 10 ms: 1-2% of a 15 s share of 5%);
+    # %.0f, as mawk's %d stops at 2^31 ns
+    cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { if (NR == 0) exit 1; printf "%.0f\n", sum }'
 }
 
 now() { date +%s.%N; }
