@@ -94,8 +94,7 @@ void Machine::CopyWords(FarPointer destination, FarPointer source, uint16_t coun
             const uint32_t fromLinear = LinearAddress(from(done));
             const uint32_t toLinear = LinearAddress(to(done));
             if (IsVideoMemory(toLinear) && fromLinear + run * 2 <= RamBytes) {
-                const uint8_t* ram = Addresses.RamAt(fromLinear);
-                VideoMemory.WriteRun(toLinear, run * 2, [ram](uint32_t i) { return ram[i]; });
+                VideoMemory.WriteBytes(toLinear, Addresses.RamAt(fromLinear), run * 2);
                 return;
             }
             for (uint32_t i = 0; i < run * 2; i += 2) {
@@ -140,7 +139,7 @@ void Machine::CopyToFar(FarPointer destination, const uint8_t* source, uint16_t 
         [&](uint32_t done, uint32_t run) {
             const uint8_t* from = source + done;
             if (IsVideoMemory(to(done))) {
-                VideoMemory.WriteRun(to(done), run, [from](uint32_t i) { return from[i]; });
+                VideoMemory.WriteBytes(to(done), from, run);
                 return;
             }
             for (uint32_t i = 0; i < run; ++i) {
