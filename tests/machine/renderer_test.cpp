@@ -552,7 +552,33 @@ TEST(ScanlineRendererTest, RedrawnMode13ShowsEveryChangeAFreshOneShows)
              }
          },
          false},
-        {"mode 13h for a whole frame", [](VgaState&) {}, {}, false},
+        {"text again for a whole frame",
+         [](VgaState& vga) { test::LoadRegisters(vga, host::ColourTextRegisters); },
+         {},
+         false},
+        // The registers alone, so that the text lines' colours stay as they were.
+        {"mode 13h's registers from line 200",
+         {},
+         [](int line, VgaState& vga) {
+             if (line == 200) {
+                 test::LoadRegisters(vga, host::Graphics256Registers);
+             }
+         },
+         false},
+        {"text once more for a whole frame",
+         [](VgaState& vga) { test::LoadRegisters(vga, host::ColourTextRegisters); },
+         {},
+         false},
+        {"mode 13h for a whole frame", toMode13, {}, false},
+        {"text from line 100",
+         {},
+         [](int line, VgaState& vga) {
+             if (line == 100) {
+                 test::LoadRegisters(vga, host::ColourTextRegisters);
+             }
+         },
+         false},
+        {"mode 13h again for a whole frame", toMode13, {}, false},
         {"one pixel after the mode changes", [](VgaState& vga) { PutPixel(vga, 100, 120, 14); }, {}, true},
     };
     VgaState vga = Mode13State();

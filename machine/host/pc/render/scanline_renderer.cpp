@@ -222,9 +222,18 @@ void ScanlineRenderer::RenderLine(const VgaState& vga, int line, uint64_t frame,
     if (line < 0 || line >= picture.Height) {
         return;
     }
+    // A line drawn in one kind of mode no longer holds the dots its key of
+    // the other kind says: that key is marked as none (no cells, no colours).
+    const auto at = static_cast<size_t>(line);
     if (IsGraphicsMode(vga)) {
+        if (at < picture.LineKeys.size()) {
+            picture.LineKeys[at].CellWidth = 0;
+        }
         RenderGraphicsLine(vga, line, picture);
     } else {
+        if (at < picture.GraphicsLineKeys.size()) {
+            picture.GraphicsLineKeys[at].Colours = 0;
+        }
         RenderTextLine(vga, line, frame, cursorAddress, picture);
     }
 }
