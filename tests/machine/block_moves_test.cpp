@@ -187,6 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
         // byte 0x361 + 310 = 1175, the attribute of cell 587.
         BlockCase{"FillEndingOnTheDrawnLine", 3, Move::FillWords, {0xB800, 0x0200}, {}, 2000, 4720},
         BlockCase{"NearEndingOnTheDrawnLine", 3, Move::CopyToFar, {0xB800, 0x0361}, {}, 2000, 4720},
+        BlockCase{"FillRam", 3, Move::FillWords, {0x3000, 0x0001}, {}, 3000},
         BlockCase{"FillRamAcrossTheVideoLine", 3, Move::FillWords, {0x9FFF, 0x0001}, {}, 400},
         BlockCase{"NearToChain4", 0x13, Move::CopyToFar, {0xA000, 0xFFA0}, {}, 3000},
         BlockCase{"NearToRam", 3, Move::CopyToFar, {0x9FFF, 0x0002}, {}, 3000},

@@ -3,6 +3,7 @@
 // beam still sees memory as it stands at each of its events; between two
 // events the accesses run without the per-access bookkeeping.
 #include <algorithm>
+#include <cstring>
 
 #include "machine/host/pc/machine.h"
 #include "machine/host/pc/render/text_geometry.h"
@@ -117,6 +118,14 @@ void Machine::FillWords(FarPointer destination, uint16_t value, uint16_t count)
             if (IsVideoMemory(toLinear)) {
                 const uint8_t bytes[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
                 VideoMemory.WriteRun(toLinear, run * 2, [&bytes](uint32_t i) { return bytes[i & 1]; });
+                return;
+            }
+            if (toLinear + run * 2 <= RamBytes) {
+                // The host is little-endian, as the PC is: low byte first.
+                uint8_t* const ram = Addresses.RamAt(toLinear);
+                for (uint32_t i = 0; i < run; ++i) {
+                    std::memcpy(ram + 2 * i, &value, 2);
+                }
                 return;
             }
             for (uint32_t i = 0; i < run * 2; i += 2) {
