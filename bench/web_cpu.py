@@ -88,12 +88,19 @@ def main():
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=SITE))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     url = "http://127.0.0.1:%d/advert.html" % server.server_address[1]
-    xvfb = subprocess.Popen(["Xvfb", ":77", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
+    # Xvfb picks a free display and writes its number: two benches at once never meet.
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1200x24",
+                             "-nolisten", "tcp"], pass_fds=(write_end,),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    on_x = dict(os.environ, DISPLAY=":77")
+    os.close(write_end)
+    with os.fdopen(read_end) as numbers:
+        display = numbers.readline().strip()
+    if not display:
+        sys.exit("web_cpu: Xvfb did not start")
+    on_x = dict(os.environ, DISPLAY=":" + display)
     results = {"window": [], "headless": [], "xvfb": []}
     try:
-        time.sleep(1)
         for round_ in range(rounds):
             results["window"].append(measure([ADVERT], seconds, dict(on_x, PC_DISPLAY="window")))
             for kind in ("headless", "xvfb"):

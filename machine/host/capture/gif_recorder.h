@@ -23,6 +23,7 @@ public:
     // Null, with the reason in `error`, when the file cannot be made.
     static std::unique_ptr<GifRecorder> Open(const std::string& path, std::string& error);
 
+    bool ReadsText(uint64_t) const override { return false; }  // dots alone
     void FrameDone(const Frame& frame) override;
     void PollInput(std::vector<HostKey>&) override {}
     bool ProgramEnded(const Frame& last) override;

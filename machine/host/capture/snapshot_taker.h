@@ -20,6 +20,7 @@ public:
     static bool Wanted(const Settings& settings) { return settings.SnapshotAtExit || !settings.SnapshotFrames.empty(); }
 
     bool WantsFrame(uint64_t frame) const override { return Frames.contains(frame); }
+    bool ReadsText(uint64_t frame) const override { return Frames.contains(frame); }
     void FrameDone(const Frame& frame) override;
     void PollInput(std::vector<HostKey>&) override {}
     bool ProgramEnded(const Frame& last) override;

@@ -319,9 +319,14 @@ bool Machine::WantsFrame(uint64_t frame)
 void Machine::FrameDrawn(uint64_t frame, Picture& picture)
 {
     if (Screen != nullptr) {
-        DecodeTextScreen(State, picture, frame, Decoded);
-        Decoded.ScrolledOff = ScrolledOff;
-        Screen->FrameDone(Frame{picture, Decoded, frame, frame * TicksPerFrame + RetraceStartLine * TicksPerLine});
+        static const TextScreen NotRead{};
+        const bool readsText = Screen->ReadsText(frame);
+        if (readsText) {
+            DecodeTextScreen(State, picture, frame, Decoded);
+            Decoded.ScrolledOff = ScrolledOff;
+        }
+        Screen->FrameDone(Frame{picture, readsText ? Decoded : NotRead, frame,
+                                frame * TicksPerFrame + RetraceStartLine * TicksPerLine});
     }
     if (KeepsLastDrawn) {
         // The dots travel with the record of what drew them.

@@ -19,10 +19,10 @@ ScreenshotWriter ScreenshotsInto(const std::filesystem::path& out)
 
 }  // namespace
 
-bool DisplaySet::WantsFrame(uint64_t frame) const
+bool DisplaySet::AnyMember(bool (Display::*asks)(uint64_t) const, uint64_t frame) const
 {
     for (const auto& display : Members) {
-        if (display->WantsFrame(frame)) {
+        if (((*display).*asks)(frame)) {
             return true;
         }
     }

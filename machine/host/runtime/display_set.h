@@ -27,12 +27,15 @@ public:
     // The terminal display is one: it leaves the final screen in the terminal itself.
     bool ShowsInTerminal() const { return InTerminal; }
 
-    bool WantsFrame(uint64_t frame) const override;
+    bool WantsFrame(uint64_t frame) const override { return AnyMember(&Display::WantsFrame, frame); }
+    bool ReadsText(uint64_t frame) const override { return AnyMember(&Display::ReadsText, frame); }
     void FrameDone(const Frame& frame) override;
     void PollInput(std::vector<HostKey>& keys) override;
     bool ProgramEnded(const Frame& last) override;
 
 private:
+    bool AnyMember(bool (Display::*asks)(uint64_t) const, uint64_t frame) const;
+
     std::vector<std::unique_ptr<Display>> Members;
     bool Live = false;
     bool InTerminal = false;

@@ -21,6 +21,7 @@ class WebDisplay final : public Display {
 public:
     explicit WebDisplay(std::optional<uint64_t> holdFrame) : HoldFrame(holdFrame) {}
 
+    bool ReadsText(uint64_t) const override { return false; }  // dots alone
     void FrameDone(const Frame& frame) override;
     void PollInput(std::vector<HostKey>& keys) override;
     bool ProgramEnded(const Frame& last) override;

@@ -36,6 +36,7 @@ public:
     static std::unique_ptr<WindowDisplay> Open(ScreenshotWriter screenshots, std::string& error);
     ~WindowDisplay() override;
 
+    bool ReadsText(uint64_t) const override { return false; }  // dots alone
     void FrameDone(const Frame& frame) override;
     void PollInput(std::vector<HostKey>& keys) override;
     bool ProgramEnded(const Frame& last) override;

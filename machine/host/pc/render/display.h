@@ -16,7 +16,7 @@ namespace host {
 // screen; none reads video memory or the registers.
 struct Frame {
     const Picture& Dots;     // what the beam drew in this frame
-    const TextScreen& Text;  // at the retrace start; no rows in a graphics mode
+    const TextScreen& Text;  // at the retrace start; no rows in a graphics mode or where not read
     uint64_t Number;         // from 0, as the snapshots count
     Ticks Time;              // machine time at the retrace start
 };
@@ -28,6 +28,14 @@ public:
     // Whether the machine must draw this frame for the display; a live display
     // or a recorder wants every one, the snapshot taker only those it keeps.
     virtual bool WantsFrame(uint64_t frame) const
+    {
+        (void)frame;
+        return true;
+    }
+
+    // Whether FrameDone reads the frame's text screen: the machine works it
+    // out of video memory only for a display that does.
+    virtual bool ReadsText(uint64_t frame) const
     {
         (void)frame;
         return true;
