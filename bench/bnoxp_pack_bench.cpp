@@ -8,6 +8,13 @@
 // build, say) can join the rounds for a comparison on the same noise, with
 // the command and pkzip of its own folder where it has them. The folders are
 // made under TMPDIR: on a disk, not tmpfs, for flushes to cost what they cost.
+// A second loop makes each archive safe as b-noxp does before its source
+// goes: it packs, writes the archive and its folder out (sync FILE .), then
+// removes the source; b-noxp's ratio to it is what is left beside the flushes.
+// A third runs b-noxp's two command lines a file through the same command
+// interpreter from the shell (its del, handed no fingerprints, just removes
+// the file), with no flush of its own: its ratio to the first loop is what
+// the programs b-noxp starts cost before b-noxp adds anything.
 //
 // Each round also runs b-noxp -d with its commit before each delete made a
 // no-op (no_flush.cpp preloaded into b-noxp alone: the command interpreter
@@ -38,12 +45,22 @@ struct Archiver {
     const char* Name;
     std::vector<std::string> Switches;  // b-noxp's
     const char* Loop;
-    const char* Goal;  // the most b-noxp may take, as a ratio to the loop
+    const char* DurableLoop;  // the same, each archive and its folder on the disk before its source goes
+    const char* CommandLoop;  // b-noxp's two command lines a file, through the same interpreter, from the shell
+    const char* Goal;         // the most b-noxp may take, as a ratio to the loop
 };
 
 // clang-format off
-const Archiver Zip{"zip", {"-d"}, "for f in *; do zip -q -m \"${f%????}.ZIP\" \"$f\"; done", "1.5"};
-const Archiver Arj{"arj", {"-arj", "-d"}, "for f in *; do arj m \"${f%????}.ARJ\" \"$f\" > /dev/null; done", "1.3"};
+const Archiver Zip{"zip", {"-d"},
+                   "for f in *; do zip -q -m \"${f%????}.ZIP\" \"$f\"; done",
+                   "for f in *; do zip -q \"${f%????}.ZIP\" \"$f\" && sync \"${f%????}.ZIP\" . && rm \"$f\"; done",
+                   "for f in *; do \"$COMSPEC\" /C pkzip \"${f%????}.ZIP\" \"$f\" > /dev/null && \"$COMSPEC\" /C del \"$f\"; done",
+                   "1.5"};
+const Archiver Arj{"arj", {"-arj", "-d"},
+                   "for f in *; do arj m \"${f%????}.ARJ\" \"$f\" > /dev/null; done",
+                   "for f in *; do arj a \"${f%????}.ARJ\" \"$f\" > /dev/null && sync \"${f%????}.ARJ\" . && rm \"$f\"; done",
+                   "for f in *; do \"$COMSPEC\" /C arj a \"${f%????}.ARJ\" \"$f\" > /dev/null && \"$COMSPEC\" /C del \"$f\"; done",
+                   "1.3"};
 // clang-format on
 
 void MakeFiles(const TestFolder& folder, int count)
@@ -113,11 +130,16 @@ FlushTimes BnoxpSecondsThreeWays(const Archiver& archiver, int files, int round,
     return times;
 }
 
-double LoopSeconds(const Archiver& archiver, int files, int& exitCode)
+// With this build's command interpreter in COMSPEC and its folder first on PATH, as b-noxp runs.
+double LoopSeconds(const char* loop, int files, int& exitCode)
 {
     TestFolder folder;
     MakeFiles(folder, files);
-    return SecondsToRun({"/bin/sh", "-c", archiver.Loop}, {folder.Path(), {}}, exitCode);
+    const std::filesystem::path tools = BIN_FOLDER;
+    return SecondsToRun(
+        {"/bin/sh", "-c", loop},
+        {folder.Path(), {{"COMSPEC", (tools / "command").string()}, {"PATH", test::PathStartingWith(tools)}}},
+        exitCode);
 }
 
 void PrintRatios(const char* what, std::vector<double> ratios)
@@ -142,20 +164,29 @@ int main(int argc, char** argv)
         programs.emplace_back(argv[3]);
     }
     std::vector<std::vector<double>> ratios(programs.size());
+    std::vector<double> overDurableLoop;
+    std::vector<double> commandLoopOverLoop;
     std::vector<double> thisOverOther;
     std::vector<double> overCommitSkipped;
     std::vector<double> overAllSkipped;
     bool allExitedZero = true;
     for (int round = 0; round < rounds; ++round) {
         int exitCode = 0;
-        double loop = LoopSeconds(archiver, files, exitCode);
+        double loop = LoopSeconds(archiver.Loop, files, exitCode);
         allExitedZero = allExitedZero && exitCode == 0;
-        std::printf("round %d: %s loop %.3f s", round + 1, archiver.Name, loop);
+        double durableLoop = LoopSeconds(archiver.DurableLoop, files, exitCode);
+        allExitedZero = allExitedZero && exitCode == 0;
+        double commandLoop = LoopSeconds(archiver.CommandLoop, files, exitCode);
+        allExitedZero = allExitedZero && exitCode == 0;
+        commandLoopOverLoop.push_back(commandLoop / loop);
+        std::printf("round %d: %s loop %.3f s, durable loop %.3f s, command loop %.3f s", round + 1, archiver.Name,
+                    loop, durableLoop, commandLoop);
         FlushTimes times = BnoxpSecondsThreeWays(archiver, files, round, allExitedZero);
         const double made = times.Of[static_cast<int>(Flushes::Made)];
         overCommitSkipped.push_back(made / times.Of[static_cast<int>(Flushes::CommitSkipped)]);
         overAllSkipped.push_back(made / times.Of[static_cast<int>(Flushes::AllSkipped)]);
         ratios[0].push_back(made / loop);
+        overDurableLoop.push_back(made / durableLoop);
         std::printf(", b-noxp %.3f s, without its commit %.3f s, without any flush %.3f s", made,
                     times.Of[static_cast<int>(Flushes::CommitSkipped)],
                     times.Of[static_cast<int>(Flushes::AllSkipped)]);
@@ -177,6 +208,11 @@ int main(int argc, char** argv)
         PrintRatios(programs[1].c_str(), ratios[1]);
         PrintRatios("this b-noxp / the other", thisOverOther);
     }
+    std::printf(
+        "ratio b-noxp / the loop that writes each archive and its folder out (sync) before it removes the source\n");
+    PrintRatios("this b-noxp", overDurableLoop);
+    std::printf("ratio of the shell's loop of b-noxp's two command lines (no flush) / %s loop\n", archiver.Name);
+    PrintRatios("command loop", commandLoopOverLoop);
     std::printf("ratio b-noxp -d / the same with flushes skipped\n");
     PrintRatios("its commit skipped", overCommitSkipped);
     PrintRatios("every flush skipped", overAllSkipped);

@@ -16,14 +16,15 @@
 # median [lowest-highest] over the rounds. The configurations DOSBox ran with
 # and the window sizes seen are printed first.
 # usage: bench/display_cpu.sh [BUILD_FOLDER]   (default: build/release)
-#        WARMUP=10 SECONDS_EACH=20 ROUNDS=5 by default
+#        WARMUP=10 SECONDS_EACH=20 ROUNDS=5 PROGRAMS="advert intro" by default
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build/release}
 warmup=${WARMUP:-10}
 seconds=${SECONDS_EACH:-20}
 rounds=${ROUNDS:-5}
-for program in advert intro; do
+programs=${PROGRAMS:-advert intro}
+for program in $programs; do
     [ -x "$build/bin/$program" ] || { echo "display_cpu: no $build/bin/$program; build the release preset first" >&2; exit 2; }
 done
 dos=$top/build/dos
@@ -55,12 +56,11 @@ sed -e 's/^output=opengl/output=surface/' -e '/^windowresolution=/d' -e 's/^aspe
 
 cat > "$work/runs.sh" <<'SCRIPT'
 set -u
-work=$1 build=$2 dos=$3 warmup=$4 seconds=$5 rounds=$6
-ticks_per_second=$(getconf CLK_TCK)
+work=$1 build=$2 dos=$3 warmup=$4 seconds=$5 rounds=$6 programs=$7
 
-ticks() {  # PID -> its user + system clock ticks so far (all its threads)
-    # The fields after the command's name, which may hold spaces: utime is the 12th, stime the 13th.
-    sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'
+cpu_ns() {  # PID -> nanoseconds its threads have run so far, to the nanosecond
+    # (the clock ticks of /proc/PID/stat are 10 ms: 1-2% of a 15 s share of 5%)
+    cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { if (NR == 0) exit 1; printf "%d\n", sum }'
 }
 
 now() { date +%s.%N; }
@@ -69,10 +69,10 @@ measure() {  # PID NAME -> writes NAME's share of a core in steady state, or "fa
     local pid=$1 name=$2
     sleep "$warmup"
     local t0 w0 t1 w1
-    t0=$(ticks "$pid" 2>/dev/null) && w0=$(now) && sleep "$seconds" && t1=$(ticks "$pid" 2>/dev/null) && w1=$(now) ||
+    t0=$(cpu_ns "$pid" 2>/dev/null) && w0=$(now) && sleep "$seconds" && t1=$(cpu_ns "$pid" 2>/dev/null) && w1=$(now) ||
         { echo failed >"$work/$name"; return; }
-    awk -v t="$((t1 - t0))" -v hz="$ticks_per_second" -v w0="$w0" -v w1="$w1" \
-        'BEGIN { printf "%.3f\n", 100 * t / hz / (w1 - w0) }' >"$work/$name"
+    awk -v t="$((t1 - t0))" -v w0="$w0" -v w1="$w1" \
+        'BEGIN { printf "%.3f\n", 100 * t / 1e9 / (w1 - w0) }' >"$work/$name"
 }
 
 window_size() {  # TITLE-PATTERN -> "WxH" of the first top-level window whose name matches
@@ -114,7 +114,7 @@ in_terminal() {  # PROGRAM ROUND
 }
 
 for round in $(seq "$rounds"); do
-    for program in advert intro; do
+    for program in $programs; do
         in_window "$program" "$round"
         in_dosbox "$program" "$round" unscaled
         in_terminal "$program" "$round"
@@ -123,7 +123,7 @@ for round in $(seq "$rounds"); do
 done
 SCRIPT
 "$top/tests/support/with_xvfb.sh" -screen 0 1400x1000x24 -- \
-    bash "$work/runs.sh" "$work" "$build" "$dos" "$warmup" "$seconds" "$rounds"
+    bash "$work/runs.sh" "$work" "$build" "$dos" "$warmup" "$seconds" "$rounds" "$programs"
 
 ratio() {  # a b -> a / b, "failed" when either is
     awk -v a="$1" -v b="$2" 'BEGIN { if (a == "failed" || b == "failed") print "failed"; else printf "%.3f", a / b }'
@@ -150,7 +150,7 @@ echo "window sizes: window advert $(size advert-window), intro $(size intro-wind
 echo "steady state: $warmup s warm-up, then $seconds s measured, $rounds rounds; % of a core, median [range]"
 printf '%-7s %-19s %-19s %-19s %-19s %-19s %-19s %s\n' program window terminal "dosbox unscaled" window/unscaled \
     terminal/unscaled "dosbox opengl" "window/dosbox opengl"
-for program in advert intro; do
+for program in $programs; do
     window=() terminal=() unscaled=() opengl=() windowRatio=() terminalRatio=() openglRatio=()
     for round in $(seq "$rounds"); do
         w=$(cat "$work/$program-window-$round")

@@ -1,12 +1,10 @@
 #include "dosenv/temporary_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -14,14 +12,15 @@
 #include <filesystem>
 #include <string_view>
 
-#include "dosenv/words.h"
-
 namespace dosenv {
 namespace {
 
-constexpr std::string_view Marker = ".pkzip-";
-constexpr size_t NameLetters = 6;
-constexpr int NameTries = 8;
+// A named temporary file takes one of a few fixed names of its folder, none
+// of them a DOS name, so that find first/next never lists it and a start
+// finds what killed runs left by a look at each, not a read of the folder.
+constexpr std::string_view SlotPrefix = "pkzip-temporary-";
+constexpr int Slots = 16;
+constexpr size_t SlotDigits = 2;
 
 // The signal handler's copy of the pending name: it may only use what is
 // already in memory.
@@ -82,25 +81,9 @@ bool SetPending(const std::string& name)
     return true;
 }
 
-// "FINAL.pkzip-" and six letters or digits, as mkostemp makes them.
-bool IsTemporaryName(std::string_view name)
+std::string SlotName(const std::string& folder, int slot)
 {
-    size_t marker = name.rfind(Marker);
-    if (marker == std::string_view::npos || name.size() - marker - Marker.size() != NameLetters) {
-        return false;
-    }
-    for (char c : name.substr(marker + Marker.size())) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::string RandomName(const std::string& finalPath)
-{
-    return finalPath + std::string(Marker) +
-           RandomLetters("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", NameLetters);
+    return folder + "/" + std::string(SlotPrefix) + (slot < 10 ? "0" : "") + std::to_string(slot);
 }
 
 // A temporary file whose writer lives holds its lock; one that can be locked
@@ -122,16 +105,9 @@ void RemoveIfLeftBehind(const std::string& path)
 
 void RemoveLeftBehind(const std::string& folder)
 {
-    DIR* directory = opendir(folder.c_str());
-    if (directory == nullptr) {
-        return;
+    for (int slot = 0; slot < Slots; ++slot) {
+        RemoveIfLeftBehind(SlotName(folder, slot));
     }
-    while (const dirent* entry = readdir(directory)) {
-        if (IsTemporaryName(entry->d_name)) {
-            RemoveIfLeftBehind(folder + "/" + entry->d_name);
-        }
-    }
-    closedir(directory);
 }
 
 bool Unsupported(int error)
@@ -162,7 +138,7 @@ int TemporaryFile::Create(const std::string& finalPath, std::string& error)
     std::filesystem::path folder = std::filesystem::path(finalPath).parent_path();
     folder_ = folder.empty() ? "." : folder.string();
     finalPath_ = finalPath;
-    if (finalPath.size() + Marker.size() + NameLetters >= sizeof PendingName) {
+    if (folder_.size() + 1 + SlotPrefix.size() + SlotDigits >= sizeof PendingName) {
         error = finalPath + ": " + std::strerror(ENAMETOOLONG);
         return -1;
     }
@@ -173,7 +149,7 @@ int TemporaryFile::Create(const std::string& finalPath, std::string& error)
     if (descriptor_ >= 0) {
         flock(descriptor_, LOCK_EX);  // before a link could show it to another run
     } else if (Unsupported(errno)) {
-        descriptor_ = OpenNamed(finalPath);
+        descriptor_ = OpenNamed();
     }
     int writer = descriptor_ < 0 ? -1 : fcntl(descriptor_, F_DUPFD_CLOEXEC, 0);
     if (writer < 0) {
@@ -182,13 +158,16 @@ int TemporaryFile::Create(const std::string& finalPath, std::string& error)
     return writer;
 }
 
-// Another run may take the new file for left behind before it is locked: it
-// is made again until the locked file is the one under the name.
-int TemporaryFile::OpenNamed(const std::string& finalPath)
+// Another run may take the new file for left behind before it is locked:
+// then it is made under the next free name.
+int TemporaryFile::OpenNamed()
 {
-    for (int tries = 0; tries < NameTries; ++tries) {
-        std::string name = finalPath + std::string(Marker) + "XXXXXX";
-        int descriptor = mkostemp(name.data(), O_CLOEXEC);
+    for (int slot = 0; slot < Slots; ++slot) {
+        std::string name = SlotName(folder_, slot);
+        int descriptor = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (descriptor < 0 && errno == EEXIST) {
+            continue;
+        }
         if (descriptor < 0) {
             return -1;
         }
@@ -210,8 +189,8 @@ int TemporaryFile::OpenNamed(const std::string& finalPath)
 std::string TemporaryFile::Place()
 {
     SignalsHeld held;
-    for (int tries = 0; !named_ && tries < NameTries; ++tries) {
-        std::string name = RandomName(finalPath_);
+    for (int slot = 0; !named_ && slot < Slots; ++slot) {
+        std::string name = SlotName(folder_, slot);
         std::string self = "/proc/self/fd/" + std::to_string(descriptor_);
         if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             named_ = SetPending(name);

@@ -17,11 +17,11 @@ public:
 
     // Makes the file in the folder of `finalPath`, unnamed (O_TMPFILE) where
     // the file system allows it, so that nothing is left of it however the
-    // process ends; else named "FINAL.pkzip-XXXXXX", which is not a DOS name,
-    // so find first/next never lists it, and which a terminating signal
-    // removes before the process dies. Either holds a lock while it lives,
-    // and every Create first removes the unlocked ones it finds in the folder:
-    // what a killed run left behind. A write past the file size limit fails
+    // process ends; else under one of the folder's sixteen temporary names,
+    // "pkzip-temporary-00" to "-15", none a DOS name, so find first/next
+    // never lists it, and which a terminating signal removes before the
+    // process dies. Either holds a lock while it lives, and every Create first
+    // removes the unlocked files under those names: what killed runs left. A write past the file size limit fails
     // (EFBIG) instead of killing the process. Returns a descriptor of the file
     // for the writer to close, or -1 with `error` set.
     int Create(const std::string& finalPath, std::string& error);
@@ -33,7 +33,7 @@ public:
     std::string Commit(mode_t mode);
 
 private:
-    int OpenNamed(const std::string& finalPath);
+    int OpenNamed();
     std::string Place();
 
     std::string finalPath_;

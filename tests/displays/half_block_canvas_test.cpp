@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "tests/machine/vga_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -86,6 +87,81 @@ TEST(HalfBlockCanvasTest, PixelsAverageTheDotsTheyCover)
     EXPECT_LT(corner & 0xFF, 0xFFu);
     EXPECT_EQ(canvas.At(1, 0).Foreground, 0u);
 }
+
+// Each pixel's colour as the mean of the dots it covers, worked out from the
+// dots alone: pixel (x, y) of a WxH canvas covers dots [x*640/W, (x+1)*640/W)
+// of lines [y*400/H, (y+1)*400/H).
+uint32_t MeanOfDots(const Picture& picture, int x, int y, int width, int height)
+{
+    uint32_t sums[3] = {0, 0, 0};
+    int count = 0;
+    for (int line = y * picture.Height / height; line < (y + 1) * picture.Height / height; ++line) {
+        for (int dot = x * picture.Width / width; dot < (x + 1) * picture.Width / width; ++dot) {
+            const uint32_t rgb = picture.At(dot, line);
+            sums[0] += rgb >> 16;
+            sums[1] += (rgb >> 8) & 0xFF;
+            sums[2] += rgb & 0xFF;
+            ++count;
+        }
+    }
+    return (sums[0] / count) << 16 | (sums[1] / count) << 8 | sums[2] / count;
+}
+
+struct BetweenLinesCase {
+    const char* Name;
+    std::function<void(VgaState&)> Change;  // between the two lines of each doubled row
+};
+
+class BetweenTheLines : public testing::TestWithParam<BetweenLinesCase> {};
+
+// Mode 13h draws each row twice, and the second line takes its first's sums
+// where their keys match; where the beam's second line differs (a DAC entry or a pixel written
+// as it passes), each pixel is still the mean of the dots it covers.
+TEST_P(BetweenTheLines, EveryPixelIsTheMeanOfItsDots)
+{
+    VgaState vga = test::Mode13State();
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            test::PutPixel(vga, x, y, static_cast<uint8_t>(x + y));
+        }
+    }
+    ScanlineRenderer renderer;
+    Picture picture;
+    renderer.BeginFrame(vga, picture);
+    for (int line = 0; line < 400; ++line) {
+        if (line % 2 == 1) {
+            GetParam().Change(vga);
+        }
+        renderer.RenderLine(vga, line, 0, 0xFFFF, picture);
+    }
+    const TerminalCanvas canvas = FreshHalfBlocks(picture, 100, 52);  // 98x74 pixels
+    ASSERT_EQ(canvas.Columns, 98);
+    ASSERT_EQ(canvas.Rows, 37);
+    for (int y = 0; y < 74; ++y) {
+        for (int x = 0; x < 98; ++x) {
+            const TerminalCell& cell = canvas.At(x, y / 2);
+            ASSERT_EQ(y % 2 == 0 ? cell.Foreground : cell.Background, MeanOfDots(picture, x, y, 98, 74))
+                << "pixel " << x << "," << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Mode13h, BetweenTheLines,
+                         testing::Values(BetweenLinesCase{"Nothing", [](VgaState&) {}},
+                                         BetweenLinesCase{"DacEntries",
+                                                          [](VgaState& vga) {
+                                                              for (auto& entry : vga.Dac) {
+                                                                  entry.Red =
+                                                                      static_cast<uint8_t>((entry.Red + 7) % 64);
+                                                              }
+                                                          }},
+                                         BetweenLinesCase{"Pixels",
+                                                          [](VgaState& vga) {
+                                                              for (int y = 0; y < 200; ++y) {
+                                                                  test::PutPixel(vga, (y * 7) % 320, y, 0x0F);
+                                                              }
+                                                          }}),
+                         test::NamedBy<&BetweenLinesCase::Name>());
 
 // A canvas kept from frame to frame works out again only the pixels whose
 // dots changed: after every frame it shows what a canvas made afresh shows,

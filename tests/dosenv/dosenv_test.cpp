@@ -182,6 +182,37 @@ TEST_F(DosEnvironmentTest, RunsProgramsFromPathWithoutAShell)
     EXPECT_EQ(Unzip("B.ZIP").ExitCode, 0);
 }
 
+// A name is found as written in any folder of PATH before it is looked for in
+// other letter cases, and then in the folders' order.
+TEST_F(DosEnvironmentTest, FindsTheExactNameOnPathBeforeOtherCases)
+{
+    struct Case {
+        const char* Name;
+        int ExitCode;  // which program ran
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"tool",  2},  // exact in the second folder, beside TOOL in the first
+        {"TOOL",  1},  // exact in the first
+        {"Tool",  1},  // exact nowhere: the first folder's in any case
+        {"other", 3},  // only OTHER, in the second folder
+    };
+    // clang-format on
+    auto program = [this](const std::string& name, int exitCode) {
+        folder_.Write(name, "#!/bin/sh\nexit " + std::to_string(exitCode) + "\n");
+        std::filesystem::permissions(folder_ / name, std::filesystem::perms::owner_all);
+    };
+    std::filesystem::create_directory(folder_ / "FIRST");
+    std::filesystem::create_directory(folder_ / "SECOND");
+    program("FIRST/TOOL", 1);
+    program("SECOND/tool", 2);
+    program("SECOND/OTHER", 3);
+    const std::string path = (folder_ / "FIRST").string() + ":" + (folder_ / "SECOND").string();
+    for (const Case& c : cases) {
+        EXPECT_EQ(Command({"/C", c.Name}, path).ExitCode, c.ExitCode) << c.Name;
+    }
+}
+
 TEST_F(DosEnvironmentTest, GivesTheProgramsExitCode)
 {
     EXPECT_EQ(Command({"/C", "false"}).ExitCode, 1);

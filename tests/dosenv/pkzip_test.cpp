@@ -264,21 +264,51 @@ TEST_F(PkzipTest, ASignalInTheMiddleLeavesNothingBehind)
 }
 
 // Where the file system has no unnamed files, a killed pkzip leaves its named
-// one; the next pkzip in that folder removes it, but never one whose writer
-// still holds it.
+// one, under one of the folder's temporary names, pkzip-temporary-00 to -15;
+// the next pkzip in that folder, whatever its archive, removes it, but never
+// one whose writer still holds it, and takes a name that is free.
 TEST_F(PkzipTest, RemovesTheTemporaryFilesOfKilledRuns)
 {
     folder_.Write("A.TXT", "a");
-    folder_.Write("OLD.ZIP.pkzip-Ab12Cd", "left by a killed run");
-    folder_.Write("REPORT.ZIP.pkzip-zz99ZZ", "being written");
-    folder_.Write("NOTES.pkzip-TOOLONG", "not a temporary name");
-    int writer = open((folder_ / "REPORT.ZIP.pkzip-zz99ZZ").c_str(), O_RDONLY | O_CLOEXEC);
+    folder_.Write("pkzip-temporary-00", "being written");
+    folder_.Write("pkzip-temporary-07", "left by a killed run");
+    folder_.Write("pkzip-temporary-15", "left by a killed run");
+    folder_.Write("pkzip-temporary-16", "not a temporary name");
+    folder_.Write("OLD.ZIP.pkzip-Ab12Cd", "not a temporary name");
+    int writer = open((folder_ / "pkzip-temporary-00").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(writer, 0);
     ASSERT_EQ(flock(writer, LOCK_EX), 0);
     ProcessResult added = Pkzip({"A.ZIP", "A.TXT"});
     close(writer);
     ASSERT_EQ(added.ExitCode, 0) << added.Output;
-    EXPECT_EQ(Names(), (std::vector<std::string>{"A.TXT", "A.ZIP", "NOTES.pkzip-TOOLONG", "REPORT.ZIP.pkzip-zz99ZZ"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A.TXT", "A.ZIP", "OLD.ZIP.pkzip-Ab12Cd", "pkzip-temporary-00",
+                                                 "pkzip-temporary-16"}));
+    EXPECT_EQ(folder_.Read("pkzip-temporary-00"), "being written");
+}
+
+// With all sixteen names held by live writers, pkzip gives up and the old archive stays.
+TEST_F(PkzipTest, LeavesTheArchiveWhenEveryTemporaryNameIsHeld)
+{
+    folder_.Write("A.TXT", "a");
+    ASSERT_EQ(Pkzip({"A.ZIP", "A.TXT"}).ExitCode, 0);
+    const std::string archive = folder_.Read("A.ZIP");
+    folder_.Write("A.TXT", "changed");
+    std::vector<int> writers;
+    for (int slot = 0; slot < 16; ++slot) {
+        std::string name = std::string("pkzip-temporary-") + (slot < 10 ? "0" : "") + std::to_string(slot);
+        folder_.Write(name, "being written");
+        writers.push_back(open((folder_ / name).c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_GE(writers.back(), 0);
+        ASSERT_EQ(flock(writers.back(), LOCK_EX), 0);
+    }
+    ProcessResult added = Pkzip({"A.ZIP", "A.TXT"});
+    for (int descriptor : writers) {
+        close(descriptor);
+    }
+    EXPECT_EQ(added.ExitCode, 1) << added.Output;
+    EXPECT_NE(added.Output.find("A.ZIP left as it was"), std::string::npos) << added.Output;
+    EXPECT_EQ(folder_.Read("A.ZIP"), archive);
+    EXPECT_EQ(Names().size(), 18u);  // A.TXT, A.ZIP and the sixteen, nothing more
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ const FlushCase FlushCases[] = {
     // pkzip: the unnamed file's data, its link and rename into place, its
     // folder; then B-NOXP's commit of the archive and its folder; then del.
     {"Zip", {"-d"}, "REPORT.ZIP",
-     {{"fsync(", "(deleted)"}, {"linkat(", "\"REPORT.ZIP.pkzip-"}, {"rename", "\"REPORT.ZIP\""},
+     {{"fsync(", "(deleted)"}, {"linkat(", "pkzip-temporary-"}, {"rename", "\"REPORT.ZIP\""},
       {"fsync(", "<FOLDER>)"}, {"fsync(", "<FOLDER/REPORT.ZIP>)"}, {"fsync(", "<FOLDER>)"},
       {"rename", MovedAside}, {"unlink", MovedAside}}},
     // arj writes out nothing itself: B-NOXP's commit is all.

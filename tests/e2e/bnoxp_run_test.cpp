@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FaultyArchiver{"missing", nullptr, "", "REPORT.TXT kept: no archive named REPORT.ZIP"},
         FaultyArchiver{"exits 0 and writes nothing", "pkzip", "exit 0", "REPORT.TXT kept: no archive named REPORT.ZIP"},
-        FaultyArchiver{"packs another file", "PKZIP", "exec /usr/bin/zip -q \"$1\" .UNLISTED",
+        FaultyArchiver{"packs another file", "pkzip", "exec /usr/bin/zip -q \"$1\" .UNLISTED",
                        "REPORT.TXT kept: not found in REPORT.ZIP"},
         FaultyArchiver{
             "packs an older copy", "pkzip",

@@ -1,6 +1,8 @@
 #include "machine/host/terminal/half_block_canvas.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace host {
 namespace {
@@ -12,17 +14,45 @@ constexpr uint8_t UpperHalfBlock = 0xDF;
 constexpr int ChannelBits = 21;
 constexpr uint64_t Channel = (uint64_t{1} << ChannelBits) - 1;
 
+// Red and blue are summed in one word 16 bits apart, green in another: 256
+// dots of 255 still fit each field.
+constexpr int ChunkDots = 256;
+
 uint64_t LineSum(const uint32_t* dots, int x0, int x1)
 {
-    uint32_t red = 0;
-    uint32_t green = 0;
-    uint32_t blue = 0;
-    for (int x = x0; x < x1; ++x) {
-        red += (dots[x] >> 16) & 0xFF;
-        green += (dots[x] >> 8) & 0xFF;
-        blue += dots[x] & 0xFF;
+    uint64_t sum = 0;
+    for (int first = x0; first < x1; first += ChunkDots) {
+        const int end = std::min(x1, first + ChunkDots);
+        uint32_t redBlue = 0;
+        uint32_t green = 0;
+        for (int x = first; x < end; ++x) {
+            redBlue += dots[x] & 0xFF00FF;
+            green += dots[x] & 0xFF00;
+        }
+        sum += uint64_t{redBlue >> 16} << 2 * ChannelBits | uint64_t{green >> 8} << ChannelBits | (redBlue & 0xFFFF);
     }
-    return uint64_t{red} << 2 * ChannelBits | uint64_t{green} << ChannelBits | blue;
+    return sum;
+}
+
+// Whether the dots [firstDot, endDot) of `line` are those of the line above,
+// as the mode 13h keys they were drawn from say: the same colours, the same
+// palette indexes, each pixel two dots and black past them. No text line has
+// been drawn into the picture (its keys would not tell).
+bool SameDotsAsAbove(const Picture& picture, int line, int firstDot, int endDot)
+{
+    const std::vector<GraphicsLineKey>& keys = picture.GraphicsLineKeys;
+    if (line < 1 || keys.size() != static_cast<size_t>(picture.Height) || !picture.LineKeys.empty()) {
+        return false;
+    }
+    const GraphicsLineKey& key = keys[static_cast<size_t>(line)];
+    const GraphicsLineKey& above = keys[static_cast<size_t>(line) - 1];
+    if (key.Colours == 0 || key.Colours != above.Colours || key.Pixels != above.Pixels) {
+        return false;
+    }
+    const int first = std::min(firstDot / 2, key.Pixels);
+    const int end = std::min((endDot + 1) / 2, key.Pixels);
+    return end <= first ||
+           std::memcmp(&key.Indexes[first], &above.Indexes[first], static_cast<size_t>(end - first)) == 0;
 }
 
 }  // namespace
@@ -37,6 +67,7 @@ void HalfBlockCanvas::Layout(const Picture& picture, int terminalColumns, int te
     Canvas = {};
     Across.clear();
     BlocksAcross.clear();
+    ColumnOfDot.clear();
     Down.clear();
     // Pixels: width:height = 4:3, at most one a column and two a row.
     int width = std::min({terminalColumns, terminalRows * 2 * 4 / 3, picture.Width});
@@ -53,11 +84,13 @@ void HalfBlockCanvas::Layout(const Picture& picture, int terminalColumns, int te
     for (int x = 0; x < width; ++x) {
         Across.push_back({x * picture.Width / width, (x + 1) * picture.Width / width});
         BlocksAcross.push_back(BlocksOfDots(Across.back().First, Across.back().End));
+        ColumnOfDot.insert(ColumnOfDot.end(), static_cast<size_t>(Across.back().End - Across.back().First), x);
     }
     for (int y = 0; y < height; ++y) {
         Down.push_back({y * picture.Height / height, (y + 1) * picture.Height / height});
     }
     LineSums.assign(static_cast<size_t>(picture.Height) * width, 0);
+    PixelSums.assign(static_cast<size_t>(height) * width, {});
 }
 
 const TerminalCanvas& HalfBlockCanvas::Update(const Picture& picture, int terminalColumns, int terminalRows)
@@ -67,20 +100,24 @@ const TerminalCanvas& HalfBlockCanvas::Update(const Picture& picture, int termin
         Layout(picture, terminalColumns, terminalRows);
     }
     Changes.Note(picture);
-    const int width = static_cast<int>(Across.size());
     for (int y = 0; y < static_cast<int>(Down.size()); ++y) {
+        ChannelSums* pixels = &PixelSums[static_cast<size_t>(y) * Across.size()];
         uint32_t changed = 0;
         for (int line = Down[y].First; line < Down[y].End; ++line) {
             const uint32_t blocks = Changes.Line(line);
             changed |= blocks;
             if (blocks != 0) {
-                TakeLine(picture, line, blocks);
+                TakeLine(picture, line, blocks, pixels);
             }
         }
-        for (int x = 0; x < width && changed != 0; ++x) {
+        if (changed == 0) {
+            continue;
+        }
+        const Span columns = ColumnsOf(changed);
+        for (int x = columns.First; x < columns.End; ++x) {
             if ((changed & BlocksAcross[x]) != 0) {
                 TerminalCell& cell = Canvas.At(x, y / 2);
-                (y % 2 == 0 ? cell.Foreground : cell.Background) = MeanColour(x, Down[y]);
+                (y % 2 == 0 ? cell.Foreground : cell.Background) = MeanColour(x, y);
             }
         }
     }
@@ -88,33 +125,48 @@ const TerminalCanvas& HalfBlockCanvas::Update(const Picture& picture, int termin
     return Canvas;
 }
 
-// The sums of picture line `line` for the pixel columns whose dots lie in
-// changed blocks `blocks`.
-void HalfBlockCanvas::TakeLine(const Picture& picture, int line, uint32_t blocks)
+// The pixel columns [First, End) that changed blocks `blocks` (not 0) reach.
+HalfBlockCanvas::Span HalfBlockCanvas::ColumnsOf(uint32_t blocks) const
 {
+    const int lastDot = static_cast<int>(ColumnOfDot.size()) - 1;
+    const int first = std::min(std::countr_zero(blocks) * ChangeBlockDots, lastDot);
+    const int last = std::min((32 - std::countl_zero(blocks)) * ChangeBlockDots - 1, lastDot);
+    return {ColumnOfDot[static_cast<size_t>(first)], ColumnOfDot[static_cast<size_t>(last)] + 1};
+}
+
+// The sums of picture line `line` for the pixel columns whose dots lie in
+// changed blocks `blocks`, and the sums of the pixels `pixels` of its row.
+void HalfBlockCanvas::TakeLine(const Picture& picture, int line, uint32_t blocks, ChannelSums* pixels)
+{
+    const size_t width = Across.size();
     const uint32_t* dots = picture.Dots.data() + static_cast<size_t>(line) * picture.Width;
-    uint64_t* sums = &LineSums[static_cast<size_t>(line) * Across.size()];
-    for (size_t x = 0; x < Across.size(); ++x) {
-        if ((blocks & BlocksAcross[x]) != 0) {
-            sums[x] = LineSum(dots, Across[x].First, Across[x].End);
+    uint64_t* sums = &LineSums[static_cast<size_t>(line) * width];
+    const Span columns = ColumnsOf(blocks);
+    const int firstDot = Across[static_cast<size_t>(columns.First)].First;
+    const int endDot = Across[static_cast<size_t>(columns.End - 1)].End;
+    // The line above has its sums of the dots as they are now.
+    const bool likeAbove = SameDotsAsAbove(picture, line, firstDot, endDot);
+    for (int x = columns.First; x < columns.End; ++x) {
+        if ((blocks & BlocksAcross[x]) == 0) {
+            continue;
         }
+        const uint64_t sum =
+            likeAbove ? sums[x - static_cast<ptrdiff_t>(width)] : LineSum(dots, Across[x].First, Across[x].End);
+        ChannelSums& pixel = pixels[x];
+        pixel.Red += static_cast<uint32_t>(sum >> 2 * ChannelBits) - static_cast<uint32_t>(sums[x] >> 2 * ChannelBits);
+        pixel.Green += static_cast<uint32_t>(sum >> ChannelBits & Channel) -
+                       static_cast<uint32_t>(sums[x] >> ChannelBits & Channel);
+        pixel.Blue += static_cast<uint32_t>(sum & Channel) - static_cast<uint32_t>(sums[x] & Channel);
+        sums[x] = sum;
     }
 }
 
-// The mean colour of pixel column `x` over the lines of `down`.
-uint32_t HalfBlockCanvas::MeanColour(int x, const Span& down) const
+// The mean colour of pixel (x, y).
+uint32_t HalfBlockCanvas::MeanColour(int x, int y) const
 {
-    uint32_t red = 0;
-    uint32_t green = 0;
-    uint32_t blue = 0;
-    for (int line = down.First; line < down.End; ++line) {
-        const uint64_t sum = LineSums[static_cast<size_t>(line) * Across.size() + x];
-        red += static_cast<uint32_t>(sum >> 2 * ChannelBits & Channel);
-        green += static_cast<uint32_t>(sum >> ChannelBits & Channel);
-        blue += static_cast<uint32_t>(sum & Channel);
-    }
-    const auto count = static_cast<uint32_t>((Across[x].End - Across[x].First) * (down.End - down.First));
-    return (red / count) << 16 | (green / count) << 8 | blue / count;
+    const ChannelSums& sums = PixelSums[static_cast<size_t>(y) * Across.size() + x];
+    const auto count = static_cast<uint32_t>((Across[x].End - Across[x].First) * (Down[y].End - Down[y].First));
+    return (sums.Red / count) << 16 | (sums.Green / count) << 8 | sums.Blue / count;
 }
 
 }  // namespace host

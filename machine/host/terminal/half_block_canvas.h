@@ -5,8 +5,10 @@
 // scaled, by averaging, to the largest size the terminal holds.
 //
 // The canvas is kept from frame to frame with each line's sums for each pixel
-// column: a line's sums are worked out again only in the blocks of its dots
-// that changed (PictureChanges), and a pixel only where one of its lines' did.
+// column and each pixel's sums: a line's sums are worked out again only in the
+// blocks of its dots that changed (PictureChanges), taken from the line above
+// where its dots are the same (a scan-doubled mode's second line), and a
+// pixel's sums move by the change of its lines' sums.
 #include <vector>
 
 #include "machine/host/pc/render/picture.h"
@@ -29,9 +31,15 @@ private:
         int First = 0;
         int End = 0;
     };
+    struct ChannelSums {
+        uint32_t Red = 0;
+        uint32_t Green = 0;
+        uint32_t Blue = 0;
+    };
     void Layout(const Picture& picture, int terminalColumns, int terminalRows);
-    void TakeLine(const Picture& picture, int line, uint32_t blocks);
-    uint32_t MeanColour(int x, const Span& down) const;
+    Span ColumnsOf(uint32_t blocks) const;
+    void TakeLine(const Picture& picture, int line, uint32_t blocks, ChannelSums* pixels);
+    uint32_t MeanColour(int x, int y) const;
 
     TerminalCanvas Canvas;
     PictureChanges Changes;
@@ -41,10 +49,13 @@ private:
     int TerminalRows = 0;
     std::vector<Span> Across;
     std::vector<uint32_t> BlocksAcross;  // each pixel column's blocks (Picture::ChangedBlocks)
+    std::vector<int> ColumnOfDot;
     std::vector<Span> Down;
     // For each picture line and pixel column, the line's dots in that column
     // summed by channel (three fields of 21 bits).
     std::vector<uint64_t> LineSums;
+    // For each pixel, row-major, its dots summed by channel.
+    std::vector<ChannelSums> PixelSums;
 };
 
 }  // namespace host

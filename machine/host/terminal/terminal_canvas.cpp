@@ -7,7 +7,9 @@
 namespace host {
 namespace {
 
-void AppendNumber(int value, std::string& out)
+// Writes `value`'s digits at `at`; returns where they end. The codes of a
+// frame are built a few bytes at a time and appended in one piece.
+char* PutNumber(int value, char* at)
 {
     char digits[12];
     int length = 0;
@@ -16,34 +18,42 @@ void AppendNumber(int value, std::string& out)
         value /= 10;
     } while (value > 0);
     while (length > 0) {
-        out += digits[--length];
+        *at++ = digits[--length];
     }
+    return at;
+}
+
+void AppendNumber(int value, std::string& out)
+{
+    char buffer[12];
+    out.append(buffer, PutNumber(value, buffer));
 }
 
 // Foreground ('3') or background ('4'): "38;2;R;G;B", "38;5;N", or for 16
 // colours "3N" and the bright "9N" ("4N", "10N" for the background).
 void AppendColour(char selector, uint32_t colour, ColourDepth depth, std::string& out)
 {
+    char buffer[20];
+    char* at = buffer;
     if (depth == ColourDepth::Palette16) {
         if (colour >= 8) {
-            out += selector == '3' ? "9" : "10";
+            at = selector == '3' ? std::copy_n("9", 1, at) : std::copy_n("10", 2, at);
         } else {
-            out += selector;
+            *at++ = selector;
         }
-        out += static_cast<char>('0' + colour % 8);
-        return;
+        *at++ = static_cast<char>('0' + colour % 8);
+    } else if (depth == ColourDepth::Palette256) {
+        *at++ = selector;
+        at = PutNumber(static_cast<int>(colour), std::copy_n("8;5;", 4, at));
+    } else {
+        *at++ = selector;
+        at = std::copy_n("8;2", 3, at);
+        for (int shift : {16, 8, 0}) {
+            *at++ = ';';
+            at = PutNumber(static_cast<int>((colour >> shift) & 0xFF), at);
+        }
     }
-    out += selector;
-    if (depth == ColourDepth::Palette256) {
-        out += "8;5;";
-        AppendNumber(static_cast<int>(colour), out);
-        return;
-    }
-    out += "8;2";
-    for (int shift : {16, 8, 0}) {
-        out += ';';
-        AppendNumber(static_cast<int>((colour >> shift) & 0xFF), out);
-    }
+    out.append(buffer, at);
 }
 
 constexpr uint8_t FullBlock = 0xDB;
@@ -172,6 +182,9 @@ void AppendMoveTo(int column, int row, std::string& out)
 
 bool LookAlike(const TerminalCell& a, const TerminalCell& b)
 {
+    if (a == b) {
+        return true;
+    }
     if (IsUniform(a) || IsUniform(b)) {
         return IsUniform(a) && IsUniform(b) && a.Background == b.Background;
     }
