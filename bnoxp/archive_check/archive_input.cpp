@@ -51,9 +51,10 @@ uint16_t TakeInputBytes(ArchiveInput& input, uint16_t most, const uint8_t*& byte
 
 // Deflate's reader up to 32 bits; ARJ's up to 24, so that PeekBits shifts by
 // less than 32 even for no bits.
-void FillBits(BitReader& bits)
+template <BitOrder Order>
+void FillBits(BitReader<Order>& bits)
 {
-    uint8_t most = bits.LowFirst ? 24 : 16;
+    constexpr uint8_t most = BitReader<Order>::LowFirst ? 24 : 16;
     while (bits.Count <= most) {
         uint8_t byte = 0;
         if (!NextByte(*bits.Input, byte)) {
@@ -66,8 +67,10 @@ void FillBits(BitReader& bits)
         bits.Count = static_cast<uint8_t>(bits.Count + 8);
     }
 }
+template void FillBits(DeflateReader& bits);
+template void FillBits(ArjReader& bits);
 
-bool ArjReadAllData(const BitReader& bits)
+bool ArjReadAllData(const ArjReader& bits)
 {
     const ArchiveInput& input = *bits.Input;
     // Whole bytes of the data taken in ahead of need count as not yet read.

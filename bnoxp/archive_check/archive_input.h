@@ -45,39 +45,50 @@ uint16_t TakeInputBytes(ArchiveInput& input, uint16_t most, const uint8_t*& byte
 // cut short. NeedBits fills a reader to at least `count` (<= 16) bits, false
 // only on a read error; PeekBits shows the next `count` bits, DropBits passes
 // them; WithinData tells whether the bits passed keep to the rule.
+// The order, and with it the rule, is the reader's type, so that the
+// decoders' inner loops do not ask for them at each bit.
+enum class BitOrder : uint8_t { LowFirst, HighFirst };
+
+template <BitOrder Order>
 struct BitReader {
+    static constexpr bool LowFirst = Order == BitOrder::LowFirst;
+    static constexpr uint8_t ZeroBitsUsable = LowFirst ? 0 : 24;
     ArchiveInput* Input;
-    bool LowFirst;
-    uint8_t ZeroBitsUsable;
     uint32_t Held;
     uint8_t Count;
     uint8_t PastEnd;
 };
+using DeflateReader = BitReader<BitOrder::LowFirst>;
+using ArjReader = BitReader<BitOrder::HighFirst>;
 
-inline BitReader DeflateBits(ArchiveInput& input)
+inline DeflateReader DeflateBits(ArchiveInput& input)
 {
-    return {&input, true, 0, 0, 0, 0};
+    return {&input, 0, 0, 0};
 }
-inline BitReader ArjBits(ArchiveInput& input)
+inline ArjReader ArjBits(ArchiveInput& input)
 {
-    return {&input, false, 24, 0, 0, 0};
+    return {&input, 0, 0, 0};
 }
 
-void FillBits(BitReader& bits);
+template <BitOrder Order>
+void FillBits(BitReader<Order>& bits);
 
-inline bool NeedBits(BitReader& bits, uint8_t count)
+template <BitOrder Order>
+inline bool NeedBits(BitReader<Order>& bits, uint8_t count)
 {
     if (bits.Count < count) {
         FillBits(bits);
     }
     return bits.Count >= count;
 }
-inline uint16_t PeekBits(const BitReader& bits, uint8_t count)
+template <BitOrder Order>
+inline uint16_t PeekBits(const BitReader<Order>& bits, uint8_t count)
 {
     uint32_t next = bits.LowFirst ? bits.Held : bits.Held >> (bits.Count - count);
     return static_cast<uint16_t>(next & ((1u << count) - 1));
 }
-inline void DropBits(BitReader& bits, uint8_t count)
+template <BitOrder Order>
+inline void DropBits(BitReader<Order>& bits, uint8_t count)
 {
     if (bits.LowFirst) {
         bits.Held >>= count;
@@ -85,17 +96,20 @@ inline void DropBits(BitReader& bits, uint8_t count)
     bits.Count = static_cast<uint8_t>(bits.Count - count);
 }
 // The bits held that are the data's own, not zeros past its end.
-inline uint8_t DataBitsHeld(const BitReader& bits)
+template <BitOrder Order>
+inline uint8_t DataBitsHeld(const BitReader<Order>& bits)
 {
     return bits.Count > 8 * bits.PastEnd ? static_cast<uint8_t>(bits.Count - 8 * bits.PastEnd) : 0;
 }
-inline bool WithinData(const BitReader& bits)
+template <BitOrder Order>
+inline bool WithinData(const BitReader<Order>& bits)
 {
     return bits.Count + bits.ZeroBitsUsable >= 8 * bits.PastEnd;
 }
 
 // `count` <= 16 bits; false when they are not all there.
-inline bool TakeBits(BitReader& bits, uint8_t count, uint16_t& value)
+template <BitOrder Order>
+inline bool TakeBits(BitReader<Order>& bits, uint8_t count, uint16_t& value)
 {
     if (!NeedBits(bits, count)) {
         return false;
@@ -104,16 +118,17 @@ inline bool TakeBits(BitReader& bits, uint8_t count, uint16_t& value)
     DropBits(bits, count);
     return WithinData(bits);
 }
-inline bool NextBit(BitReader& bits, uint16_t& bit)
+template <BitOrder Order>
+inline bool NextBit(BitReader<Order>& bits, uint16_t& bit)
 {
     return TakeBits(bits, 1, bit);
 }
 // Drops the bits left of the current byte (deflate's stored blocks).
-inline void DropToByte(BitReader& bits)
+inline void DropToByte(DeflateReader& bits)
 {
     DropBits(bits, bits.Count & 7);
 }
 
 // Once the file is whole: arj refuses an entry whose data goes on past what
 // its decoder has read by then, the bytes used and two bytes of look-ahead.
-bool ArjReadAllData(const BitReader& bits);
+bool ArjReadAllData(const ArjReader& bits);

@@ -19,11 +19,10 @@ constexpr uint8_t DistanceCountBits = 5;
 constexpr uint16_t ZerosAfter = 3;
 constexpr uint16_t NoZeroRun = 0xFFFF;
 
-ArjTables& Codes = Tables.Arj;
-static_assert(sizeof Codes.Characters.Table >= CharacterSymbols);
+static_assert(sizeof(ArjTables::Characters.Table) >= CharacterSymbols);
 
 // Three bits give 0 to 6; 7 is followed by a one bit for each length more.
-bool ReadShortLength(BitReader& bits, uint8_t& length)
+bool ReadShortLength(ArjReader& bits, uint8_t& length)
 {
     uint16_t value = 0;
     if (!TakeBits(bits, 3, value)) {
@@ -45,7 +44,7 @@ bool ReadShortLength(BitReader& bits, uint8_t& length)
 // How many code lengths follow. A count of 0 is followed by the one symbol
 // of a code that takes no bits; that code is built here.
 template <typename Code>
-bool ReadLengthCount(BitReader& bits, Code& code, uint8_t countBits, uint16_t& count)
+bool ReadLengthCount(ArjReader& bits, Code& code, uint8_t countBits, uint16_t& count)
 {
     constexpr uint16_t Symbols = Code::SymbolCount;
     if (!TakeBits(bits, countBits, count)) {
@@ -64,7 +63,7 @@ bool ReadLengthCount(BitReader& bits, Code& code, uint8_t countBits, uint16_t& c
 
 // A code read as plain lengths: the length code, and the distance code.
 template <typename Code>
-bool ReadPlainCode(BitReader& bits, Code& code, uint8_t* lengthOf, uint8_t countBits, uint16_t zerosAfter)
+bool ReadPlainCode(ArjReader& bits, Code& code, uint8_t* lengthOf, uint8_t countBits, uint16_t zerosAfter)
 {
     constexpr uint16_t Symbols = Code::SymbolCount;
     uint16_t count = 0;
@@ -94,11 +93,11 @@ bool ReadPlainCode(BitReader& bits, Code& code, uint8_t* lengthOf, uint8_t count
 
 // The character code's lengths, coded by the length code: 0 is one zero,
 // 1 and 2 are runs of zeros, n above 2 is the length n - 2.
-bool ReadCharacterCode(BitReader& bits)
+bool ReadCharacterCode(ArjReader& bits, ArjTables& codes)
 {
-    uint8_t* lengthOf = LengthsIn(Codes.Characters);
+    uint8_t* lengthOf = LengthsIn(codes.Characters);
     uint16_t count = 0;
-    if (!ReadLengthCount(bits, Codes.Characters, CharacterCountBits, count)) {
+    if (!ReadLengthCount(bits, codes.Characters, CharacterCountBits, count)) {
         return false;
     }
     if (count == 0) {
@@ -107,7 +106,7 @@ bool ReadCharacterCode(BitReader& bits)
     uint16_t i = 0;
     while (i < count) {
         uint16_t symbol = 0;
-        if (!DecodeSymbol(bits, Codes.Lengths, symbol)) {
+        if (!DecodeSymbol(bits, codes.Lengths, symbol)) {
             return false;
         }
         if (symbol > 2) {
@@ -129,22 +128,22 @@ bool ReadCharacterCode(BitReader& bits)
             lengthOf[i++] = 0;
         }
     }
-    return BuildCode(Codes.Characters, lengthOf, i);
+    return BuildCode(codes.Characters, lengthOf, i);
 }
 
-bool ReadBlockCodes(BitReader& bits)
+bool ReadBlockCodes(ArjReader& bits, ArjTables& codes)
 {
     // The length code's lengths go where the character code's go next.
-    return ReadPlainCode(bits, Codes.Lengths, LengthsIn(Codes.Characters), LengthCountBits, ZerosAfter) &&
-           ReadCharacterCode(bits) &&
-           ReadPlainCode(bits, Codes.Distances, LengthsIn(Codes.Distances), DistanceCountBits, NoZeroRun);
+    return ReadPlainCode(bits, codes.Lengths, LengthsIn(codes.Characters), LengthCountBits, ZerosAfter) &&
+           ReadCharacterCode(bits, codes) &&
+           ReadPlainCode(bits, codes.Distances, LengthsIn(codes.Distances), DistanceCountBits, NoZeroRun);
 }
 
 // Distance symbol 0 is distance 1; symbol n is 2^(n-1) plus n - 1 more bits, plus 1.
-bool ReadDistance(BitReader& bits, uint32_t& distance)
+bool ReadDistance(ArjReader& bits, ArjTables& codes, uint32_t& distance)
 {
     uint16_t symbol = 0;
-    if (!DecodeSymbol(bits, Codes.Distances, symbol)) {
+    if (!DecodeSymbol(bits, codes.Distances, symbol)) {
         return false;
     }
     uint16_t extra = 0;
@@ -162,17 +161,17 @@ bool ReadDistance(BitReader& bits, uint32_t& distance)
 
 }  // namespace
 
-DataCheck ExpandArjInto(ArchiveInput& input, SourceMatch& match)
+DataCheck ExpandArjInto(ArchiveInput& input, SourceMatch& match, ArjTables& codes)
 {
-    BitReader bits = ArjBits(input);
+    ArjReader bits = ArjBits(input);
     uint16_t codesLeft = 0;
     while (match.Produced < match.Size) {
-        if (codesLeft == 0 && (!TakeBits(bits, 16, codesLeft) || !ReadBlockCodes(bits))) {
+        if (codesLeft == 0 && (!TakeBits(bits, 16, codesLeft) || !ReadBlockCodes(bits, codes))) {
             return DataCheck::Damaged;
         }
         --codesLeft;
         uint16_t symbol = 0;
-        if (!DecodeSymbol(bits, Codes.Characters, symbol)) {
+        if (!DecodeSymbol(bits, codes.Characters, symbol)) {
             return DataCheck::Damaged;
         }
         if (symbol < 256) {
@@ -182,7 +181,7 @@ DataCheck ExpandArjInto(ArchiveInput& input, SourceMatch& match)
             continue;
         }
         uint32_t distance = 0;
-        if (!ReadDistance(bits, distance)) {
+        if (!ReadDistance(bits, codes, distance)) {
             return DataCheck::Damaged;
         }
         if (!CopyBack(match, distance, static_cast<uint16_t>(symbol - 256 + Threshold))) {

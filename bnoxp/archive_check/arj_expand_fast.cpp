@@ -11,7 +11,7 @@ namespace {
 constexpr uint16_t Threshold = 3;
 
 // Up to `steps` one bits, each adding 2^width and widening the value by a bit.
-bool ReadRangedValue(BitReader& bits, uint8_t width, uint8_t steps, uint16_t& value)
+bool ReadRangedValue(ArjReader& bits, uint8_t width, uint8_t steps, uint16_t& value)
 {
     uint16_t plus = 0;
     for (uint8_t step = 0; step < steps; ++step) {
@@ -37,7 +37,7 @@ bool ReadRangedValue(BitReader& bits, uint8_t width, uint8_t steps, uint16_t& va
 
 DataCheck ExpandArjFastInto(ArchiveInput& input, SourceMatch& match)
 {
-    BitReader bits = ArjBits(input);
+    ArjReader bits = ArjBits(input);
     while (match.Produced < match.Size) {
         uint16_t length = 0;
         if (!ReadRangedValue(bits, 0, 7, length)) {

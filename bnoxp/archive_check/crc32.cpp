@@ -64,12 +64,24 @@ uint32_t AfterLaneOfZeros(uint32_t running)
     return result;
 }
 
+// Four bytes at once: the register takes them in whole, each then reaching
+// the low end at its own step, as one at a time would.
+uint32_t StepFour(uint32_t running, const uint8_t* bytes)
+{
+    running ^= static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+               static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+    for (int step = 0; step < 4; ++step) {
+        running = Step(running, 0);
+    }
+    return running;
+}
+
 uint32_t FeedLanes(uint32_t running, const uint8_t* bytes)
 {
     uint32_t lane[Lanes] = {running, 0, 0, 0};
-    for (uint16_t i = 0; i < LaneBytes; ++i) {
+    for (uint16_t i = 0; i < LaneBytes; i = static_cast<uint16_t>(i + 4)) {
         for (uint16_t l = 0; l < Lanes; ++l) {
-            lane[l] = Step(lane[l], bytes[l * LaneBytes + i]);
+            lane[l] = StepFour(lane[l], bytes + l * LaneBytes + i);
         }
     }
     running = lane[0];

@@ -11,12 +11,14 @@ enum class DataCheck : uint8_t {
 
 struct ArchiveInput;
 struct SourceMatch;
+struct DeflateTables;
+struct ArjTables;
 
 // The decoders: they feed the match until the data ends.
-DataCheck InflateInto(ArchiveInput& input, SourceMatch& match);
+DataCheck InflateInto(ArchiveInput& input, SourceMatch& match, DeflateTables& codes);
 DataCheck CopyStoredInto(ArchiveInput& input, SourceMatch& match);
-DataCheck ExpandArjInto(ArchiveInput& input, SourceMatch& match);      // methods 1-3
-DataCheck ExpandArjFastInto(ArchiveInput& input, SourceMatch& match);  // method 4
+DataCheck ExpandArjInto(ArchiveInput& input, SourceMatch& match, ArjTables& codes);  // methods 1-3
+DataCheck ExpandArjFastInto(ArchiveInput& input, SourceMatch& match);                // method 4
 
 // Damaged, or Differs when the match already saw other bytes.
 DataCheck FailureOf(const SourceMatch& match);

@@ -1,7 +1,6 @@
 #pragma once
 // The code tables of the decoders. Only one entry is decoded at a time, so
-// the deflate and the ARJ tables share one program-wide block of memory (not
-// the 8 KiB stack). The codes of every symbol get a lookup table of their
+// the deflate and the ARJ tables share one block of memory. The codes of every symbol get a lookup table of their
 // most frequent, shortest codes; the codes of code lengths, read only at a
 // block's start, do not. Eight bits for deflate's literals, as for ARJ's
 // characters: a ninth made no difference to the check's speed and would
@@ -26,8 +25,6 @@ union DecoderTables {
     DeflateTables Deflate;
     ArjTables Arj;
 };
-
-extern DecoderTables Tables;
 
 // Code lengths are read into the lookup table of the code built from them
 // (deflate's literal and distance lengths, one sequence, into the literal

@@ -6,21 +6,26 @@
 
 namespace {
 
-// Program-wide rather than on the 8 KiB stack.
-ArchiveInput Input;
-SourceMatch Match;
+// What decoding an entry needs, on the stack while it runs: the deepest calls
+// of B-NOXP (its command's start, or this check) use under half of the 8 KiB
+// stack even so, and the memory DOS gives the program is this much less.
+struct EntryDecoding {
+    ArchiveInput Input;
+    SourceMatch Match;
+    DecoderTables Tables;
+};
 
-DataCheck Decode(PackMethod method)
+DataCheck Decode(PackMethod method, EntryDecoding& decoding)
 {
     switch (method) {
     case PackMethod::Stored:
-        return CopyStoredInto(Input, Match);
+        return CopyStoredInto(decoding.Input, decoding.Match);
     case PackMethod::Deflated:
-        return InflateInto(Input, Match);
+        return InflateInto(decoding.Input, decoding.Match, decoding.Tables.Deflate);
     case PackMethod::ArjCoded:
-        return ExpandArjInto(Input, Match);
+        return ExpandArjInto(decoding.Input, decoding.Match, decoding.Tables.Arj);
     case PackMethod::ArjFast:
-        return ExpandArjFastInto(Input, Match);
+        return ExpandArjFastInto(decoding.Input, decoding.Match);
     case PackMethod::Unknown:
         break;
     }
@@ -28,8 +33,6 @@ DataCheck Decode(PackMethod method)
 }
 
 }  // namespace
-
-DecoderTables Tables;
 
 DataCheck FailureOf(const SourceMatch& match)
 {
@@ -55,15 +58,16 @@ DataCheck CheckEntryData(uint16_t archive, uint16_t source, uint32_t sourceSize,
     if (place.Size != sourceSize) {
         return DataCheck::Differs;
     }
-    StartInput(Input, archive, place.DataStart, place.PackedSize);
-    StartMatch(Match, source, sourceSize);
-    DataCheck decoded = Decode(place.Method);
+    EntryDecoding decoding;
+    StartInput(decoding.Input, archive, place.DataStart, place.PackedSize);
+    StartMatch(decoding.Match, source, sourceSize);
+    DataCheck decoded = Decode(place.Method, decoding);
     if (decoded != DataCheck::Same) {
         return decoded;
     }
     // The output is the file itself; an entry that ends early, or whose CRC-32
     // is not the file's, disagrees with its own headers.
-    if (!MatchedWhole(Match) || MatchedCrc32(Match) != place.Crc32) {
+    if (!MatchedWhole(decoding.Match) || MatchedCrc32(decoding.Match) != place.Crc32) {
         return DataCheck::Damaged;
     }
     return DataCheck::Same;

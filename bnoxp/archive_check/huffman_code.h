@@ -88,7 +88,8 @@ inline int16_t NextSymbol(const CodeView& code, uint16_t next, bool lowFirst, ui
 }
 
 // False when the data ends or the bits are no code.
-inline bool DecodeSymbol(BitReader& bits, const CodeView& code, uint16_t& symbol)
+template <BitOrder Order>
+inline bool DecodeSymbol(BitReader<Order>& bits, const CodeView& code, uint16_t& symbol)
 {
     if (code.Only >= 0) {
         symbol = static_cast<uint16_t>(code.Only);
@@ -107,8 +108,8 @@ inline bool DecodeSymbol(BitReader& bits, const CodeView& code, uint16_t& symbol
     return WithinData(bits);
 }
 
-template <typename Code>
-inline bool DecodeSymbol(BitReader& bits, Code& code, uint16_t& symbol)
+template <BitOrder Order, typename Code>
+inline bool DecodeSymbol(BitReader<Order>& bits, Code& code, uint16_t& symbol)
 {
     return DecodeSymbol(bits, code.View(), symbol);
 }

@@ -26,15 +26,14 @@ constexpr uint8_t DistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  
 constexpr uint8_t LengthCodeOrder[LengthCodeSymbols] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                                         11, 4,  12, 3, 13, 2, 14, 1, 15};
 
-DeflateTables& Codes = Tables.Deflate;
 // Both lists of lengths, one after the other.
-uint8_t* LengthOf()
+uint8_t* LengthOf(DeflateTables& codes)
 {
-    return LengthsIn(Codes.Literals);
+    return LengthsIn(codes.Literals);
 }
-static_assert(sizeof Codes.Literals.Table >= LiteralSymbols + DistanceSymbols);
+static_assert(sizeof(DeflateTables::Literals.Table) >= LiteralSymbols + DistanceSymbols);
 
-DataCheck StoredBlock(BitReader& bits, SourceMatch& match)
+DataCheck StoredBlock(DeflateReader& bits, SourceMatch& match)
 {
     DropToByte(bits);
     uint16_t length = 0;
@@ -64,38 +63,39 @@ DataCheck StoredBlock(BitReader& bits, SourceMatch& match)
     return DataCheck::Same;
 }
 
-void FillLengths(uint16_t from, uint16_t to, uint8_t length)
+void FillLengths(DeflateTables& codes, uint16_t from, uint16_t to, uint8_t length)
 {
     for (uint16_t s = from; s < to; ++s) {
-        LengthOf()[s] = length;
+        LengthOf(codes)[s] = length;
     }
 }
 
 // The fixed code: literals 0-143 in 8 bits, 144-255 in 9, 256-279 in 7,
 // 280-287 in 8; distances in 5.
-bool FixedCodes()
+bool FixedCodes(DeflateTables& codes)
 {
-    FillLengths(0, 144, 8);
-    FillLengths(144, 256, 9);
-    FillLengths(256, 280, 7);
-    FillLengths(280, LiteralSymbols, 8);
-    FillLengths(LiteralSymbols, LiteralSymbols + DistanceSymbols, 5);
-    return BuildCode(Codes.Distances, LengthOf() + LiteralSymbols, DistanceSymbols) &&
-           BuildCode(Codes.Literals, LengthOf(), LiteralSymbols);
+    FillLengths(codes, 0, 144, 8);
+    FillLengths(codes, 144, 256, 9);
+    FillLengths(codes, 256, 280, 7);
+    FillLengths(codes, 280, LiteralSymbols, 8);
+    FillLengths(codes, LiteralSymbols, LiteralSymbols + DistanceSymbols, 5);
+    return BuildCode(codes.Distances, LengthOf(codes) + LiteralSymbols, DistanceSymbols) &&
+           BuildCode(codes.Literals, LengthOf(codes), LiteralSymbols);
 }
 
 // Code lengths 16 (repeat the last), 17 and 18 (runs of zeros) spread over
 // both lists as one sequence.
-bool ReadCodeLengths(BitReader& bits, uint16_t total)
+bool ReadCodeLengths(DeflateReader& bits, DeflateTables& codes, uint16_t total)
 {
+    uint8_t* lengthOf = LengthOf(codes);
     uint16_t i = 0;
     while (i < total) {
         uint16_t symbol = 0;
-        if (!DecodeSymbol(bits, Codes.Lengths, symbol)) {
+        if (!DecodeSymbol(bits, codes.Lengths, symbol)) {
             return false;
         }
         if (symbol < 16) {
-            LengthOf()[i++] = static_cast<uint8_t>(symbol);
+            lengthOf[i++] = static_cast<uint8_t>(symbol);
             continue;
         }
         uint16_t repeat = 0;
@@ -103,7 +103,7 @@ bool ReadCodeLengths(BitReader& bits, uint16_t total)
         bool ok = true;
         if (symbol == 16) {
             ok = i > 0 && TakeBits(bits, 2, repeat);
-            value = i > 0 ? LengthOf()[i - 1] : 0;
+            value = i > 0 ? lengthOf[i - 1] : 0;
             repeat = static_cast<uint16_t>(repeat + 3);
         } else if (symbol == 17) {
             ok = TakeBits(bits, 3, repeat);
@@ -116,13 +116,13 @@ bool ReadCodeLengths(BitReader& bits, uint16_t total)
             return false;
         }
         while (repeat-- > 0) {
-            LengthOf()[i++] = value;
+            lengthOf[i++] = value;
         }
     }
     return true;
 }
 
-bool DynamicCodes(BitReader& bits)
+bool DynamicCodes(DeflateReader& bits, DeflateTables& codes)
 {
     uint16_t literals = 0;
     uint16_t distances = 0;
@@ -144,17 +144,17 @@ bool DynamicCodes(BitReader& bits)
         }
         lengthCodeLengths[LengthCodeOrder[i]] = static_cast<uint8_t>(length);
     }
-    return BuildCode(Codes.Lengths, lengthCodeLengths, LengthCodeSymbols) &&
-           ReadCodeLengths(bits, static_cast<uint16_t>(literals + distances)) && LengthOf()[EndOfBlock] != 0 &&
-           BuildCode(Codes.Distances, LengthOf() + literals, distances) &&
-           BuildCode(Codes.Literals, LengthOf(), literals);
+    return BuildCode(codes.Lengths, lengthCodeLengths, LengthCodeSymbols) &&
+           ReadCodeLengths(bits, codes, static_cast<uint16_t>(literals + distances)) &&
+           LengthOf(codes)[EndOfBlock] != 0 && BuildCode(codes.Distances, LengthOf(codes) + literals, distances) &&
+           BuildCode(codes.Literals, LengthOf(codes), literals);
 }
 
-DataCheck CodedBlock(BitReader& bits, SourceMatch& match)
+DataCheck CodedBlock(DeflateReader& bits, DeflateTables& codes, SourceMatch& match)
 {
     for (;;) {
         uint16_t symbol = 0;
-        if (!DecodeSymbol(bits, Codes.Literals, symbol)) {
+        if (!DecodeSymbol(bits, codes.Literals, symbol)) {
             return DataCheck::Damaged;
         }
         if (symbol < EndOfBlock) {
@@ -171,7 +171,7 @@ DataCheck CodedBlock(BitReader& bits, SourceMatch& match)
         uint16_t distanceCode = 0;
         uint16_t distanceExtra = 0;
         if (lengthCode >= 29 || !TakeBits(bits, LengthExtra[lengthCode], lengthExtra) ||
-            !DecodeSymbol(bits, Codes.Distances, distanceCode) || distanceCode >= DistanceSymbols ||
+            !DecodeSymbol(bits, codes.Distances, distanceCode) || distanceCode >= DistanceSymbols ||
             !TakeBits(bits, DistanceExtra[distanceCode], distanceExtra)) {
             return DataCheck::Damaged;
         }
@@ -184,9 +184,9 @@ DataCheck CodedBlock(BitReader& bits, SourceMatch& match)
 
 }  // namespace
 
-DataCheck InflateInto(ArchiveInput& input, SourceMatch& match)
+DataCheck InflateInto(ArchiveInput& input, SourceMatch& match, DeflateTables& codes)
 {
-    BitReader bits = DeflateBits(input);
+    DeflateReader bits = DeflateBits(input);
     uint16_t last = 0;
     do {
         uint16_t type = 0;
@@ -197,9 +197,9 @@ DataCheck InflateInto(ArchiveInput& input, SourceMatch& match)
         if (type == 0) {
             block = StoredBlock(bits, match);
         } else if (type == 1) {
-            block = FixedCodes() ? CodedBlock(bits, match) : DataCheck::Damaged;
+            block = FixedCodes(codes) ? CodedBlock(bits, codes, match) : DataCheck::Damaged;
         } else if (type == 2) {
-            block = DynamicCodes(bits) ? CodedBlock(bits, match) : DataCheck::Damaged;
+            block = DynamicCodes(bits, codes) ? CodedBlock(bits, codes, match) : DataCheck::Damaged;
         }
         if (block != DataCheck::Same) {
             return block;

@@ -10,12 +10,12 @@ uint16_t Least(uint16_t a, uint16_t b)
     return a < b ? a : b;
 }
 
-// A block of the source from `offset` on, less at its end.
-bool Load(SourceCache& cache, const SourceMatch& match, uint32_t offset)
+// Up to `wanted` (<= SourceBlock) bytes of the source from `offset` on, less at its end.
+bool Load(SourceCache& cache, const SourceMatch& match, uint32_t offset, uint16_t wanted)
 {
     cache.Start = offset;
     uint32_t left = match.Size - offset;
-    cache.Length = left < SourceBlock ? static_cast<uint16_t>(left) : SourceBlock;
+    cache.Length = left < wanted ? static_cast<uint16_t>(left) : wanted;
     if (!ReadAt(match.Handle, cache.Start, cache.Bytes, cache.Length)) {
         cache.Length = 0;
         return false;
@@ -24,15 +24,17 @@ bool Load(SourceCache& cache, const SourceMatch& match, uint32_t offset)
 }
 
 // Where the source at `from` (before Produced) lies cached, and how many of
-// its bytes; when neither cache holds it, Behind is loaded with the block
-// from there on: the next back-references of text often land in it.
-const uint8_t* CachedSource(SourceMatch& match, uint32_t from, uint16_t& available)
+// its bytes; when neither cache holds it, Behind is loaded with the `wanted`
+// bytes from there on, no more: the back-references of text reach anywhere in
+// their 32 KiB, so the next seldom lands in what one brought, and a DOS read's
+// cost grows with its length.
+const uint8_t* CachedSource(SourceMatch& match, uint32_t from, uint16_t wanted, uint16_t& available)
 {
     SourceCache* cache = &match.Ahead;
     if (from < match.Ahead.Start) {
         cache = &match.Behind;
         bool cached = from >= cache->Start && from - cache->Start < cache->Length;
-        if (!cached && !Load(*cache, match, from)) {
+        if (!cached && !Load(*cache, match, from, Least(wanted, SourceBlock))) {
             return nullptr;
         }
     }
@@ -66,7 +68,7 @@ bool LeaveSource(SourceMatch& match)
 
 bool NextAhead(SourceMatch& match)
 {
-    if (match.Differs || match.Produced == match.Size || !Load(match.Ahead, match, match.Produced)) {
+    if (match.Differs || match.Produced == match.Size || !Load(match.Ahead, match, match.Produced, SourceBlock)) {
         return LeaveSource(match);
     }
     match.Crc32 = Crc32Update(match.Crc32, match.Ahead.Bytes, match.Ahead.Length);
@@ -122,7 +124,7 @@ bool CopyBack(SourceMatch& match, uint32_t distance, uint16_t length)
         // Ahead first: moving it on would move what `from` points into.
         const uint8_t* from = nullptr;
         if (AheadAtProduced(match, at)) {
-            from = CachedSource(match, match.Produced - distance, part);
+            from = CachedSource(match, match.Produced - distance, length, part);
         }
         if (from == nullptr) {
             return LeaveSource(match);

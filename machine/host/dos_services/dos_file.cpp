@@ -36,6 +36,20 @@ struct OpenFile {
 };
 
 std::map<uint16_t, OpenFile> OpenFiles;
+// The file of the handle used last, so that a check's read for each
+// back-reference, and the seek before it, walk no map.
+uint16_t LastHandle = 0;
+OpenFile* LastFile = nullptr;
+
+OpenFile* Opened(uint16_t handle)
+{
+    if (LastFile == nullptr || handle != LastHandle) {
+        auto file = OpenFiles.find(handle);
+        LastHandle = handle;
+        LastFile = file == OpenFiles.end() ? nullptr : &file->second;
+    }
+    return LastFile;
+}
 
 uint16_t FreeHandle()
 {
@@ -95,11 +109,11 @@ uint8_t DosOpenForReading(const char* name, uint16_t& handle)
 uint8_t DosRead(uint16_t handle, void* buffer, uint16_t bytes, uint16_t& bytesRead)
 {
     bytesRead = 0;
-    auto file = OpenFiles.find(handle);
-    if (file == OpenFiles.end()) {
+    OpenFile* file = Opened(handle);
+    if (file == nullptr) {
         return DosError::InvalidHandle;
     }
-    OpenFile& opened = file->second;
+    OpenFile& opened = *file;
     auto* to = static_cast<char*>(buffer);
     while (bytesRead < bytes) {
         ssize_t got =
@@ -119,11 +133,11 @@ uint8_t DosRead(uint16_t handle, void* buffer, uint16_t bytes, uint16_t& bytesRe
 
 uint8_t DosSeek(uint16_t handle, uint32_t offset, uint8_t origin, uint32_t& position)
 {
-    auto file = OpenFiles.find(handle);
-    if (file == OpenFiles.end()) {
+    OpenFile* file = Opened(handle);
+    if (file == nullptr) {
         return DosError::InvalidHandle;
     }
-    OpenFile& opened = file->second;
+    OpenFile& opened = *file;
     off_t base = 0;
     if (origin == SeekFromCurrent) {
         base = opened.Position;
@@ -148,6 +162,7 @@ void DosClose(uint16_t handle)
     if (file != OpenFiles.end()) {
         NoteIfReadWhole(file->second);
         OpenFiles.erase(file);
+        LastFile = nullptr;
     }
 }
 

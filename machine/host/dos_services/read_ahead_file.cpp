@@ -20,7 +20,7 @@ ReadAheadFile::~ReadAheadFile()
     close(Descriptor_);
 }
 
-ssize_t ReadAheadFile::ReadAt(off_t position, void* to, size_t bytes)
+ssize_t ReadAheadFile::ReadPastBuffer(off_t position, void* to, size_t bytes)
 {
     if (bytes == 0) {
         return 0;
@@ -32,11 +32,6 @@ ssize_t ReadAheadFile::ReadAt(off_t position, void* to, size_t bytes)
     size_t served = position < Start || position >= end ? 0 : std::min(bytes, static_cast<size_t>(end - position));
     std::memcpy(to, Bytes.get() + (position - Start), served);
     return static_cast<ssize_t>(served);
-}
-
-bool ReadAheadFile::Holds(off_t position, size_t bytes) const
-{
-    return position >= Start && position + static_cast<off_t>(bytes) <= Start + static_cast<off_t>(Length);
 }
 
 bool ReadAheadFile::Fill(off_t around)

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace host {
@@ -22,8 +23,17 @@ public:
     ReadAheadFile& operator=(const ReadAheadFile&) = delete;
 
     int Descriptor() const { return Descriptor_; }
-    // As pread(2): the bytes read, 0 at the end, or -1 with errno set.
-    ssize_t ReadAt(off_t position, void* to, size_t bytes);
+    // As pread(2): the bytes read, 0 at the end, or -1 with errno set. The
+    // buffer serves most reads whole, without a call: a decoder's check reads
+    // a few bytes for each back-reference.
+    ssize_t ReadAt(off_t position, void* to, size_t bytes)
+    {
+        if (bytes == 0 || !Holds(position, bytes)) {
+            return ReadPastBuffer(position, to, bytes);
+        }
+        std::memcpy(to, Bytes.get() + (position - Start), bytes);
+        return static_cast<ssize_t>(bytes);
+    }
 
     // The buffer's size, and how far before a read a fill starts: a
     // decoder's back-references reach up to 32 KiB behind what it reads.
@@ -31,7 +41,11 @@ public:
     static constexpr off_t Lookback = 64 * 1024;
 
 private:
-    bool Holds(off_t position, size_t bytes) const;
+    bool Holds(off_t position, size_t bytes) const
+    {
+        return position >= Start && position + static_cast<off_t>(bytes) <= Start + static_cast<off_t>(Length);
+    }
+    ssize_t ReadPastBuffer(off_t position, void* to, size_t bytes);
     bool Fill(off_t around);
 
     int Descriptor_;
