@@ -27,6 +27,9 @@ struct BlockCase {
     uint16_t Count;             // words, or bytes for the near<->far copies
     uint32_t Start = 4700;      // microseconds into a frame: a third of its 14.27 ms
     uint8_t PlanesWritten = 0;  // the map mask the move runs with; 0: the mode's own
+    // Every byte of the planes written first, unchained, so that a chain-4
+    // move must leave the three bytes of each plane beside those it writes.
+    bool PlanarBytesFirst = false;
 };
 
 constexpr uint16_t Value = 0x5AC3;
@@ -92,6 +95,15 @@ Outcome RunMove(const BlockCase& c, bool asBlock)
     for (uint16_t i = 0; i < 0x4000; ++i) {
         PokeByte(FarPointer{0xA000, i}, static_cast<uint8_t>(i * 13 + 5));
     }
+    if (c.PlanarBytesFirst) {
+        Out8(VgaPort::SequencerIndex, SequencerRegister::MemoryMode);
+        const uint8_t memoryMode = In8(VgaPort::SequencerData);
+        Out8(VgaPort::SequencerData, memoryMode & ~0x08);  // chain-4 off
+        for (uint16_t i = 0; i < 0x4000; ++i) {
+            PokeByte(FarPointer{0xA000, i}, static_cast<uint8_t>(i * 11 + 3));
+        }
+        Out8(VgaPort::SequencerData, memoryMode);
+    }
     std::vector<uint8_t> near(c.Count);
     for (size_t i = 0; i < near.size(); ++i) {
         near[i] = static_cast<uint8_t>(i * 3 + 2);
@@ -114,7 +126,7 @@ Outcome RunMove(const BlockCase& c, bool asBlock)
     outcome.FrameAfterMove = pc.RenderNextFrame().Dots;
     outcome.Near = near;
     for (int plane = 0; plane < 4; ++plane) {
-        for (uint32_t offset = 0; offset < 0x10000; offset += 61) {
+        for (uint32_t offset = 0; offset < 0x10000; offset += c.PlanarBytesFirst ? 1 : 61) {
             outcome.Planes.push_back(pc.PlaneByte(plane, static_cast<uint16_t>(offset)));
         }
     }
@@ -149,6 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BlockMoves,
     testing::Values(
         BlockCase{"RamToChain4", 0x13, Move::CopyWords, {0xA000, 0x1234}, {0x2000, 0}, 3000},
+        BlockCase{
+            "RamToChain4OverPlanarBytes", 0x13, Move::CopyWords, {0xA000, 0x0040}, {0x2000, 0}, 3000, 4700, 0, true},
         BlockCase{"RamToChain4InPlanes0And2", 0x13, Move::CopyWords, {0xA000, 0x0101}, {0x2000, 0}, 3000, 4700, 0x05},
         BlockCase{"RamToTextMemory", 3, Move::CopyWords, {0xB800, 0x0101}, {0x2000, 0}, 2000},
         BlockCase{"VideoToRam", 0x13, Move::CopyWords, {0x3000, 0}, {0xA000, 0x0100}, 2000},
@@ -173,6 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
         // byte 0x361 + 310 = 1175, the attribute of cell 587.
         BlockCase{"FillEndingOnTheDrawnLine", 3, Move::FillWords, {0xB800, 0x0200}, {}, 2000, 4720},
         BlockCase{"NearEndingOnTheDrawnLine", 3, Move::CopyToFar, {0xB800, 0x0361}, {}, 2000, 4720},
+        BlockCase{"FillRam", 3, Move::FillWords, {0x3000, 0x0001}, {}, 3000},
         BlockCase{"FillRamAcrossTheVideoLine", 3, Move::FillWords, {0x9FFF, 0x0001}, {}, 400},
         BlockCase{"NearToChain4", 0x13, Move::CopyToFar, {0xA000, 0xFFA0}, {}, 3000},
         BlockCase{"NearToRam", 3, Move::CopyToFar, {0x9FFF, 0x0002}, {}, 3000},

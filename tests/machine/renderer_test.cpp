@@ -322,6 +322,49 @@ TEST(ScanlineRendererTest, Mode13DacMaskAndMidFrameDacChange)
     EXPECT_EQ(picture.At(0, 200), Blue);
 }
 
+// Each row shows on two lines; a pixel or a DAC entry changed as the beam
+// is between them shows on the second alone, in a picture drawn afresh and
+// in one drawn over the last, and on both in the frame after.
+TEST(ScanlineRendererTest, Mode13ChangeBetweenTheTwoLinesOfARowShowsOnTheSecond)
+{
+    VgaState vga = Mode13State();
+    PutPixel(vga, 200, 50, 1);
+    PutPixel(vga, 10, 150, 2);
+    const auto changeMidRow = [](int line, VgaState& state) {
+        if (line == 101) {
+            PutPixel(state, 200, 50, 4);
+        }
+        if (line == 301) {
+            state.Dac[2] = {63, 63, 0};
+        }
+    };
+    ScanlineRenderer renderer;
+    Picture redrawn;
+    const auto draw = [&](const std::function<void(int, VgaState&)>& beforeLine) {
+        renderer.BeginFrame(vga, redrawn);
+        for (int line = 0; line < 400; ++line) {
+            if (beforeLine) {
+                beforeLine(line, vga);
+            }
+            renderer.RenderLine(vga, line, 0, 0xFFFF, redrawn);
+        }
+    };
+    VgaState freshState = vga;
+    const Picture fresh = RenderFrame(freshState, 0, 0xFFFF, changeMidRow);
+    draw({});
+    draw(changeMidRow);
+    const Picture* const pictures[] = {&fresh, &redrawn};
+    for (const Picture* picture : pictures) {
+        EXPECT_EQ(picture->At(400, 100), Blue);
+        EXPECT_EQ(picture->At(401, 101), 0xAA0000u);
+        EXPECT_EQ(picture->At(20, 300), 0x00AA00u);  // DAC 2 as the palette has it
+        EXPECT_EQ(picture->At(21, 301), 0xFFFF00u);
+    }
+    draw({});
+    EXPECT_EQ(redrawn.At(400, 100), 0xAA0000u);
+    EXPECT_EQ(redrawn.At(20, 300), 0xFFFF00u);
+}
+
 TEST(ScanlineRendererTest, LinesOutsideThePictureAreIgnored)
 {
     const VgaState vga = TextModeState();
@@ -464,6 +507,13 @@ TEST(ScanlineRendererTest, RedrawnMode13ShowsEveryChangeAFreshOneShows)
              }
          },
          true},
+        // Each line its own row, so that no line repeats the one above, then back.
+        {"rows one line high", [](VgaState& vga) { vga.Crtc[CrtcRegister::MaximumScanLine] &= 0xE0; }, {}, false},
+        {"one pixel in rows one line high", [](VgaState& vga) { PutPixel(vga, 30, 77, 5); }, {}, true},
+        {"rows two lines high again",
+         [](VgaState& vga) { vga.Crtc[CrtcRegister::MaximumScanLine] |= 0x01; },
+         {},
+         false},
         {"a DAC entry",
          [](VgaState& vga) {
              vga.Dac[4] = {63, 0, 63};
@@ -502,7 +552,33 @@ TEST(ScanlineRendererTest, RedrawnMode13ShowsEveryChangeAFreshOneShows)
              }
          },
          false},
-        {"mode 13h for a whole frame", [](VgaState&) {}, {}, false},
+        {"text again for a whole frame",
+         [](VgaState& vga) { test::LoadRegisters(vga, host::ColourTextRegisters); },
+         {},
+         false},
+        // The registers alone, so that the text lines' colours stay as they were.
+        {"mode 13h's registers from line 200",
+         {},
+         [](int line, VgaState& vga) {
+             if (line == 200) {
+                 test::LoadRegisters(vga, host::Graphics256Registers);
+             }
+         },
+         false},
+        {"text once more for a whole frame",
+         [](VgaState& vga) { test::LoadRegisters(vga, host::ColourTextRegisters); },
+         {},
+         false},
+        {"mode 13h for a whole frame", toMode13, {}, false},
+        {"text from line 100",
+         {},
+         [](int line, VgaState& vga) {
+             if (line == 100) {
+                 test::LoadRegisters(vga, host::ColourTextRegisters);
+             }
+         },
+         false},
+        {"mode 13h again for a whole frame", toMode13, {}, false},
         {"one pixel after the mode changes", [](VgaState& vga) { PutPixel(vga, 100, 120, 14); }, {}, true},
     };
     VgaState vga = Mode13State();

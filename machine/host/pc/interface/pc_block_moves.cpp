@@ -3,6 +3,7 @@
 // beam still sees memory as it stands at each of its events; between two
 // events the accesses run without the per-access bookkeeping.
 #include <algorithm>
+#include <cstring>
 
 #include "machine/host/pc/machine.h"
 #include "machine/host/pc/render/text_geometry.h"
@@ -94,8 +95,7 @@ void Machine::CopyWords(FarPointer destination, FarPointer source, uint16_t coun
             const uint32_t fromLinear = LinearAddress(from(done));
             const uint32_t toLinear = LinearAddress(to(done));
             if (IsVideoMemory(toLinear) && fromLinear + run * 2 <= RamBytes) {
-                const uint8_t* ram = Addresses.RamAt(fromLinear);
-                VideoMemory.WriteRun(toLinear, run * 2, [ram](uint32_t i) { return ram[i]; });
+                VideoMemory.WriteBytes(toLinear, Addresses.RamAt(fromLinear), run * 2);
                 return;
             }
             for (uint32_t i = 0; i < run * 2; i += 2) {
@@ -120,6 +120,14 @@ void Machine::FillWords(FarPointer destination, uint16_t value, uint16_t count)
                 VideoMemory.WriteRun(toLinear, run * 2, [&bytes](uint32_t i) { return bytes[i & 1]; });
                 return;
             }
+            if (toLinear + run * 2 <= RamBytes) {
+                // The host is little-endian, as the PC is: low byte first.
+                uint8_t* const ram = Addresses.RamAt(toLinear);
+                for (uint32_t i = 0; i < run; ++i) {
+                    std::memcpy(ram + 2 * i, &value, 2);
+                }
+                return;
+            }
             for (uint32_t i = 0; i < run * 2; i += 2) {
                 Addresses.WriteWord(toLinear + i, value);
             }
@@ -140,7 +148,7 @@ void Machine::CopyToFar(FarPointer destination, const uint8_t* source, uint16_t 
         [&](uint32_t done, uint32_t run) {
             const uint8_t* from = source + done;
             if (IsVideoMemory(to(done))) {
-                VideoMemory.WriteRun(to(done), run, [from](uint32_t i) { return from[i]; });
+                VideoMemory.WriteBytes(to(done), from, run);
                 return;
             }
             for (uint32_t i = 0; i < run; ++i) {

@@ -150,6 +150,37 @@ bool DrawTextLine(const VgaState& vga, const TextLineKey& key, int scan, bool bl
     return blinkingCell;
 }
 
+// The palette indexes of `count` chain-4 pixels from `address` on into
+// `indexes`; whether they were the ones there. Four pixels from a multiple of
+// 4 are one offset in each plane, gathered into a word and compared as one.
+bool TakeIndexes(const VgaState& vga, uint32_t address, int count, uint8_t* indexes)
+{
+    uint32_t difference = 0;
+    int i = 0;
+    if ((address & 3) == 0 && address + static_cast<uint32_t>(count) <= 0x10000) {
+        const uint8_t* const plane0 = vga.Planes[0].data() + address;
+        const uint8_t* const plane1 = vga.Planes[1].data() + address;
+        const uint8_t* const plane2 = vga.Planes[2].data() + address;
+        const uint8_t* const plane3 = vga.Planes[3].data() + address;
+        for (; i + 4 <= count; i += 4) {
+            // The host is little-endian: pixel i + k is byte k of the word.
+            const uint32_t quad =
+                uint32_t{plane0[i]} | uint32_t{plane1[i]} << 8 | uint32_t{plane2[i]} << 16 | uint32_t{plane3[i]} << 24;
+            uint32_t stored = 0;
+            std::memcpy(&stored, indexes + i, 4);
+            difference |= quad ^ stored;
+            std::memcpy(indexes + i, &quad, 4);
+        }
+    }
+    for (; i < count; ++i) {
+        const uint32_t at = (address + static_cast<uint32_t>(i)) & 0xFFFF;
+        const uint8_t index = vga.Planes[at & 3][at & ~3u];
+        difference |= index ^ indexes[i];
+        indexes[i] = index;
+    }
+    return difference == 0;
+}
+
 }  // namespace
 
 std::array<uint32_t, 16> TextColours(const VgaState& vga)
@@ -191,9 +222,18 @@ void ScanlineRenderer::RenderLine(const VgaState& vga, int line, uint64_t frame,
     if (line < 0 || line >= picture.Height) {
         return;
     }
+    // A line drawn in one kind of mode no longer holds the dots its key of
+    // the other kind says: that key is marked as none (no cells, no colours).
+    const auto at = static_cast<size_t>(line);
     if (IsGraphicsMode(vga)) {
+        if (at < picture.LineKeys.size()) {
+            picture.LineKeys[at].CellWidth = 0;
+        }
         RenderGraphicsLine(vga, line, picture);
     } else {
+        if (at < picture.GraphicsLineKeys.size()) {
+            picture.GraphicsLineKeys[at].Colours = 0;
+        }
         RenderTextLine(vga, line, frame, cursorAddress, picture);
     }
 }
@@ -259,33 +299,22 @@ void ScanlineRenderer::RenderGraphicsLine(const VgaState& vga, int line, Picture
         const uint32_t pieceAddress = (rowAddress + static_cast<uint32_t>(first)) & 0xFFFF;
         const int end = std::min(
             pixels, first + static_cast<int>(VgaState::WriteBlockBytes - pieceAddress % VgaState::WriteBlockBytes));
-        uint64_t writes = 0;
-        for (int plane = 0; plane < 4; ++plane) {
-            writes += vga.BlockWrites[plane][pieceAddress >> VgaState::WriteBlockShift];
-        }
+        const uint64_t writes = vga.AnyPlaneBlockWrites[pieceAddress >> VgaState::WriteBlockShift];
         if (sameLayout && writes == drawn.Writes[piece]) {
             first = end;
             continue;
         }
         drawn.Writes[piece] = writes;
-        // A change block's pixels at a time: gathered from the planes, and
-        // drawn only when one of their indexes changed.
+        // A change block's pixels at a time: drawn only when one of their
+        // indexes changed.
         for (int x = first; x < end;) {
             const int stop = std::min(end, (x / BlockPixels + 1) * BlockPixels);
-            std::array<uint8_t, BlockPixels> indexes;
-            for (int i = x; i < stop; ++i) {
-                const uint32_t address = (rowAddress + static_cast<uint32_t>(i)) & 0xFFFF;
-                indexes[i - x] = vga.Planes[address & 3][address & ~3u];
-            }
-            const auto count = static_cast<size_t>(stop - x);
-            // A whole block's compare has a constant size, and so is inlined.
-            const bool same = count == BlockPixels ? std::memcmp(indexes.data(), &drawn.Indexes[x], BlockPixels) == 0
-                                                   : std::memcmp(indexes.data(), &drawn.Indexes[x], count) == 0;
+            const uint32_t address = (rowAddress + static_cast<uint32_t>(x)) & 0xFFFF;
+            const bool same = TakeIndexes(vga, address, stop - x, &drawn.Indexes[x]);
             if (!sameLayout || !same) {
-                std::copy_n(indexes.begin(), count, &drawn.Indexes[x]);
                 for (int i = x; i < stop; ++i) {
-                    dots[2 * i] = GraphicsColours[indexes[i - x]];
-                    dots[2 * i + 1] = GraphicsColours[indexes[i - x]];
+                    dots[2 * i] = GraphicsColours[drawn.Indexes[i]];
+                    dots[2 * i + 1] = GraphicsColours[drawn.Indexes[i]];
                 }
                 changed |= 1u << (x / BlockPixels);
             }

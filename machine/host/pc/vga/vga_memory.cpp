@@ -1,5 +1,7 @@
 #include "machine/host/pc/vga/vga_memory.h"
 
+#include <cstring>
+
 namespace host {
 namespace {
 
@@ -9,6 +11,28 @@ struct Window {
 };
 
 constexpr Window MemoryMaps[4] = {{0xA0000, 0x20000}, {0xA0000, 0x10000}, {0xB0000, 0x8000}, {0xB8000, 0x8000}};
+
+constexpr uint32_t Chain4Quads = VgaState::WriteBlockBytes / 4;
+
+// Byte `Plane` of each of a write block's quads into plane `Plane` at the
+// quad's offset, the other three bytes there left as they are; the bits that
+// differed from those stored. The host is little-endian, as the PC is: byte
+// i of a quad is bits 8i to 8i+7. A constant plane and whole words let the
+// compiler use vector operations.
+template <int Plane>
+uint32_t StoreQuadBytes(const uint32_t (&source)[Chain4Quads], uint8_t* target)
+{
+    uint32_t stored[Chain4Quads];
+    std::memcpy(stored, target, sizeof stored);
+    uint32_t difference = 0;
+    for (uint32_t quad = 0; quad < Chain4Quads; ++quad) {
+        const uint32_t value = source[quad] >> (8 * Plane) & 0xFF;
+        difference |= (stored[quad] ^ value) & 0xFF;
+        stored[quad] = (stored[quad] & ~0xFFu) | value;
+    }
+    std::memcpy(target, stored, sizeof stored);
+    return difference;
+}
 
 }  // namespace
 
@@ -97,6 +121,34 @@ void VgaMemory::WriteWord(uint32_t linear, uint16_t value)
     }
     Write(linear, low);
     Write(linear + 1, high);
+}
+
+void VgaMemory::WriteBytes(uint32_t linear, const uint8_t* bytes, uint32_t count)
+{
+    constexpr uint32_t block = VgaState::WriteBlockBytes;
+    const uint32_t offset = linear - WindowBase;
+    const bool inWindow = offset < WindowSize && WindowSize - offset >= count && offset + count <= 0x10000;
+    uint32_t done = 0;
+    if (inWindow && WriteLayout == Layout::Chain4 && MapMask == 0x0F) {
+        const uint32_t lead = std::min(count, (block - offset % block) % block);
+        WriteRun(linear, lead, [bytes](uint32_t i) { return bytes[i]; });
+        for (done = lead; count - done >= block; done += block) {
+            if (StoreChain4Block(offset + done, bytes + done)) {
+                NoteRun(0x0F, offset + done, offset + done + block - 4);
+            }
+        }
+    }
+    WriteRun(linear + done, count - done, [bytes, done](uint32_t i) { return bytes[done + i]; });
+}
+
+bool VgaMemory::StoreChain4Block(uint32_t offset, const uint8_t* bytes)
+{
+    uint32_t source[Chain4Quads];
+    std::memcpy(source, bytes, sizeof source);
+    return (StoreQuadBytes<0>(source, Vga.Planes[0].data() + offset) |
+            StoreQuadBytes<1>(source, Vga.Planes[1].data() + offset) |
+            StoreQuadBytes<2>(source, Vga.Planes[2].data() + offset) |
+            StoreQuadBytes<3>(source, Vga.Planes[3].data() + offset)) != 0;
 }
 
 void VgaMemory::NoteRun(uint8_t planes, uint32_t first, uint32_t last)

@@ -30,6 +30,9 @@ public:
     // only the write blocks whose bytes changed count as written.
     template <class ByteAt>
     void WriteRun(uint32_t linear, uint32_t count, ByteAt byteAt);
+    // WriteRun of `count` bytes from `bytes`; in chain-4 with all four
+    // planes written, a whole write block at a time.
+    void WriteBytes(uint32_t linear, const uint8_t* bytes, uint32_t count);
 
     // The cell address of the text cell whose character `linear` writes in
     // the text modes' odd/even layout; -1 for none (an attribute's address,
@@ -37,6 +40,9 @@ public:
     int32_t CellAddressOf(uint32_t linear) const;
 
 private:
+    // A write block of chain-4 bytes into all planes from `offset`, a
+    // multiple of the block's size; whether any differed from the one stored.
+    bool StoreChain4Block(uint32_t offset, const uint8_t* bytes);
     void NoteRun(uint8_t planes, uint32_t first, uint32_t last);
 
     enum class Layout : uint8_t { Planar, OddEven, Chain4 };

@@ -52,17 +52,21 @@ struct VgaState {
     static constexpr uint32_t WriteBlockBytes = 1u << WriteBlockShift;
     std::array<uint64_t, 4> PlaneWrites{};
     std::array<std::array<uint64_t, (65536 >> WriteBlockShift)>, 4> BlockWrites{};
+    // The same summed over the planes: one look for a chain-4 block.
+    std::array<uint64_t, (65536 >> WriteBlockShift)> AnyPlaneBlockWrites{};
 
     void NoteWrite(int plane, uint32_t offset)
     {
         ++PlaneWrites[plane];
         ++BlockWrites[plane][(offset & 0xFFFF) >> WriteBlockShift];
+        ++AnyPlaneBlockWrites[(offset & 0xFFFF) >> WriteBlockShift];
     }
     void NoteWrites(int plane, uint32_t offset, uint32_t bytes)
     {
         ++PlaneWrites[plane];
         for (uint32_t block = offset >> WriteBlockShift; block <= (offset + bytes - 1) >> WriteBlockShift; ++block) {
             ++BlockWrites[plane][block & ((65536 >> WriteBlockShift) - 1)];
+            ++AnyPlaneBlockWrites[block & ((65536 >> WriteBlockShift) - 1)];
         }
     }
 };
