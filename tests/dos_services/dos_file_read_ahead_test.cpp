@@ -94,6 +94,25 @@ TEST_F(DosFileReadAheadTest, GivesTheFilesBytesWhereverItSeeks)
     }
 }
 
+// A fresh handle's buffer starts small and grows once a fill finds the file
+// longer: the reads that start it at the end, as an archive's check does, or
+// ask for more than it holds, still get every byte.
+TEST_F(DosFileReadAheadTest, GivesEveryByteWhileItsBufferIsSmall)
+{
+    constexpr int32_t Small = ReadAheadFile::FirstCapacity;
+    // clang-format off
+    const Step steps[] = {
+        {SeekFromEnd, -22, 22},                        // an end record first: a fill that is not full
+        {SeekFromStart, Small - 10, 20},               // across the small buffer's end
+        {SeekFromStart, 0, 65535},                     // the longest DOS read, from the start
+        {SeekFromStart, 3 * Small + 7, 256},           // on, in the grown buffer
+    };
+    // clang-format on
+    for (const Step& step : steps) {
+        ReadsTheFile(step);
+    }
+}
+
 // As the archive check reads a source: block after block, each block once
 // sought, with reads up to 32 KiB behind between them.
 TEST_F(DosFileReadAheadTest, GivesTheFilesBytesToBlocksWithReadsBehind)

@@ -36,15 +36,18 @@ ssize_t ReadAheadFile::ReadPastBuffer(off_t position, void* to, size_t bytes)
 
 bool ReadAheadFile::Fill(off_t around)
 {
-    if (!Bytes) {
-        Bytes = std::make_unique_for_overwrite<uint8_t[]>(Capacity);
+    const size_t size = Length == Size && Size > 0 ? Capacity : FirstCapacity;  // the last fill was full: grow
+    if (size > Size) {
+        Bytes = std::make_unique_for_overwrite<uint8_t[]>(size);
+        Size = size;
     }
-    off_t start = std::max<off_t>(0, around - Lookback);
+    const off_t lookback = std::min<off_t>(Lookback, static_cast<off_t>(Size / 4));  // the read itself fits after it
+    off_t start = std::max<off_t>(0, around - lookback);
     start -= start % FillAlignment;
     Start = start;
     Length = 0;
-    while (Length < Capacity) {
-        size_t wanted = Capacity - Length;
+    while (Length < Size) {
+        size_t wanted = Size - Length;
         ssize_t got = pread(Descriptor_, Bytes.get() + Length, wanted, start + static_cast<off_t>(Length));
         if (got < 0 && errno == EINTR) {
             continue;

@@ -37,7 +37,10 @@ public:
 
     // The buffer's size, and how far before a read a fill starts: a
     // decoder's back-references reach up to 32 KiB behind what it reads.
+    // A buffer starts small, for the many small files a run reads whole,
+    // and takes its full size once a fill finds the file longer.
     static constexpr size_t Capacity = 256 * 1024;
+    static constexpr size_t FirstCapacity = 8 * 1024;
     static constexpr off_t Lookback = 64 * 1024;
 
 private:
@@ -52,6 +55,7 @@ private:
     off_t Start = 0;                   // the file offset of Bytes[0]
     size_t Length = 0;                 // bytes of the file in Bytes
     std::unique_ptr<uint8_t[]> Bytes;  // made at the first fill
+    size_t Size = 0;                   // of Bytes
 };
 
 }  // namespace host
