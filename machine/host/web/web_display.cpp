@@ -76,19 +76,15 @@ void WebDisplay::Show(const Picture& picture)
 // not there already.
 bool WebDisplay::TakeChangedDots(const Picture& picture, int y)
 {
-    const uint32_t blocks = Changes.Line(y);
     bool changed = Changes.All();
     const size_t row = static_cast<size_t>(y) * picture.Width;
-    for (int first = 0, block = 0; first < picture.Width && (blocks >> block) != 0; first += ChangeBlockDots, ++block) {
-        if ((blocks >> block & 1) == 0) {
-            continue;
-        }
-        for (int x = first; x < std::min(first + ChangeBlockDots, picture.Width); ++x) {
+    ForEachBlock(Changes.Line(y), picture.Width, [&](int first, int end) {
+        for (int x = first; x < end; ++x) {
             const uint32_t dot = CanvasDot(picture.Dots[row + x]);
             changed = changed || dot != Shown[row + x];
             Shown[row + x] = dot;
         }
-    }
+    });
     return changed;
 }
 

@@ -182,13 +182,10 @@ void WindowDisplay::TakeChangedDots(const Picture& picture)
 {
     const int width = picture.Width;
     for (int line = 0; line < picture.Height; ++line) {
-        const uint32_t blocks = Changes.Line(line);
-        for (int first = 0, block = 0; first < width && (blocks >> block) != 0; first += ChangeBlockDots, ++block) {
-            if ((blocks >> block & 1) != 0) {
-                const size_t at = static_cast<size_t>(line) * width + first;
-                std::copy_n(&picture.Dots[at], std::min(ChangeBlockDots, width - first), &Shown.Dots[at]);
-            }
-        }
+        ForEachBlock(Changes.Line(line), width, [&](int first, int end) {
+            const size_t at = static_cast<size_t>(line) * width + first;
+            std::copy_n(&picture.Dots[at], end - first, &Shown.Dots[at]);
+        });
     }
 }
 

@@ -28,6 +28,18 @@ inline uint32_t BlocksOfDots(int first, int end)
     return blocks;
 }
 
+// Calls span(first, end) with the dots [first, end) of each block set in
+// `blocks`, on a line `width` dots wide.
+template <typename Span>
+void ForEachBlock(uint32_t blocks, int width, Span span)
+{
+    for (int first = 0, block = 0; first < width && (blocks >> block) != 0; first += ChangeBlockDots, ++block) {
+        if ((blocks >> block & 1) != 0) {
+            span(first, first + ChangeBlockDots < width ? first + ChangeBlockDots : width);
+        }
+    }
+}
+
 struct Picture {
     int Width = 0;
     int Height = 0;
