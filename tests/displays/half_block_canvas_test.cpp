@@ -107,6 +107,31 @@ uint32_t MeanOfDots(const Picture& picture, int x, int y, int width, int height)
     return (sums[0] / count) << 16 | (sums[1] / count) << 8 | sums[2] / count;
 }
 
+// Mode 13h keeps 320 dots a line, each shown two wide: at any terminal size,
+// and so wherever a pixel's edge cuts a wide dot in two, the canvas is the one
+// of the 640 dots they stand for.
+TEST(HalfBlockCanvasTest, WideDotsAverageAsTheDotsTheyStandFor)
+{
+    Picture kept = Filled(320, 400, 0);
+    for (size_t i = 0; i < kept.Dots.size(); ++i) {
+        kept.Dots[i] = static_cast<uint32_t>(i * 0x01F3A7u) & 0xFFFFFF;
+    }
+    kept.Width = 640;
+    kept.DotWidth = 2;
+    const Picture every = host::EveryDisplayedDot(kept);
+    const struct {
+        int Columns;
+        int Rows;
+    } terminals[] = {{100, 52}, {80, 25}, {163, 60}, {57, 30}, {200, 120}};
+    for (const auto& terminal : terminals) {
+        const TerminalCanvas fromKept = FreshHalfBlocks(kept, terminal.Columns, terminal.Rows);
+        const TerminalCanvas fromEvery = FreshHalfBlocks(every, terminal.Columns, terminal.Rows);
+        ASSERT_GT(fromEvery.Columns, 0);
+        EXPECT_EQ(fromKept.Columns, fromEvery.Columns);
+        EXPECT_TRUE(fromKept.Cells == fromEvery.Cells) << terminal.Columns << "x" << terminal.Rows;
+    }
+}
+
 struct BetweenLinesCase {
     const char* Name;
     std::function<void(VgaState&)> Change;  // between the two lines of each doubled row

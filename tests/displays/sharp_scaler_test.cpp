@@ -68,6 +68,37 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SharpScaling,
                                     std::to_string(info.param.Width) + "x" + std::to_string(info.param.Height);
                          });
 
+// Mode 13h keeps 320 dots a line, each shown two wide: scaled from them,
+// every pixel comes out exactly as from the 640 dots they stand for, since the
+// shares of a dot's two halves add up to the share of the whole dot.
+class WideDots : public testing::TestWithParam<ScaleCase> {};
+
+TEST_P(WideDots, ScaleExactlyAsTheDotsTheyStandFor)
+{
+    const ScaleCase& size = GetParam();
+    Picture kept = Stripes(size.PictureWidth / 2, 400);
+    kept.Width = size.PictureWidth;
+    kept.DotWidth = 2;
+    const Picture every = host::EveryDisplayedDot(kept);
+    ASSERT_EQ(every.Dots.size(), static_cast<size_t>(size.PictureWidth) * 400);
+    SharpScaler fromKept;
+    fromKept.Resize(kept.LineDots(), kept.Height, size.Width, size.Height);
+    SharpScaler fromEvery;
+    fromEvery.Resize(every.Width, every.Height, size.Width, size.Height);
+    EXPECT_TRUE(Composed(fromKept, kept).Dots == Composed(fromEvery, every).Dots);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WideDots,
+                         testing::Values(ScaleCase{640, 1067, 800},  // the default window on 1400x1000
+                                         ScaleCase{640, 1024, 768},  // full screen on 1366x768
+                                         ScaleCase{640, 641, 481},   // a pixel mixing two halves
+                                         ScaleCase{640, 533, 400},   // narrower than the displayed dots
+                                         ScaleCase{640, 300, 225}),  // narrower than the kept dots
+                         [](const testing::TestParamInfo<ScaleCase>& info) {
+                             return std::to_string(info.param.PictureWidth) + "_to_" +
+                                    std::to_string(info.param.Width) + "x" + std::to_string(info.param.Height);
+                         });
+
 // Three dots of one line changed: composing the pixels they are part of
 // gives the whole new picture, and no other pixel changes.
 TEST(SharpScalingOneLine, ThePixelsOfChangedDotsAreAllThatChange)

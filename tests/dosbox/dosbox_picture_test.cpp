@@ -143,7 +143,7 @@ TEST_P(DosboxPictureTest, DosboxShowsWhatTheHostShows)
 
     bool same = false;
     for (uint64_t frame : BlinkPhaseFrames) {
-        host::Picture dosbox = RenderVgaDump(dump->Vga, frame);
+        const host::Picture dosbox = host::EveryDisplayedDot(RenderVgaDump(dump->Vga, frame));
         same = same ||
                (dosbox.Width == expected->Width && dosbox.Height == expected->Height && dosbox.Dots == expected->Dots);
     }

@@ -50,13 +50,14 @@ std::vector<uint32_t> DifferingBlocks(const Picture& before, const Picture& afte
     return blocks;
 }
 
-// `after` was drawn over `before`: it says so, unless the size changed (then
-// every dot counts as new), and its changed blocks hold every dot that
-// differs; `exactly`: no other.
+// `after` was drawn over `before`: it says so, unless the size or the width
+// of the dots it keeps changed (then every dot counts as new), and its
+// changed blocks hold every dot that differs; `exactly`: no other.
 void ExpectChangesRecorded(const Picture& before, const Picture& after, bool exactly)
 {
     EXPECT_NE(after.Drawing, before.Drawing);
-    const bool sameSize = before.Width == after.Width && before.Height == after.Height;
+    const bool sameSize =
+        before.Width == after.Width && before.Height == after.Height && before.DotWidth == after.DotWidth;
     if (!sameSize) {
         EXPECT_EQ(after.DrawnOver, 0u);
         return;
@@ -81,14 +82,17 @@ TEST(ScanlineRendererTest, SizesThePictureForTheMode)
         const char* Name;
         VgaState Vga;
         int Width;
-    } cases[] = {
-        {"9-dot text", TextModeState(), 720}, {"8-dot text", eightDotCells, 640}, {"mode 13h", Mode13State(), 640}};
+        int DotWidth;  // mode 13h keeps its 320 pixels a line, each shown 2 dots wide
+    } cases[] = {{"9-dot text", TextModeState(), 720, 1},
+                 {"8-dot text", eightDotCells, 640, 1},
+                 {"mode 13h", Mode13State(), 640, 2}};
     for (const auto& c : cases) {
         VgaState vga = c.Vga;
         const Picture picture = RenderFrame(vga);
         EXPECT_EQ(picture.Width, c.Width) << c.Name;
         EXPECT_EQ(picture.Height, 400) << c.Name;
-        EXPECT_EQ(picture.Dots.size(), static_cast<size_t>(c.Width) * 400) << c.Name;
+        EXPECT_EQ(picture.DotWidth, c.DotWidth) << c.Name;
+        EXPECT_EQ(picture.Dots.size(), static_cast<size_t>(c.Width / c.DotWidth) * 400) << c.Name;
     }
 }
 
@@ -328,6 +332,9 @@ TEST(ScanlineRendererTest, Mode13DacMaskAndMidFrameDacChange)
 TEST(ScanlineRendererTest, Mode13ChangeBetweenTheTwoLinesOfARowShowsOnTheSecond)
 {
     VgaState vga = Mode13State();
+    for (auto& plane : vga.Planes) {
+        std::fill(plane.begin(), plane.end(), 0);  // no text left in the planes: black rows
+    }
     PutPixel(vga, 200, 50, 1);
     PutPixel(vga, 10, 150, 2);
     const auto changeMidRow = [](int line, VgaState& state) {
@@ -359,6 +366,15 @@ TEST(ScanlineRendererTest, Mode13ChangeBetweenTheTwoLinesOfARowShowsOnTheSecond)
         EXPECT_EQ(picture->At(401, 101), 0xAA0000u);
         EXPECT_EQ(picture->At(20, 300), 0x00AA00u);  // DAC 2 as the palette has it
         EXPECT_EQ(picture->At(21, 301), 0xFFFF00u);
+        // Each line repeats the one above (the rows are black but for a pixel
+        // in rows 50 and 150), but for the first, the first lines of those
+        // rows and of the rows after them, and the two changed as the beam
+        // passed between a row's lines.
+        for (int line = 0; line < 400; ++line) {
+            const bool differs =
+                line == 0 || line == 100 || line == 101 || line == 102 || line == 300 || line == 301 || line == 302;
+            EXPECT_EQ(picture->RepeatsTheLineAbove(line), !differs) << line;
+        }
     }
     draw({});
     EXPECT_EQ(redrawn.At(400, 100), 0xAA0000u);

@@ -208,6 +208,34 @@ TEST_F(SnapshotWriterTest, GraphicsModeWritesOnlyThePicture)
     EXPECT_FALSE(std::filesystem::exists(Folder / "frame-000007.txt"));
 }
 
+// A mode 13h pixel is 2 dots wide and 2 lines high on the screen, and so in
+// the file: the picture is 640x400 whatever the picture keeps.
+TEST_F(SnapshotWriterTest, GraphicsModePictureShowsEachPixelAsTwoByTwoDots)
+{
+    VgaState vga = Mode13State();
+    // Default palette: 1 blue (0,0,42), 4 red (42,0,0), 15 white (63,63,63); 42 * 255 / 63 = 0xAA.
+    const struct {
+        int X;
+        int Y;
+        uint8_t Colour;
+        uint32_t Rgb;
+    } pixels[] = {{0, 0, 1, 0x0000AA}, {319, 199, 4, 0xAA0000}, {5, 3, 15, 0xFFFFFF}, {6, 3, 4, 0xAA0000}};
+    for (const auto& pixel : pixels) {
+        test::PutPixel(vga, pixel.X, pixel.Y, pixel.Colour);
+    }
+    ASSERT_TRUE(WriteFrameSnapshot(Folder, 8, RenderFrame(vga), TextScreenOf(vga)));
+    const std::optional<Picture> png = ReadPng(Folder / "frame-000008.png");
+    ASSERT_TRUE(png.has_value());
+    ASSERT_EQ(png->Width, 640);
+    ASSERT_EQ(png->Height, 400);
+    for (const auto& pixel : pixels) {
+        for (int dot = 0; dot < 4; ++dot) {
+            EXPECT_EQ(png->At(2 * pixel.X + dot % 2, 2 * pixel.Y + dot / 2), pixel.Rgb) << pixel.X << "," << pixel.Y;
+        }
+    }
+    EXPECT_EQ(png->At(14, 6), 0u) << "pixel 7,3 is colour 0";
+}
+
 TEST_F(SnapshotWriterTest, ExitSnapshotNames)
 {
     VgaState vga = TextModeState();

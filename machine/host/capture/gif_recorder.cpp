@@ -48,10 +48,10 @@ void GifRecorder::FitToScreen(const Picture& picture, std::vector<uint32_t>& scr
         return;
     }
     for (int y = 0; y < Height; ++y) {
-        const uint32_t* source = picture.Dots.data() + static_cast<size_t>(y * picture.Height / Height) * picture.Width;
+        const uint32_t* source = picture.Line(y * picture.Height / Height);
         uint32_t* target = screen.data() + static_cast<size_t>(y) * Width;
         for (int x = 0; x < Width; ++x) {
-            target[x] = source[x * picture.Width / Width];
+            target[x] = source[x * picture.Width / Width / picture.DotWidth];
         }
     }
 }

@@ -10,12 +10,15 @@ namespace host {
 
 bool WritePng(const Picture& picture, const std::filesystem::path& path)
 {
-    std::vector<uint8_t> rgb(picture.Dots.size() * 3);
-    for (size_t i = 0; i < picture.Dots.size(); ++i) {
-        const uint32_t dot = picture.Dots[i];
-        rgb[3 * i] = static_cast<uint8_t>(dot >> 16);
-        rgb[3 * i + 1] = static_cast<uint8_t>(dot >> 8);
-        rgb[3 * i + 2] = static_cast<uint8_t>(dot);
+    std::vector<uint8_t> rgb(static_cast<size_t>(picture.Width) * picture.Height * 3);
+    uint8_t* to = rgb.data();
+    for (int y = 0; y < picture.Height; ++y) {
+        for (int x = 0; x < picture.Width; ++x, to += 3) {
+            const uint32_t dot = picture.At(x, y);
+            to[0] = static_cast<uint8_t>(dot >> 16);
+            to[1] = static_cast<uint8_t>(dot >> 8);
+            to[2] = static_cast<uint8_t>(dot);
+        }
     }
     png_image image;
     std::memset(&image, 0, sizeof image);

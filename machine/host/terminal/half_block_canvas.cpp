@@ -34,12 +34,38 @@ uint64_t LineSum(const uint32_t* dots, int x0, int x1)
     return sum;
 }
 
+// The displayed dots [x0, x1) of a line whose kept dots `dots` are each shown
+// `dotWidth` wide, summed as LineSum sums them: a kept dot counts once for
+// each of its displayed dots in the span.
+uint64_t DisplayedLineSum(const uint32_t* dots, int dotWidth, int x0, int x1)
+{
+    if (dotWidth == 1) {
+        return LineSum(dots, x0, x1);
+    }
+    const int first = (x0 + dotWidth - 1) / dotWidth;  // the first kept dot wholly in the span
+    const int end = x1 / dotWidth;                     // past the last one
+    if (end < first) {
+        return LineSum(dots, x0 / dotWidth, x0 / dotWidth + 1) * static_cast<uint64_t>(x1 - x0);
+    }
+    uint64_t sum = LineSum(dots, first, end) * static_cast<uint64_t>(dotWidth);
+    if (x0 < first * dotWidth) {
+        sum += LineSum(dots, first - 1, first) * static_cast<uint64_t>(first * dotWidth - x0);
+    }
+    if (x1 > end * dotWidth) {
+        sum += LineSum(dots, end, end + 1) * static_cast<uint64_t>(x1 - end * dotWidth);
+    }
+    return sum;
+}
+
 // Whether the dots [firstDot, endDot) of `line` are those of the line above,
 // as the mode 13h keys they were drawn from say: the same colours, the same
-// palette indexes, each pixel two dots and black past them. No text line has
+// palette indexes, each pixel one kept dot and black past them. No text line has
 // been drawn into the picture (its keys would not tell).
 bool SameDotsAsAbove(const Picture& picture, int line, int firstDot, int endDot)
 {
+    if (picture.RepeatsTheLineAbove(line)) {
+        return true;
+    }
     const std::vector<GraphicsLineKey>& keys = picture.GraphicsLineKeys;
     if (line < 1 || keys.size() != static_cast<size_t>(picture.Height) || !picture.LineKeys.empty()) {
         return false;
@@ -49,8 +75,8 @@ bool SameDotsAsAbove(const Picture& picture, int line, int firstDot, int endDot)
     if (key.Colours == 0 || key.Colours != above.Colours || key.Pixels != above.Pixels) {
         return false;
     }
-    const int first = std::min(firstDot / 2, key.Pixels);
-    const int end = std::min((endDot + 1) / 2, key.Pixels);
+    const int first = std::min(firstDot / picture.DotWidth, key.Pixels);
+    const int end = std::min((endDot + picture.DotWidth - 1) / picture.DotWidth, key.Pixels);
     return end <= first ||
            std::memcmp(&key.Indexes[first], &above.Indexes[first], static_cast<size_t>(end - first)) == 0;
 }
@@ -139,7 +165,7 @@ HalfBlockCanvas::Span HalfBlockCanvas::ColumnsOf(uint32_t blocks) const
 void HalfBlockCanvas::TakeLine(const Picture& picture, int line, uint32_t blocks, ChannelSums* pixels)
 {
     const size_t width = Across.size();
-    const uint32_t* dots = picture.Dots.data() + static_cast<size_t>(line) * picture.Width;
+    const uint32_t* dots = picture.Line(line);
     uint64_t* sums = &LineSums[static_cast<size_t>(line) * width];
     const Span columns = ColumnsOf(blocks);
     const int firstDot = Across[static_cast<size_t>(columns.First)].First;
@@ -150,8 +176,8 @@ void HalfBlockCanvas::TakeLine(const Picture& picture, int line, uint32_t blocks
         if ((blocks & BlocksAcross[x]) == 0) {
             continue;
         }
-        const uint64_t sum =
-            likeAbove ? sums[x - static_cast<ptrdiff_t>(width)] : LineSum(dots, Across[x].First, Across[x].End);
+        const uint64_t sum = likeAbove ? sums[x - static_cast<ptrdiff_t>(width)]
+                                       : DisplayedLineSum(dots, picture.DotWidth, Across[x].First, Across[x].End);
         ChannelSums& pixel = pixels[x];
         pixel.Red += static_cast<uint32_t>(sum >> 2 * ChannelBits) - static_cast<uint32_t>(sums[x] >> 2 * ChannelBits);
         pixel.Green += static_cast<uint32_t>(sum >> ChannelBits & Channel) -

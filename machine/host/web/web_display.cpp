@@ -55,7 +55,7 @@ void WebDisplay::Show(const Picture& picture)
     if (picture.Width != ShownWidth || picture.Height != ShownHeight) {
         ShownWidth = picture.Width;
         ShownHeight = picture.Height;
-        Shown.assign(picture.Dots.size(), 0);
+        Shown.assign(static_cast<size_t>(picture.Width) * picture.Height, 0);
         Changes.Forget();
     }
     int first = picture.Height;
@@ -78,9 +78,10 @@ bool WebDisplay::TakeChangedDots(const Picture& picture, int y)
 {
     bool changed = Changes.All();
     const size_t row = static_cast<size_t>(y) * picture.Width;
+    const uint32_t* dots = picture.Line(y);
     ForEachBlock(Changes.Line(y), picture.Width, [&](int first, int end) {
         for (int x = first; x < end; ++x) {
-            const uint32_t dot = CanvasDot(picture.Dots[row + x]);
+            const uint32_t dot = CanvasDot(dots[x / picture.DotWidth]);
             changed = changed || dot != Shown[row + x];
             Shown[row + x] = dot;
         }

@@ -102,8 +102,9 @@ uint32_t SharpScaler::AcrossAt(const uint32_t* dots, int x) const
 void SharpScaler::ScaleAcross(const uint32_t* dots, uint32_t* pixels, int first, int last) const
 {
     if (!Pairs.empty()) {
+        // Most pixels lie within one dot: they take it as it is.
         for (int x = first; x <= last; ++x) {
-            pixels[x] = PairAt(dots, x);
+            pixels[x] = Pairs[x].Weight == 0 ? dots[Pairs[x].Dot] : PairAt(dots, x);
         }
         return;
     }
@@ -141,9 +142,7 @@ void SharpScaler::ComposeRow(int row, const Picture& picture, uint32_t* pixels, 
 {
     const uint32_t from = Down.Starts[row];
     const uint32_t to = Down.Starts[row + 1];
-    const auto lineOf = [&picture](const Share& share) {
-        return &picture.Dots[static_cast<size_t>(share.Dot) * picture.Width];
-    };
+    const auto lineOf = [&picture](const Share& share) { return picture.Line(share.Dot); };
     if (to - from == 1) {
         ScaleAcross(lineOf(Down.Shares[from]), pixels, first, last);
         return;

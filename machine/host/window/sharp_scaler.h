@@ -4,7 +4,9 @@
 // result then averaged down to the rectangle by area. Every dot covers exactly
 // width/picture-width by height/picture-height pixels, so none is dropped and
 // all come out the same width; a pixel on the border of two dots mixes them
-// by how much of each it covers. A row is worked out from the picture's dots
+// by how much of each it covers. It scales the dots a picture keeps
+// (Picture::LineDots a line): the mixing is linear, so a dot shown two wide
+// comes out as two equal dots would. A row is worked out from the picture's dots
 // straight into the pixels it is asked for, so a frame costs what changed in
 // it, not the rectangle's size.
 #include <cstdint>
@@ -16,7 +18,8 @@ namespace host {
 
 class SharpScaler {
 public:
-    // A picture of `pictureWidth` x `pictureHeight` dots to `width` x `height` pixels.
+    // A picture of `pictureWidth` (kept dots a line) x `pictureHeight` dots to
+    // `width` x `height` pixels.
     void Resize(int pictureWidth, int pictureHeight, int width, int height);
     int Width() const { return static_cast<int>(Across.Starts.size()) - 1; }
     int Height() const { return static_cast<int>(Down.Starts.size()) - 1; }

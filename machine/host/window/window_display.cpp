@@ -141,10 +141,11 @@ void WindowDisplay::Show(const Picture& picture)
         return;
     }
     Changes.Note(picture);
-    if (SurfaceStale || picture.Width != Shown.Width || picture.Height != Shown.Height || Area.w <= 0 || Area.h <= 0 ||
-        Changes.All()) {
+    Shown.RepeatsLineAbove = picture.RepeatsLineAbove;
+    if (SurfaceStale || !picture.SameSize(Shown) || Area.w <= 0 || Area.h <= 0 || Changes.All()) {
         Shown.Width = picture.Width;
         Shown.Height = picture.Height;
+        Shown.DotWidth = picture.DotWidth;
         Shown.Dots = picture.Dots;
         Layout();
         Changes.Shown();
@@ -180,11 +181,12 @@ void WindowDisplay::Show(const Picture& picture)
 // The dots of each changed block, Shown's only copy of them.
 void WindowDisplay::TakeChangedDots(const Picture& picture)
 {
-    const int width = picture.Width;
+    const int dotWidth = picture.DotWidth;
     for (int line = 0; line < picture.Height; ++line) {
-        ForEachBlock(Changes.Line(line), width, [&](int first, int end) {
-            const size_t at = static_cast<size_t>(line) * width + first;
-            std::copy_n(&picture.Dots[at], end - first, &Shown.Dots[at]);
+        const uint32_t* dots = picture.Line(line);
+        uint32_t* shown = Shown.Line(line);
+        ForEachBlock(Changes.Line(line), picture.Width, [&](int first, int end) {
+            std::copy(dots + first / dotWidth, dots + (end + dotWidth - 1) / dotWidth, shown + first / dotWidth);
         });
     }
 }
@@ -210,8 +212,8 @@ SDL_Rect WindowDisplay::SendLine(int line, uint32_t blocks)
         }
         int left = 0;
         int right = 0;
-        Scaler.ColumnsOf(firstBlock * ChangeBlockDots, std::min(Shown.Width, (block + 1) * ChangeBlockDots) - 1, left,
-                         right);
+        const int lastDot = std::min(Shown.Width, (block + 1) * ChangeBlockDots) - 1;
+        Scaler.ColumnsOf(firstBlock * ChangeBlockDots / Shown.DotWidth, lastDot / Shown.DotWidth, left, right);
         SendRows(firstRow, lastRow, left, right);
         leftmost = std::min(leftmost, left);
         rightmost = std::max(rightmost, right);
@@ -230,7 +232,7 @@ void WindowDisplay::Layout()
     Area = PictureRectangle(Surface->w, Surface->h);
     SDL_FillRect(Surface, nullptr, SDL_MapRGB(Surface->format, 0, 0, 0));
     if (Area.w > 0 && Area.h > 0) {
-        Scaler.Resize(Shown.Width, Shown.Height, Area.w, Area.h);
+        Scaler.Resize(Shown.LineDots(), Shown.Height, Area.w, Area.h);
         Row.resize(static_cast<size_t>(Area.w));
         SendRows(0, Area.h - 1, 0, Area.w - 1);
     }
@@ -247,11 +249,14 @@ bool WindowDisplay::RepeatsTheRowAbove(int row, int left, int right) const
     if (line < 0 || above < 0 || above == line) {
         return line >= 0 && above == line;
     }
+    if (above == line - 1 && Shown.RepeatsTheLineAbove(line)) {
+        return true;
+    }
     int firstDot = 0;
     int lastDot = 0;
     Scaler.DotsOf(left, right, firstDot, lastDot);
-    const uint32_t* dots = &Shown.Dots[static_cast<size_t>(line) * Shown.Width];
-    const uint32_t* dotsAbove = &Shown.Dots[static_cast<size_t>(above) * Shown.Width];
+    const uint32_t* dots = Shown.Line(line);
+    const uint32_t* dotsAbove = Shown.Line(above);
     return std::equal(dots + firstDot, dots + lastDot + 1, dotsAbove + firstDot);
 }
 

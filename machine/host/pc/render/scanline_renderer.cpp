@@ -181,6 +181,102 @@ bool TakeIndexes(const VgaState& vga, uint32_t address, int count, uint8_t* inde
     return difference == 0;
 }
 
+constexpr int BlockPixels = ChangeBlockDots / 2;  // a mode 13h pixel is 2 displayed dots
+
+// The kept dots of a mode 13h pixel: 1, or 2 in a picture begun in a text mode.
+int PixelDots(const Picture& picture)
+{
+    return 2 / picture.DotWidth;
+}
+
+// Where the piece of a row from pixel `first` ends: at the end of its write
+// block, or of the row's `pixels`.
+int PieceEnd(uint32_t rowAddress, int first, int pixels)
+{
+    const uint32_t pieceAddress = (rowAddress + static_cast<uint32_t>(first)) & 0xFFFF;
+    return std::min(pixels,
+                    first + static_cast<int>(VgaState::WriteBlockBytes - pieceAddress % VgaState::WriteBlockBytes));
+}
+
+uint64_t PieceWrites(const VgaState& vga, uint32_t rowAddress, int first)
+{
+    return vga.AnyPlaneBlockWrites[((rowAddress + static_cast<uint32_t>(first)) & 0xFFFF) >> VgaState::WriteBlockShift];
+}
+
+// Whether `count` bytes at `a` and `b` are the same: a change block's
+// indexes, too few for a call to memcmp to pay.
+bool SameBytes(const uint8_t* a, const uint8_t* b, int count)
+{
+    uint64_t difference = 0;
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t wordA = 0;
+        uint64_t wordB = 0;
+        std::memcpy(&wordA, a + i, 8);
+        std::memcpy(&wordB, b + i, 8);
+        difference |= wordA ^ wordB;
+    }
+    for (; i < count; ++i) {
+        difference |= a[i] ^ b[i];
+    }
+    return difference == 0;
+}
+
+// Whether a line of `pixels` from `rowAddress` in colours number `colours`
+// shows what `above` shows: it was drawn from the same row in the same
+// colours, and nothing has written the row since.
+bool ShowsTheLineAbove(const VgaState& vga, const GraphicsLineKey& above, uint32_t rowAddress, int pixels,
+                       uint64_t colours)
+{
+    if (above.RowAddress != rowAddress || above.Pixels != pixels || above.Colours != colours) {
+        return false;
+    }
+    for (int first = 0, piece = 0; first < pixels; ++piece) {
+        if (PieceWrites(vga, rowAddress, first) != above.Writes[piece]) {
+            return false;
+        }
+        first = PieceEnd(rowAddress, first, pixels);
+    }
+    return true;
+}
+
+// Whether line `line` was drawn from the same palette indexes in the same
+// colours as the line above, from another row (a plain background).
+bool SameIndexesAsAbove(const Picture& picture, int line)
+{
+    if (line == 0) {
+        return false;
+    }
+    const GraphicsLineKey& key = picture.GraphicsLineKeys[static_cast<size_t>(line)];
+    const GraphicsLineKey& above = picture.GraphicsLineKeys[static_cast<size_t>(line) - 1];
+    return key.Colours == above.Colours && key.Pixels == above.Pixels &&
+           std::memcmp(key.Indexes.data(), above.Indexes.data(), static_cast<size_t>(key.Pixels)) == 0;
+}
+
+// A picture begun with wide dots, laid out again with every displayed dot,
+// as new to its displays: the lines drawn so far keep their dots and keys.
+void KeepEveryDisplayedDot(Picture& picture)
+{
+    picture.Dots = EveryDisplayedDot(picture).Dots;
+    picture.DotWidth = 1;
+    picture.DrawnOver = 0;
+}
+
+// `count` pixels of palette indexes `indexes` as `pixelDots` dots each.
+void DrawPixels(const std::array<uint32_t, 256>& colours, const uint8_t* indexes, int count, int pixelDots,
+                uint32_t* dots)
+{
+    if (pixelDots == 1) {
+        for (int i = 0; i < count; ++i) {
+            dots[i] = colours[indexes[i]];
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        std::fill_n(dots + i * pixelDots, pixelDots, colours[indexes[i]]);
+    }
+}
+
 }  // namespace
 
 std::array<uint32_t, 16> TextColours(const VgaState& vga)
@@ -194,20 +290,24 @@ std::array<uint32_t, 16> TextColours(const VgaState& vga)
 
 void ScanlineRenderer::BeginFrame(const VgaState& vga, Picture& picture)
 {
-    const int width = IsGraphicsMode(vga) ? 640 : TextColumns * TextGeometryOf(vga).CellWidth;
-    const bool sameSize = picture.Width == width && picture.Height == DisplayedLines;
+    const bool graphics = IsGraphicsMode(vga);
+    const int width = graphics ? 2 * GraphicsPixels : TextColumns * TextGeometryOf(vga).CellWidth;
+    const int dotWidth = graphics ? 2 : 1;
+    const bool sameSize = picture.Width == width && picture.Height == DisplayedLines && picture.DotWidth == dotWidth;
     picture.DrawnOver = sameSize ? picture.Drawing : 0;
     picture.Drawing = NewNumber();
     picture.Width = width;
     picture.Height = DisplayedLines;
-    picture.Dots.resize(static_cast<size_t>(width) * DisplayedLines);
+    picture.DotWidth = dotWidth;
+    picture.Dots.resize(static_cast<size_t>(picture.LineDots()) * DisplayedLines);
     picture.ChangedBlocks.assign(DisplayedLines, 0);
+    picture.RepeatsLineAbove.assign(DisplayedLines, 0);
     if (!sameSize) {
         // The dots of the old size no longer stand where their keys say.
         picture.LineKeys.clear();
         picture.GraphicsLineKeys.clear();
     }
-    if (IsGraphicsMode(vga)) {
+    if (graphics) {
         picture.LineKeys.clear();
         picture.GraphicsLineKeys.resize(DisplayedLines);
     } else {
@@ -243,6 +343,10 @@ void ScanlineRenderer::RenderLine(const VgaState& vga, int line, uint64_t frame,
 void ScanlineRenderer::RenderTextLine(const VgaState& vga, int line, uint64_t frame, uint16_t cursorAddress,
                                       Picture& picture)
 {
+    if (picture.DotWidth != 1) {
+        // Begun in mode 13h: the text needs every displayed dot.
+        KeepEveryDisplayedDot(picture);
+    }
     const TextGeometry geometry = TextGeometryOf(vga);
     TextLineKey& drawn = DrawnFrom(picture.LineKeys, line);
     TextLineKey key = TextLineKeyOf(vga, geometry, line, frame, cursorAddress, picture.Width, drawn.RowBlinks);
@@ -255,7 +359,7 @@ void ScanlineRenderer::RenderTextLine(const VgaState& vga, int line, uint64_t fr
     key.RowBlinks = DrawTextLine(vga, key, scan, blinkOff, Line.data());
     key.BlinkedOff = key.RowBlinks && blinkOff;
     drawn = key;
-    uint32_t* dots = picture.Dots.data() + static_cast<size_t>(line) * key.Width;
+    uint32_t* dots = picture.Line(line);
     picture.ChangedBlocks[static_cast<size_t>(line)] |= TakeChangedBlocks(Line.data(), dots, key.Width);
 }
 
@@ -275,12 +379,15 @@ void ScanlineRenderer::UpdateGraphicsColours(const VgaState& vga)
 
 // Mode 13h: the CRTC counts doublewords, so the start address and the
 // offset register (CRTC 13h, in units of 8 bytes here) are scaled by 4 and 8;
-// each of the 320 pixels of a row is 2 dots wide, and CRTC 09h repeats each
+// each of the 320 pixels of a row is one dot of the picture, shown 2 wide
+// (Picture::DotWidth), and CRTC 09h repeats each
 // row (bits 0-4, plus bit 7's scan doubling). In chain-4 a write block holds
 // 64 consecutive pixels (16 in each plane): a piece of the row whose blocks
 // nothing has written since is not looked at, and in the others only the
 // pixels whose palette index changed are drawn again, unless the row's place
-// or the colours changed.
+// or the colours changed. A line that shows what the line above shows (the
+// same row in the same colours, unwritten since) takes its dots from it, and
+// the picture says so (Picture::RepeatsLineAbove).
 void ScanlineRenderer::RenderGraphicsLine(const VgaState& vga, int line, Picture& picture)
 {
     UpdateGraphicsColours(vga);
@@ -288,18 +395,37 @@ void ScanlineRenderer::RenderGraphicsLine(const VgaState& vga, int line, Picture
     const int rowHeight = CharacterHeight(vga) << (ScanDoubled(vga) ? 1 : 0);
     const uint32_t start = uint32_t{CrtcStartAddress(vga)} * 4;
     const uint32_t rowAddress = start + static_cast<uint32_t>(line / rowHeight) * vga.Crtc[CrtcRegister::Offset] * 8;
-    const int pixels = std::min(GraphicsPixels, width / 2);
+    const int pixels = std::min(GraphicsPixels, picture.LineDots() / PixelDots(picture));
     GraphicsLineKey& drawn = DrawnFrom(picture.GraphicsLineKeys, line);
     const bool sameLayout =
         drawn.RowAddress == rowAddress && drawn.Pixels == pixels && drawn.Colours == GraphicsColoursNumber;
-    uint32_t* dots = picture.Dots.data() + static_cast<size_t>(line) * width;
-    constexpr int BlockPixels = ChangeBlockDots / 2;
     uint32_t changed = sameLayout ? 0 : BlocksOfDots(0, width);
+    const bool likeAbove = line > 0 && ShowsTheLineAbove(vga, picture.GraphicsLineKeys[static_cast<size_t>(line) - 1],
+                                                         rowAddress, pixels, GraphicsColoursNumber);
+    if (likeAbove) {
+        changed |= TakeLineAbove(picture, line, sameLayout);
+    } else {
+        changed |= DrawRow(vga, rowAddress, pixels, sameLayout, picture, line);
+    }
+    drawn.RowAddress = rowAddress;
+    drawn.Pixels = pixels;
+    drawn.Colours = GraphicsColoursNumber;
+    picture.RepeatsLineAbove[static_cast<size_t>(line)] = likeAbove || SameIndexesAsAbove(picture, line);
+    picture.ChangedBlocks[static_cast<size_t>(line)] |= changed;
+}
+
+// The pixels of line `line` whose palette indexes changed (all of them when
+// not `sameLayout`) drawn from the row at `rowAddress`; the blocks changed.
+uint32_t ScanlineRenderer::DrawRow(const VgaState& vga, uint32_t rowAddress, int pixels, bool sameLayout,
+                                   Picture& picture, int line) const
+{
+    GraphicsLineKey& drawn = picture.GraphicsLineKeys[static_cast<size_t>(line)];
+    const int pixelDots = PixelDots(picture);
+    uint32_t* dots = picture.Line(line);
+    uint32_t changed = 0;
     for (int first = 0, piece = 0; first < pixels; ++piece) {
-        const uint32_t pieceAddress = (rowAddress + static_cast<uint32_t>(first)) & 0xFFFF;
-        const int end = std::min(
-            pixels, first + static_cast<int>(VgaState::WriteBlockBytes - pieceAddress % VgaState::WriteBlockBytes));
-        const uint64_t writes = vga.AnyPlaneBlockWrites[pieceAddress >> VgaState::WriteBlockShift];
+        const int end = PieceEnd(rowAddress, first, pixels);
+        const uint64_t writes = PieceWrites(vga, rowAddress, first);
         if (sameLayout && writes == drawn.Writes[piece]) {
             first = end;
             continue;
@@ -312,10 +438,7 @@ void ScanlineRenderer::RenderGraphicsLine(const VgaState& vga, int line, Picture
             const uint32_t address = (rowAddress + static_cast<uint32_t>(x)) & 0xFFFF;
             const bool same = TakeIndexes(vga, address, stop - x, &drawn.Indexes[x]);
             if (!sameLayout || !same) {
-                for (int i = x; i < stop; ++i) {
-                    dots[2 * i] = GraphicsColours[drawn.Indexes[i]];
-                    dots[2 * i + 1] = GraphicsColours[drawn.Indexes[i]];
-                }
+                DrawPixels(GraphicsColours, &drawn.Indexes[x], stop - x, pixelDots, dots + x * pixelDots);
                 changed |= 1u << (x / BlockPixels);
             }
             x = stop;
@@ -323,12 +446,36 @@ void ScanlineRenderer::RenderGraphicsLine(const VgaState& vga, int line, Picture
         first = end;
     }
     if (!sameLayout) {
-        std::fill(dots + 2 * pixels, dots + width, 0u);
+        std::fill(dots + pixels * pixelDots, dots + picture.LineDots(), 0u);
     }
-    drawn.RowAddress = rowAddress;
-    drawn.Pixels = pixels;
-    drawn.Colours = GraphicsColoursNumber;
-    picture.ChangedBlocks[static_cast<size_t>(line)] |= changed;
+    return changed;
+}
+
+// Line `line` as the line above shows it (ShowsTheLineAbove): its dots and
+// indexes copied where they differ (everywhere when not `sameLayout`); the
+// blocks changed.
+uint32_t ScanlineRenderer::TakeLineAbove(Picture& picture, int line, bool sameLayout)
+{
+    GraphicsLineKey& drawn = picture.GraphicsLineKeys[static_cast<size_t>(line)];
+    const GraphicsLineKey& above = picture.GraphicsLineKeys[static_cast<size_t>(line) - 1];
+    const int pixelDots = PixelDots(picture);
+    uint32_t* dots = picture.Line(line);
+    const uint32_t* dotsAbove = picture.Line(line - 1);
+    uint32_t changed = 0;
+    if (!sameLayout) {
+        std::copy_n(dotsAbove, picture.LineDots(), dots);  // past the pixels both are black
+    } else {
+        for (int x = 0; x < above.Pixels; x += BlockPixels) {
+            const int stop = std::min(above.Pixels, x + BlockPixels);
+            if (!SameBytes(&drawn.Indexes[x], &above.Indexes[x], stop - x)) {
+                std::copy(dotsAbove + x * pixelDots, dotsAbove + stop * pixelDots, dots + x * pixelDots);
+                changed |= 1u << (x / BlockPixels);
+            }
+        }
+    }
+    drawn.Indexes = above.Indexes;
+    drawn.Writes = above.Writes;
+    return changed;
 }
 
 }  // namespace host

@@ -6,7 +6,7 @@
 // Text modes: 80 columns of 9- or 8-dot cells, glyph rows from font block 0
 // of plane 2, character blink (32 frames: 16 on, 16 off) and the cursor
 // (16 frames: 8 on, 8 off). Graphics: mode 13h's 320x200 chain-4 pixels,
-// each drawn 2 dots wide and 2 scanlines high.
+// each one dot of the picture shown 2 dots wide, and 2 scanlines high.
 //
 // A picture drawn over frame after frame is drawn again only where what
 // decides its dots changed, and says which blocks of each line changed
@@ -27,7 +27,8 @@ std::array<uint32_t, 16> TextColours(const VgaState& vga);
 class ScanlineRenderer {
 public:
     // Sizes the picture for the current mode: 720x400 (640x400 with 8-dot
-    // cells) in text modes, 640x400 in mode 13h.
+    // cells) in text modes, 640x400 in mode 13h (320 dots a line, each
+    // shown 2 wide).
     void BeginFrame(const VgaState& vga, Picture& picture);
 
     // Draws displayed scanline `line` (0-399). `frame` counts frames from 0
@@ -38,6 +39,9 @@ public:
 private:
     void RenderTextLine(const VgaState& vga, int line, uint64_t frame, uint16_t cursorAddress, Picture& picture);
     void RenderGraphicsLine(const VgaState& vga, int line, Picture& picture);
+    uint32_t DrawRow(const VgaState& vga, uint32_t rowAddress, int pixels, bool sameLayout, Picture& picture,
+                     int line) const;
+    static uint32_t TakeLineAbove(Picture& picture, int line, bool sameLayout);
     void UpdateGraphicsColours(const VgaState& vga);
 
     // The 256 DAC colours as RGB, rebuilt only when the DAC or its mask change.
