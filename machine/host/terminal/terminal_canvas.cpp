@@ -150,10 +150,11 @@ void AppendStepForward(const TerminalCanvas& canvas, int row, int from, int to, 
     }
 }
 
-// How a cell changed. Glyph: it showed a character's dots before. A terminal
-// that draws from a scalable font paints some glyphs a dot past their cell
-// (xterm, DejaVu Sans Mono's U+25A0), and drawing over the cell alone leaves
-// that dot: the cells beside it are drawn again too.
+// How a cell changed. Glyph: the character whose dots it showed went. A
+// terminal that draws from a scalable font paints some glyphs a dot past
+// their cell (xterm, DejaVu Sans Mono's U+25A0), and drawing over the cell
+// alone leaves that dot: the cells beside it are drawn again too. A glyph
+// that stays, in other colours, paints its dots over the same ones.
 enum class Change : uint8_t { None, Colour, Glyph };
 
 bool ShowsGlyph(const TerminalCell& cell)
@@ -166,7 +167,8 @@ Change ChangeOf(const TerminalCell& before, const TerminalCell& after)
     if (LookAlike(before, after)) {
         return Change::None;
     }
-    return ShowsGlyph(before) ? Change::Glyph : Change::Colour;
+    const bool glyphStays = ShowsGlyph(after) && after.Character == before.Character;
+    return ShowsGlyph(before) && !glyphStays ? Change::Glyph : Change::Colour;
 }
 
 }  // namespace
