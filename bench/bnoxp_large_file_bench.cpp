@@ -3,8 +3,9 @@
 // check before the delete alone, unzip -t against archive_check_file (the
 // same check as a program of its own) on zip's archive, with cmp of two
 // copies of the file as the floor. The members of each pair run back to
-// back, in alternating order, round after round; the median and range of each
-// pair's ratio are printed, and the peak memory of b-noxp -d's processes.
+// back, in alternating order (this build and another as well), round after
+// round; the median and range of each pair's ratio are printed, and the peak
+// memory of b-noxp -d's processes.
 // Another build's b-noxp and archive_check_file (an older build, say) can
 // join the rounds.
 //   TMPDIR=/dev/shm build/release/bin/bnoxp_large_file_bench [MEGABYTES [ROUNDS [OTHER_B_NOXP OTHER_CHECK]]]
@@ -191,6 +192,19 @@ public:
     {
     }
 
+    // This build and the other take turns going first, as zip and b-noxp do.
+    std::vector<size_t> InRoundOrder(int round) const
+    {
+        std::vector<size_t> order;
+        for (size_t p = 0; p < programs_.size(); ++p) {
+            order.push_back(p);
+        }
+        if (round % 2 != 0) {
+            std::reverse(order.begin(), order.end());
+        }
+        return order;
+    }
+
     // False when a run failed: its times would mean nothing.
     bool Round(int round)
     {
@@ -202,7 +216,7 @@ public:
         if (zipFirst) {
             zip = ZipRun(zipped);
         }
-        for (size_t p = 0; p < programs_.size(); ++p) {
+        for (size_t p : InRoundOrder(round)) {
             runs[p] = BnoxpRun(programs_[p].Bnoxp);
         }
         if (!zipFirst) {
@@ -214,7 +228,7 @@ public:
         if (zipFirst) {
             unzip = TimedRun({"/usr/bin/unzip", "-tq", archive_}, zipped.Path());
         }
-        for (size_t p = 0; p < programs_.size(); ++p) {
+        for (size_t p : InRoundOrder(round)) {
             checks[p] = TimedRun({programs_[p].Check, archive_, name_}, zipped.Path());
         }
         if (!zipFirst) {
