@@ -23,10 +23,25 @@ bool Load(SourceCache& cache, const SourceMatch& match, uint32_t offset, uint16_
     return true;
 }
 
+// Behind loaded with up to `wanted` bytes of the source from `from` (before
+// Ahead) on: from the window while it reaches back that far, as far as Ahead;
+// else from the file.
+bool LoadBehind(SourceMatch& match, uint32_t from, uint16_t wanted)
+{
+    uint32_t back = match.Ahead.Start - from;
+    if (match.Window.Segment == 0 || back > WindowBytes) {
+        return Load(match.Behind, match, from, wanted);
+    }
+    match.Behind.Start = from;
+    match.Behind.Length = back < wanted ? static_cast<uint16_t>(back) : wanted;
+    TakeFromWindow(match.Window, from, match.Behind.Bytes, match.Behind.Length);
+    return true;
+}
+
 // Where the source at `from` (before Produced) lies cached, and how many of
 // its bytes; when neither cache holds it, Behind is loaded with the `wanted`
 // bytes from there on, no more: the back-references of text reach anywhere in
-// their 32 KiB, so the next seldom lands in what one brought, and a DOS read's
+// their 32 KiB, so the next seldom lands in what one brought, and a copy's
 // cost grows with its length.
 const uint8_t* CachedSource(SourceMatch& match, uint32_t from, uint16_t wanted, uint16_t& available)
 {
@@ -34,7 +49,7 @@ const uint8_t* CachedSource(SourceMatch& match, uint32_t from, uint16_t wanted, 
     if (from < match.Ahead.Start) {
         cache = &match.Behind;
         bool cached = from >= cache->Start && from - cache->Start < cache->Length;
-        if (!cached && !Load(*cache, match, from, Least(wanted, SourceBlock))) {
+        if (!cached && !LoadBehind(match, from, Least(wanted, SourceBlock))) {
             return nullptr;
         }
     }
@@ -45,8 +60,9 @@ const uint8_t* CachedSource(SourceMatch& match, uint32_t from, uint16_t wanted, 
 
 }  // namespace
 
-void StartMatch(SourceMatch& match, uint16_t handle, uint32_t size)
+void StartMatch(SourceMatch& match, uint16_t handle, uint32_t size, HistoryWindow window)
 {
+    match.Window = window;
     match.Handle = handle;
     match.Size = size;
     match.Produced = 0;
@@ -66,8 +82,13 @@ bool LeaveSource(SourceMatch& match)
     return false;
 }
 
+// The block passed goes into the window first: a back-reference from the
+// next reaches into it.
 bool NextAhead(SourceMatch& match)
 {
+    if (match.Window.Segment != 0 && match.Ahead.Length > 0) {
+        KeepInWindow(match.Window, match.Ahead.Start, match.Ahead.Bytes, match.Ahead.Length);
+    }
     if (match.Differs || match.Produced == match.Size || !Load(match.Ahead, match, match.Produced, SourceBlock)) {
         return LeaveSource(match);
     }
