@@ -37,7 +37,7 @@ void ReturnWindow(HistoryWindow window)
     }
 }
 
-// One far copy a part: on the host each is a call into the emulated memory.
+// One far access a part: on the host each is a call into the emulated memory.
 void KeepInWindow(HistoryWindow window, uint32_t offset, const uint8_t* bytes, uint16_t count)
 {
     uint16_t at = RingOffset(offset);
@@ -48,12 +48,11 @@ void KeepInWindow(HistoryWindow window, uint32_t offset, const uint8_t* bytes, u
     }
 }
 
-void TakeFromWindow(HistoryWindow window, uint32_t offset, uint8_t* bytes, uint16_t count)
+bool WindowHolds(HistoryWindow window, uint32_t offset, const uint8_t* bytes, uint16_t count)
 {
     uint16_t at = RingOffset(offset);
     uint16_t first = BeforeRingEnd(at, count);
-    CopyFromFar(bytes, FarPointer{window.Segment, at}, first);
-    if (first < count) {
-        CopyFromFar(bytes + first, FarPointer{window.Segment, 0}, static_cast<uint16_t>(count - first));
-    }
+    return FarBytesEqual(FarPointer{window.Segment, at}, bytes, first) &&
+           (first == count ||
+            FarBytesEqual(FarPointer{window.Segment, 0}, bytes + first, static_cast<uint16_t>(count - first)));
 }

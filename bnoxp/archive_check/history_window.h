@@ -17,6 +17,7 @@ struct HistoryWindow {
 HistoryWindow BorrowWindow();
 void ReturnWindow(HistoryWindow window);
 
-// `count` (<= WindowBytes) bytes from the source's offset `offset` on, into or out of the ring.
+// `count` (<= WindowBytes) bytes from the source's offset `offset` on: into
+// the ring, or compared with what it holds there.
 void KeepInWindow(HistoryWindow window, uint32_t offset, const uint8_t* bytes, uint16_t count);
-void TakeFromWindow(HistoryWindow window, uint32_t offset, uint8_t* bytes, uint16_t count);
+bool WindowHolds(HistoryWindow window, uint32_t offset, const uint8_t* bytes, uint16_t count);

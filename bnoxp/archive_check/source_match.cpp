@@ -23,25 +23,10 @@ bool Load(SourceCache& cache, const SourceMatch& match, uint32_t offset, uint16_
     return true;
 }
 
-// Behind loaded with up to `wanted` bytes of the source from `from` (before
-// Ahead) on: from the window while it reaches back that far, as far as Ahead;
-// else from the file.
-bool LoadBehind(SourceMatch& match, uint32_t from, uint16_t wanted)
-{
-    uint32_t back = match.Ahead.Start - from;
-    if (match.Window.Segment == 0 || back > WindowBytes) {
-        return Load(match.Behind, match, from, wanted);
-    }
-    match.Behind.Start = from;
-    match.Behind.Length = back < wanted ? static_cast<uint16_t>(back) : wanted;
-    TakeFromWindow(match.Window, from, match.Behind.Bytes, match.Behind.Length);
-    return true;
-}
-
 // Where the source at `from` (before Produced) lies cached, and how many of
 // its bytes; when neither cache holds it, Behind is loaded with the `wanted`
 // bytes from there on, no more: the back-references of text reach anywhere in
-// their 32 KiB, so the next seldom lands in what one brought, and a copy's
+// their 32 KiB, so the next seldom lands in what one brought, and a DOS read's
 // cost grows with its length.
 const uint8_t* CachedSource(SourceMatch& match, uint32_t from, uint16_t wanted, uint16_t& available)
 {
@@ -49,7 +34,7 @@ const uint8_t* CachedSource(SourceMatch& match, uint32_t from, uint16_t wanted, 
     if (from < match.Ahead.Start) {
         cache = &match.Behind;
         bool cached = from >= cache->Start && from - cache->Start < cache->Length;
-        if (!cached && !LoadBehind(match, from, Least(wanted, SourceBlock))) {
+        if (!cached && !Load(*cache, match, from, Least(wanted, SourceBlock))) {
             return nullptr;
         }
     }
@@ -115,6 +100,22 @@ bool ComparePart(SourceMatch& match, const uint8_t* bytes, uint16_t& count)
     return true;
 }
 
+// Ahead's bytes at `at` (Produced) compared with the window's from `from`
+// on, as far as both hold them: `count` becomes how many; false on a difference.
+bool CompareWithWindow(SourceMatch& match, uint16_t at, uint32_t from, uint16_t& count)
+{
+    count = Least(count, static_cast<uint16_t>(match.Ahead.Length - at));
+    uint32_t kept = match.Ahead.Start - from;
+    if (kept < count) {
+        count = static_cast<uint16_t>(kept);
+    }
+    if (!WindowHolds(match.Window, from, match.Ahead.Bytes + at, count)) {
+        return LeaveSource(match);
+    }
+    match.Produced += count;
+    return true;
+}
+
 }  // namespace
 
 bool PutBytes(SourceMatch& match, const uint8_t* bytes, uint16_t count)
@@ -131,7 +132,8 @@ bool PutBytes(SourceMatch& match, const uint8_t* bytes, uint16_t count)
 }
 
 // The output so far is the source's, so the bytes repeated are the source's
-// from `distance` back: the source is compared with itself, a run at a time.
+// from `distance` back: the source is compared with itself, a run at a time,
+// the part before Ahead in the window where it reaches that far.
 // Where the run overlaps what it repeats, the bytes it compares with were
 // compared before.
 bool CopyBack(SourceMatch& match, uint32_t distance, uint16_t length)
@@ -141,18 +143,27 @@ bool CopyBack(SourceMatch& match, uint32_t distance, uint16_t length)
     }
     while (length > 0) {
         uint16_t at = 0;
-        uint16_t part = 0;
+        uint16_t part = length;
         // Ahead first: moving it on would move what `from` points into.
-        const uint8_t* from = nullptr;
-        if (AheadAtProduced(match, at)) {
-            from = CachedSource(match, match.Produced - distance, length, part);
-        }
-        if (from == nullptr) {
+        if (!AheadAtProduced(match, at)) {
             return LeaveSource(match);
         }
-        part = Least(length, part);
-        if (!ComparePart(match, from, part)) {
-            return false;
+        uint32_t from = match.Produced - distance;
+        bool inWindow =
+            from < match.Ahead.Start && match.Window.Segment != 0 && match.Ahead.Start - from <= WindowBytes;
+        if (inWindow) {
+            if (!CompareWithWindow(match, at, from, part)) {
+                return false;
+            }
+        } else {
+            const uint8_t* cached = CachedSource(match, from, length, part);
+            part = Least(length, part);
+            if (cached == nullptr) {
+                return LeaveSource(match);
+            }
+            if (!ComparePart(match, cached, part)) {
+                return false;
+            }
         }
         length = static_cast<uint16_t>(length - part);
     }

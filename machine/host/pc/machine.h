@@ -91,6 +91,7 @@ public:
     void FillWords(FarPointer destination, uint16_t value, uint16_t count);
     void CopyToFar(FarPointer destination, const uint8_t* source, uint16_t bytes);
     void CopyFromFar(uint8_t* destination, FarPointer source, uint16_t bytes);
+    bool FarBytesEqual(FarPointer far, const uint8_t* near, uint16_t bytes);
 
     uint8_t In(uint16_t port);
     void Out(uint16_t port, uint8_t value);

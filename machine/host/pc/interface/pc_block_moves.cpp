@@ -202,4 +202,18 @@ void Machine::CopyFromFar(uint8_t* destination, FarPointer source, uint16_t byte
         [&](uint32_t done) { destination[done] = ReadByte(from(done)); });
 }
 
+// CMPSB reads up to the first byte that differs, each read at its cost.
+bool Machine::FarBytesEqual(FarPointer far, const uint8_t* near, uint16_t bytes)
+{
+    if (const uint8_t* ram = RamBeforeEvent(far, bytes)) {
+        return std::memcmp(ram, near, bytes) == 0;
+    }
+    for (uint16_t i = 0; i < bytes; ++i) {
+        if (ReadByte(LinearAddress(FarAdd(far, i))) != near[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace host
