@@ -146,9 +146,9 @@ private:
     Ticks CostOf(uint32_t linear) const { return IsVideoMemory(linear) ? Costs.VideoAccess : Costs.RamAccess; }
     // How many accesses of this cost can pass before the beam's next event is due.
     uint32_t AccessesBeforeEvent(Ticks cost) const;
-    // Where `bytes` from `at` on lie in RAM, within their segment, and are all
-    // accessed before the beam's next event, their time charged at once; else
-    // nullptr, and nothing charged.
+    // Where `bytes` from `at` on lie in RAM, within their segment, and can all
+    // be accessed before the beam's next event: their RAM, to be charged for
+    // at once; else nullptr.
     uint8_t* RamBeforeEvent(FarPointer at, uint16_t bytes);
     struct Burst {
         uint32_t Plain;  // units that take the fast path

@@ -46,11 +46,10 @@ uint32_t Machine::AccessesBeforeEvent(Ticks cost) const
 uint8_t* Machine::RamBeforeEvent(FarPointer at, uint16_t bytes)
 {
     const uint32_t linear = LinearAddress(at);
-    const Ticks end = Now + Costs.RamAccess * bytes;
-    if (at.Offset + bytes > 0x10000u || linear + bytes > RamBytes || end >= Beam_.NextEvent()) {
+    if (at.Offset + bytes > 0x10000u || linear + bytes > RamBytes ||
+        Now + Costs.RamAccess * bytes >= Beam_.NextEvent()) {
         return nullptr;
     }
-    Now = end;
     return Addresses.RamAt(linear);
 }
 
@@ -151,6 +150,7 @@ void Machine::CopyToFar(FarPointer destination, const uint8_t* source, uint16_t 
 {
     if (uint8_t* ram = RamBeforeEvent(destination, bytes)) {
         std::memcpy(ram, source, bytes);
+        Now += Costs.RamAccess * bytes;
         return;
     }
     const auto to = [destination](uint32_t done) {
@@ -182,6 +182,7 @@ void Machine::CopyFromFar(uint8_t* destination, FarPointer source, uint16_t byte
 {
     if (const uint8_t* ram = RamBeforeEvent(source, bytes)) {
         std::memcpy(destination, ram, bytes);
+        Now += Costs.RamAccess * bytes;
         return;
     }
     const auto from = [source](uint32_t done) { return LinearAddress(FarAdd(source, static_cast<uint16_t>(done))); };
@@ -206,7 +207,10 @@ void Machine::CopyFromFar(uint8_t* destination, FarPointer source, uint16_t byte
 bool Machine::FarBytesEqual(FarPointer far, const uint8_t* near, uint16_t bytes)
 {
     if (const uint8_t* ram = RamBeforeEvent(far, bytes)) {
-        return std::memcmp(ram, near, bytes) == 0;
+        const bool equal = std::memcmp(ram, near, bytes) == 0;
+        const auto read = equal ? bytes : std::mismatch(ram, ram + bytes, near).first - ram + 1;
+        Now += Costs.RamAccess * read;
+        return equal;
     }
     for (uint16_t i = 0; i < bytes; ++i) {
         if (ReadByte(LinearAddress(FarAdd(far, i))) != near[i]) {
