@@ -1,7 +1,7 @@
 // B-NOXP's check before a delete as a program of its own, for the benches:
 // does the archive in the current folder give the file back byte for byte?
 // It runs on a headless PC made from the PC_* settings, as B-NOXP's does, so
-// that the check finds the DOS memory it borrows (PC_MEMORY=64: none).
+// that the check finds the DOS memory it borrows (PC_MEMORY=80: too little).
 //   archive_check_file ARCHIVE FILE   exit code 0: it does; else the ArchiveCheck found
 #include <cstdio>
 #include <optional>
