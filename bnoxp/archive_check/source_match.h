@@ -23,7 +23,7 @@ struct SourceMatch {
     uint32_t Crc32;        // running, of the source blocks passed so far
     bool Differs;          // the output left the source (or the source could not be read)
     SourceCache Ahead;     // the block that holds offset Produced (empty once Differs)
-    SourceCache Behind;    // the source from the last back-reference behind Ahead on
+    SourceCache Behind;    // the source from the last back-reference behind Ahead on that the window does not hold
     HistoryWindow Window;  // the source before Ahead, as far as it reaches
 };
 
