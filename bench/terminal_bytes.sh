@@ -3,10 +3,12 @@
 # frames) in a 100x52 tmux pane, the mean and the busiest second, from the
 # timing log of script(1), which sits between the program and the pane; in
 # true colour (COLORTERM=truecolor) and in the pane's own 256 colours
-# (TERM=tmux-256color). Then the true colour run through a link throttled to
-# 50 KB/s (pv -L 50k between the program's pseudo-terminal and the pane): how
-# long the program took for its 30 seconds, and how long after its end the
-# pane still received its output, i.e. how far the picture fell behind.
+# (TERM=tmux-256color). INTRO the same in true colour, from its 10th second
+# on (its swing), with the bytes of a frame. Then ADVERT's true colour run
+# through a link throttled to 50 KB/s (pv -L 50k between the program's
+# pseudo-terminal and the pane): how long the program took for its 30
+# seconds, and how long after its end the pane still received its output,
+# i.e. how far the picture fell behind.
 # usage: bench/terminal_bytes.sh [BUILD_FOLDER]   (default: build/release)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,6 +34,17 @@ for colours in truecolor none; do
                printf "COLORTERM=%s: %d bytes in %.1f s: %.1f KB/s on average, %.1f KB/s in the busiest second (second %d)\n",
                       colours, total, t, total / t / 1000, most / 1000, at }' "$work/timing"
 done
+
+intro=$build/bin/intro
+if [ -x "$intro" ]; then
+    # 70 frames a second in mode 13h; 10 s of opening, then 20 s of the swing
+    run="COLORTERM=truecolor PC_DISPLAY=terminal PC_STOP_AFTER=2100 $intro"
+    pane "script -q -E never -T $work/timing -O $work/output -c '$run'"
+    awk '{ t += $1; if (t >= 10) { total += $2; last = t } else first = t }
+         END { seconds = last - first
+               printf "INTRO, COLORTERM=truecolor, from its 10th second: %d bytes in %.1f s: %.1f KB/s, %.0f bytes a frame (70 a second)\n",
+                      total, seconds, total / seconds / 1000, total / seconds / 70 }' "$work/timing"
+fi
 
 run="COLORTERM=truecolor PC_DISPLAY=terminal PC_STOP_AFTER=$frames $advert"
 

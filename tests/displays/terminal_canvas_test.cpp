@@ -178,6 +178,22 @@ TEST(TerminalCanvasUpdate, DrawsTheCellsBesideACharacterThatGoes)
     EXPECT_EQ(out, "\x1b[4;11H\x1b[38;2;255;255;255;48;2;0;0;170ma \x1b[48;2;0;0;0m \x1b[7C\x1b[48;2;170;0;0m ");
 }
 
+// A glyph that stays in other colours paints over its own dots: the cells
+// beside it stay. An upper half block (DFh, U+2580) red on green turns blue
+// (0000AA: 0;0;170) on green (00AA00: 0;170;0) between two letters.
+TEST(TerminalCanvasUpdate, RecolouredGlyphLeavesTheCellsBesideIt)
+{
+    TerminalCanvas before(80, 25);
+    before.At(10, 3) = TerminalCell{'a', 0xFFFFFF, 0x0000AA};
+    before.At(11, 3) = TerminalCell{0xDF, 0xAA0000, 0x00AA00};
+    before.At(12, 3) = TerminalCell{'b', 0xFFFFFF, 0x0000AA};
+    TerminalCanvas after = before;
+    after.At(11, 3).Foreground = 0x0000AA;
+    std::string out;
+    AppendCanvasUpdate(before, after, ColourDepth::TrueColour, out);
+    EXPECT_EQ(out, "\x1b[4;12H\x1b[38;2;0;0;170;48;2;0;170;0m\u2580");
+}
+
 // Red is AA0000 (170;0;0), blue 0000AA; the screen before is all black blanks.
 TEST(TerminalCanvasUpdate, TakesTheShortestWayToEachCell)
 {

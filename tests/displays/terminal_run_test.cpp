@@ -236,6 +236,35 @@ TEST(TerminalRun, SignalIgnoredAtTheStartStaysIgnored)
     EXPECT_FALSE(pane.Shows("EXIT="));
 }
 
+// The PC sends its frames with the kernel's output processing off, and puts
+// it back at once: another writer to the terminal still has its line end
+// start a line (LF sent as CR LF), as the terminal's own modes say.
+TEST(TerminalRun, AnotherWritersLineEndStillStartsALine)
+{
+    test::TmuxPane pane(80, 30, PaneCommand());
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys:"); }, 10s)) << "nothing drawn";
+    pane.SendKeys({"o", "k"});
+    ASSERT_TRUE(test::WaitUntil([&] { return pane.Shows("Keys: ok"); }, 5s));
+    const std::string tty = pane.Format("#{pane_tty}");
+    EXPECT_EQ(
+        test::RunProcess({"/bin/sh", "-c", "stty -F " + tty + " -a | grep -ow -e -*opost -e -*onlcr | tr '\\n' ' '"})
+            .Output,
+        "opost onlcr ");
+    test::RunProcess({"/bin/sh", "-c", "printf 'zq\\nqz' >" + tty});
+    EXPECT_TRUE(test::WaitUntil(
+        [&] {
+            for (const std::string& row : pane.Rows()) {
+                if (row.rfind("qz", 0) == 0) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        5s));
+    pane.SendKeys({"Escape"});
+    EXPECT_TRUE(test::WaitUntil([&] { return pane.Shows("EXIT=0"); }, 10s));
+}
+
 // SIGTSTP from outside (Ctrl-Z is a key here): the terminal is given back
 // before the process stops, taken again on SIGCONT, and the screen drawn anew.
 TEST(TerminalRun, StoppedFromOutsideGivesTheTerminalBackAndTakesItAgainOnContinue)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -28,7 +29,9 @@ constexpr int LargestSignal = 64;
 struct SavedState {
     termios Modes{};
     termios RawModes{};
+    termios UnprocessedOutputModes{};  // RawModes without OPOST
     bool RawInput = false;
+    bool OutputOnInput = false;  // standard output is the terminal whose modes the PC holds
     volatile sig_atomic_t Active = 0;
     volatile sig_atomic_t RedrawWanted = 0;
     // Two, so that a handler never reads one half made: the other is made, then chosen.
@@ -55,6 +58,13 @@ void TakeModes()
         tcsetattr(STDIN_FILENO, TCSANOW, &Saved.RawModes);
     }
     WriteAll(EnterSequence, std::strlen(EnterSequence));
+}
+
+bool SameTerminal(int a, int b)
+{
+    struct stat first {};
+    struct stat second {};
+    return fstat(a, &first) == 0 && fstat(b, &second) == 0 && S_ISCHR(first.st_mode) && first.st_rdev == second.st_rdev;
 }
 
 bool IsFault(int signalNumber)
@@ -170,8 +180,11 @@ void Enter(bool rawInput)
     if (Saved.RawInput) {
         Saved.RawModes = Saved.Modes;
         cfmakeraw(&Saved.RawModes);
-        Saved.RawModes.c_oflag |= OPOST | ONLCR;  // the PC's own output never uses line ends; other writers do
+        Saved.RawModes.c_oflag |= OPOST | ONLCR;  // the PC's own output never needs CR LF; other writers do
+        Saved.UnprocessedOutputModes = Saved.RawModes;
+        Saved.UnprocessedOutputModes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     }
+    Saved.OutputOnInput = Saved.RawInput && SameTerminal(STDIN_FILENO, STDOUT_FILENO);
     SetShownRows(0);
     static bool hooked = false;
     if (!hooked) {
@@ -181,6 +194,13 @@ void Enter(bool rawInput)
     }
     TakeModes();
     Saved.Active = 1;
+}
+
+void ProcessOutput(bool on)
+{
+    if (Saved.Active && Saved.OutputOnInput) {
+        tcsetattr(STDIN_FILENO, TCSANOW, on ? &Saved.RawModes : &Saved.UnprocessedOutputModes);
+    }
 }
 
 void SetShownRows(int rows)

@@ -20,6 +20,13 @@ void SetShownRows(int rows);
 void Leave();
 // True once after the terminal was taken again (SIGCONT): what it showed is gone.
 bool TakeRedrawWanted();
+// The kernel's output processing (OPOST: a line end sent as CR LF) off or
+// back on, where the PC holds the modes of standard output's terminal (it is
+// standard input's). The PC's own output needs none (a line end it sends
+// stands at a line's start, where LF alone does the same), and without it the
+// kernel passes the bytes on without looking at each; other writers get
+// theirs back as soon as the PC's bytes are written.
+void ProcessOutput(bool on);
 // All of `text` to standard output, as far as it takes it; signal-safe.
 void WriteAll(const char* text, size_t length);
 

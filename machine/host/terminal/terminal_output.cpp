@@ -24,6 +24,21 @@ TerminalOutput::~TerminalOutput()
 
 bool TerminalOutput::Idle()
 {
+    if (Sent < Pending.size()) {
+        TerminalMode::ProcessOutput(false);
+        SendPending();
+        TerminalMode::ProcessOutput(true);
+    }
+    if (Sent < Pending.size()) {
+        return false;
+    }
+    Pending.clear();
+    Sent = 0;
+    return true;
+}
+
+void TerminalOutput::SendPending()
+{
     while (Sent < Pending.size()) {
         if (Descriptor < 0) {
             TerminalMode::WriteAll(Pending.data() + Sent, Pending.size() - Sent);
@@ -34,16 +49,14 @@ bool TerminalOutput::Idle()
             continue;
         }
         if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            return false;
+            return;
         }
         if (written <= 0) {
             break;  // the terminal is gone: nothing more can reach it
         }
         Sent += static_cast<size_t>(written);
     }
-    Pending.clear();
-    Sent = 0;
-    return true;
+    Sent = Pending.size();
 }
 
 void TerminalOutput::Send(const std::string& text)

@@ -3,7 +3,8 @@
 // opened a second time, non-blocking (its other users keep their blocking
 // standard output): a frame goes out as far as the terminal takes it now, the
 // rest at the next frames, and no new frame starts until it has all gone. A
-// slow link thus gets fewer frames, never a queue of old ones.
+// slow link thus gets fewer frames, never a queue of old ones. The bytes go
+// with the kernel's output processing off (TerminalMode::ProcessOutput).
 #include <string>
 
 namespace host {
@@ -24,6 +25,9 @@ public:
     void Finish();
 
 private:
+    // Writes what is pending as far as the terminal takes it now.
+    void SendPending();
+
     int Descriptor = -1;  // the terminal, non-blocking; -1: standard output, blocking
     std::string Pending;
     size_t Sent = 0;  // bytes of Pending already written
