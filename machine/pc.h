@@ -31,6 +31,8 @@ void FillWords(FarPointer destination, uint16_t value, uint16_t count);
 // Between the program's own (near) data and far memory, byte by byte.
 void CopyToFar(FarPointer destination, const void* source, uint16_t bytes);
 void CopyFromFar(void* destination, FarPointer source, uint16_t bytes);
+// REPE CMPSB: whether `bytes` of far memory equal the program's own data.
+bool FarBytesEqual(FarPointer far, const void* near, uint16_t bytes);
 
 // CLI / STI.
 void DisableInterrupts();

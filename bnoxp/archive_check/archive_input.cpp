@@ -52,23 +52,24 @@ uint16_t TakeInputBytes(ArchiveInput& input, uint16_t most, const uint8_t*& byte
 // Deflate's reader up to 32 bits; ARJ's up to 24, so that PeekBits shifts by
 // less than 32 even for no bits.
 template <BitOrder Order>
-void FillBits(BitReader<Order>& bits)
+BitReader<Order> Filled(BitReader<Order> bits)
 {
     constexpr uint8_t most = BitReader<Order>::LowFirst ? 24 : 16;
     while (bits.Count <= most) {
         uint8_t byte = 0;
         if (!NextByte(*bits.Input, byte)) {
             if (bits.Input->Failed || bits.PastEnd == MostZeroBytes) {
-                return;
+                return bits;
             }
             ++bits.PastEnd;
         }
         bits.Held = bits.LowFirst ? bits.Held | static_cast<uint32_t>(byte) << bits.Count : (bits.Held << 8) | byte;
         bits.Count = static_cast<uint8_t>(bits.Count + 8);
     }
+    return bits;
 }
-template void FillBits(DeflateReader& bits);
-template void FillBits(ArjReader& bits);
+template DeflateReader Filled(DeflateReader bits);
+template ArjReader Filled(ArjReader bits);
 
 bool ArjReadAllData(const ArjReader& bits)
 {

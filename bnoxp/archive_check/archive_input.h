@@ -70,14 +70,16 @@ inline ArjReader ArjBits(ArchiveInput& input)
     return {&input, 0, 0, 0};
 }
 
+// The reader filled, passed and given back by value: a decoder's reader
+// whose address no call sees can stay in registers.
 template <BitOrder Order>
-void FillBits(BitReader<Order>& bits);
+BitReader<Order> Filled(BitReader<Order> bits);
 
 template <BitOrder Order>
 inline bool NeedBits(BitReader<Order>& bits, uint8_t count)
 {
     if (bits.Count < count) {
-        FillBits(bits);
+        bits = Filled(bits);
     }
     return bits.Count >= count;
 }

@@ -50,17 +50,14 @@ DataCheck CopyStoredInto(ArchiveInput& input, SourceMatch& match)
     return input.Failed ? DataCheck::Damaged : DataCheck::Same;
 }
 
-DataCheck CheckEntryData(uint16_t archive, uint16_t source, uint32_t sourceSize, const EntryPlace& place)
+namespace {
+
+DataCheck DecodeAgainstSource(uint16_t archive, uint16_t source, uint32_t sourceSize, const EntryPlace& place,
+                              HistoryWindow window)
 {
-    if (place.Method == PackMethod::Unknown) {
-        return DataCheck::CannotCompare;
-    }
-    if (place.Size != sourceSize) {
-        return DataCheck::Differs;
-    }
     EntryDecoding decoding;
     StartInput(decoding.Input, archive, place.DataStart, place.PackedSize);
-    StartMatch(decoding.Match, source, sourceSize);
+    StartMatch(decoding.Match, source, sourceSize, window);
     DataCheck decoded = Decode(place.Method, decoding);
     if (decoded != DataCheck::Same) {
         return decoded;
@@ -71,4 +68,20 @@ DataCheck CheckEntryData(uint16_t archive, uint16_t source, uint32_t sourceSize,
         return DataCheck::Damaged;
     }
     return DataCheck::Same;
+}
+
+}  // namespace
+
+DataCheck CheckEntryData(uint16_t archive, uint16_t source, uint32_t sourceSize, const EntryPlace& place)
+{
+    if (place.Method == PackMethod::Unknown) {
+        return DataCheck::CannotCompare;
+    }
+    if (place.Size != sourceSize) {
+        return DataCheck::Differs;
+    }
+    HistoryWindow window = BorrowWindow();
+    DataCheck check = DecodeAgainstSource(archive, source, sourceSize, place, window);
+    ReturnWindow(window);
+    return check;
 }

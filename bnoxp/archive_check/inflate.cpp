@@ -150,7 +150,7 @@ bool DynamicCodes(DeflateReader& bits, DeflateTables& codes)
            BuildCode(codes.Literals, LengthOf(codes), literals);
 }
 
-DataCheck CodedBlock(DeflateReader& bits, DeflateTables& codes, SourceMatch& match)
+[[gnu::always_inline]] inline DataCheck CodedSymbols(DeflateReader& bits, DeflateTables& codes, SourceMatch& match)
 {
     for (;;) {
         uint16_t symbol = 0;
@@ -180,6 +180,16 @@ DataCheck CodedBlock(DeflateReader& bits, DeflateTables& codes, SourceMatch& mat
             return FailureOf(match);
         }
     }
+}
+
+// The reader a local of its own while the block's symbols are decoded, so
+// that it stays in registers across the match's calls.
+DataCheck CodedBlock(DeflateReader& reader, DeflateTables& codes, SourceMatch& match)
+{
+    DeflateReader bits = reader;
+    DataCheck block = CodedSymbols(bits, codes, match);
+    reader = bits;
+    return block;
 }
 
 }  // namespace

@@ -45,8 +45,9 @@ const uint8_t* CachedSource(SourceMatch& match, uint32_t from, uint16_t wanted, 
 
 }  // namespace
 
-void StartMatch(SourceMatch& match, uint16_t handle, uint32_t size)
+void StartMatch(SourceMatch& match, uint16_t handle, uint32_t size, HistoryWindow window)
 {
+    match.Window = window;
     match.Handle = handle;
     match.Size = size;
     match.Produced = 0;
@@ -66,8 +67,13 @@ bool LeaveSource(SourceMatch& match)
     return false;
 }
 
+// The block passed goes into the window first: a back-reference from the
+// next reaches into it.
 bool NextAhead(SourceMatch& match)
 {
+    if (match.Window.Segment != 0 && match.Ahead.Length > 0) {
+        KeepInWindow(match.Window, match.Ahead.Start, match.Ahead.Bytes, match.Ahead.Length);
+    }
     if (match.Differs || match.Produced == match.Size || !Load(match.Ahead, match, match.Produced, SourceBlock)) {
         return LeaveSource(match);
     }
@@ -94,6 +100,22 @@ bool ComparePart(SourceMatch& match, const uint8_t* bytes, uint16_t& count)
     return true;
 }
 
+// Ahead's bytes at `at` (Produced) compared with the window's from `from`
+// on, as far as both hold them: `count` becomes how many; false on a difference.
+bool CompareWithWindow(SourceMatch& match, uint16_t at, uint32_t from, uint16_t& count)
+{
+    count = Least(count, static_cast<uint16_t>(match.Ahead.Length - at));
+    uint32_t kept = match.Ahead.Start - from;
+    if (kept < count) {
+        count = static_cast<uint16_t>(kept);
+    }
+    if (!WindowHolds(match.Window, from, match.Ahead.Bytes + at, count)) {
+        return LeaveSource(match);
+    }
+    match.Produced += count;
+    return true;
+}
+
 }  // namespace
 
 bool PutBytes(SourceMatch& match, const uint8_t* bytes, uint16_t count)
@@ -110,7 +132,8 @@ bool PutBytes(SourceMatch& match, const uint8_t* bytes, uint16_t count)
 }
 
 // The output so far is the source's, so the bytes repeated are the source's
-// from `distance` back: the source is compared with itself, a run at a time.
+// from `distance` back: the source is compared with itself, a run at a time,
+// the part before Ahead in the window where it reaches that far.
 // Where the run overlaps what it repeats, the bytes it compares with were
 // compared before.
 bool CopyBack(SourceMatch& match, uint32_t distance, uint16_t length)
@@ -120,18 +143,27 @@ bool CopyBack(SourceMatch& match, uint32_t distance, uint16_t length)
     }
     while (length > 0) {
         uint16_t at = 0;
-        uint16_t part = 0;
+        uint16_t part = length;
         // Ahead first: moving it on would move what `from` points into.
-        const uint8_t* from = nullptr;
-        if (AheadAtProduced(match, at)) {
-            from = CachedSource(match, match.Produced - distance, length, part);
-        }
-        if (from == nullptr) {
+        if (!AheadAtProduced(match, at)) {
             return LeaveSource(match);
         }
-        part = Least(length, part);
-        if (!ComparePart(match, from, part)) {
-            return false;
+        uint32_t from = match.Produced - distance;
+        bool inWindow =
+            from < match.Ahead.Start && match.Window.Segment != 0 && match.Ahead.Start - from <= WindowBytes;
+        if (inWindow) {
+            if (!CompareWithWindow(match, at, from, part)) {
+                return false;
+            }
+        } else {
+            const uint8_t* cached = CachedSource(match, from, length, part);
+            part = Least(length, part);
+            if (cached == nullptr) {
+                return LeaveSource(match);
+            }
+            if (!ComparePart(match, cached, part)) {
+                return false;
+            }
         }
         length = static_cast<uint16_t>(length - part);
     }

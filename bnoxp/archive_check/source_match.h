@@ -1,9 +1,12 @@
 #pragma once
 // A decoder's output is not kept: each byte is compared with the source
 // file's byte at the same offset. So every earlier output byte equals the
-// source's, and a back-reference is checked against the source file itself
-// through a small cache; no history window is needed.
+// source's, and a back-reference is checked against the source itself: the
+// last 32 KiB of it in a window borrowed from DOS where there is one, else
+// the file, through a small cache.
 #include <cstdint>
+
+#include "bnoxp/archive_check/history_window.h"
 
 inline constexpr uint16_t SourceBlock = 256;
 
@@ -15,15 +18,16 @@ struct SourceCache {
 
 struct SourceMatch {
     uint16_t Handle;
-    uint32_t Size;       // the source's length, which the archive says too
-    uint32_t Produced;   // output bytes so far, all equal to the source's
-    uint32_t Crc32;      // running, of the source blocks passed so far
-    bool Differs;        // the output left the source (or the source could not be read)
-    SourceCache Ahead;   // the block that holds offset Produced (empty once Differs)
-    SourceCache Behind;  // the source from the last back-reference behind Ahead on
+    uint32_t Size;         // the source's length, which the archive says too
+    uint32_t Produced;     // output bytes so far, all equal to the source's
+    uint32_t Crc32;        // running, of the source blocks passed so far
+    bool Differs;          // the output left the source (or the source could not be read)
+    SourceCache Ahead;     // the block that holds offset Produced (empty once Differs)
+    SourceCache Behind;    // the source from the last back-reference behind Ahead on that the window does not hold
+    HistoryWindow Window;  // the source before Ahead, as far as it reaches
 };
 
-void StartMatch(SourceMatch& match, uint16_t handle, uint32_t size);
+void StartMatch(SourceMatch& match, uint16_t handle, uint32_t size, HistoryWindow window);
 // Moves Ahead on to the block at Produced; false, with Differs set, at the
 // source's end or on a read error.
 bool NextAhead(SourceMatch& match);

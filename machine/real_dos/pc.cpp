@@ -119,6 +119,24 @@ void CopyFromFar(void* destination, FarPointer source, uint16_t bytes)
 }
 // clang-format on
 
+// clang-format off
+bool FarBytesEqual(FarPointer far, const void* near, uint16_t bytes)
+{
+    uint32_t at = far.Offset;
+    uint32_t from = NearOffset(near);
+    uint32_t count = bytes;
+    bool equal = true;
+    asm volatile(
+        "pushw %%es\n\tmovw %w4, %%es\n\t"
+        "cld\n\txorw %%ax, %%ax\n\trepe cmpsb\n\t"
+        "popw %%es"
+        : "+D"(at), "+S"(from), "+c"(count), "=@ccz"(equal)
+        : "r"(far.Segment)
+        : "ax", "memory");
+    return equal;
+}
+// clang-format on
+
 void DisableInterrupts()
 {
     asm volatile("cli" ::: "memory");

@@ -13,15 +13,20 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "machine/host/pc/machine.h"
+#include "machine/host/pc/settings.h"
 #include "tests/archive_check/archive_fuzz_check.h"
 #include "tests/archive_check/archive_fuzz_mutator.h"
 
 namespace {
 
 std::filesystem::path Folder;
+// The PC the check borrows its history window from, for the whole run.
+std::unique_ptr<host::Machine> Pc;
 int CallersFolder = -1;
 const char* HeldFolder = nullptr;
 constexpr int HeldSampleEvery = 64;
@@ -63,6 +68,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::abort();
     }
     std::ofstream(Folder / test::FuzzSourceName, std::ios::binary) << source;
+    Pc = host::StartMachine(host::Settings{}, host::MachineOptions{}, false);
     return 0;
 }
 

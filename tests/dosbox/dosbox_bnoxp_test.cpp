@@ -26,6 +26,10 @@ enum class Prepared : uint8_t {
     Deflated,    // REPORT.ZIP by zip -9, whole
     Forged,      // REPORT.ZIP by zip -9 of other bytes, with the file's CRC-32
     ArjMethod1,  // REPORT.ARJ by arj -m1, whole
+    // REPORT.ZIP by zip -9, whole, of the file before one byte changed in a
+    // phrase that repeats: a back-reference covers that byte, so only its
+    // compare with the check's history window finds the change.
+    ChangedUnderABackReference,
 };
 
 struct BnoxpCase {
@@ -64,6 +68,8 @@ const BnoxpCase Cases[] = {
      {}, {"Total files:1"}},
     {"DashDKeepsAFileItsForgedArchiveDoesNotGiveBack", "-d", {"REPORT.TXT"}, Prepared::Forged, false, 0, {},
      {"REPORT.TXT"}, {"REPORT.TXT kept: the data in REPORT.ZIP does not match the file", "Total files:1"}},
+    {"DashDKeepsAFileChangedUnderABackReference", "-d", {"REPORT.TXT"}, Prepared::ChangedUnderABackReference, false, 0,
+     {}, {"REPORT.TXT"}, {"REPORT.TXT kept: the data in REPORT.ZIP does not match the file", "Total files:1"}},
     {"DashArjDeletesWhatAnArjArchiveGivesBack", "-arj -d", {"REPORT.TXT"}, Prepared::ArjMethod1, false, 0, {}, {},
      {"Total files:1"}},
     // pkzip would take the name for a switch.
@@ -113,6 +119,13 @@ void PrepareArchive(const DosDrive& drive, Prepared before)
         return Pack(drive, LongReport, "zip -q -9 ../WORK/REPORT.ZIP REPORT.TXT");
     case Prepared::ArjMethod1:
         return Pack(drive, LongReport, "arj a -y -m1 ../WORK/REPORT.ARJ REPORT.TXT");
+    case Prepared::ChangedUnderABackReference: {
+        Pack(drive, LongReport, "zip -q -9 ../WORK/REPORT.ZIP REPORT.TXT");
+        std::string changed = LongReport;
+        changed[changed.find("quarterly", changed.size() / 2) + 2] = 'A';
+        std::ofstream(drive.Root() / "WORK/REPORT.TXT", std::ios::binary) << changed;
+        return;
+    }
     case Prepared::Forged: {
         Pack(drive, std::string(LongReport.size(), 'o'), "zip -q -9 ../WORK/REPORT.ZIP REPORT.TXT");
         std::string bytes = test::FileContents(drive.Root() / "WORK/REPORT.ZIP");

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,8 +146,9 @@ void PrintTo(const DamageCase& damage, std::ostream* out)
 
 class BesideArchive : public testing::Test {
 protected:
-    // b-noxp -d with archivers that leave the archive as the case made it.
-    test::ProcessResult RunBnoxp(bool arj)
+    // b-noxp -d with archivers that leave the archive as the case made it;
+    // `memory`, when given, is PC_MEMORY.
+    test::ProcessResult RunBnoxp(bool arj, std::optional<std::string> memory = std::nullopt)
     {
         std::filesystem::create_directory(tools_ / "bin");
         for (const char* archiver : {"pkzip", "arj"}) {
@@ -160,6 +162,7 @@ protected:
         return test::RunProcess(arguments, {work_.Path(),
                                             {{"PC_DISPLAY", "none"},
                                              {"PC_KEYS", std::nullopt},
+                                             {"PC_MEMORY", memory},
                                              {"COMSPEC", COMMAND_PATH},
                                              {"PATH", (tools_ / "bin").string() + ":/usr/bin:/bin"}}});
     }
@@ -207,5 +210,48 @@ TEST_F(BesideArchive, DeletesWhatAWholeArjGivesBack)
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_FALSE(work_.Holds("REPORT.TXT")) << result.Output;
 }
+
+// With PC_MEMORY=80 DOS has 16 KiB, room for the environment but not for the
+// check's history window of 32 KiB:
+// the check reads the bytes back-references repeat from the file, and gives
+// the same verdicts. A byte changed inside a phrase that repeats lies under a
+// back-reference of the archive.
+struct NoWindowCase {
+    const char* Name;
+    bool Arj;
+    std::function<void(const TestFolder&)> Make;
+    bool Changed;  // the file changed after it was packed: kept
+};
+
+// clang-format off
+const NoWindowCase NoWindowCases[] = {
+    {"WholeZip", false, [](const TestFolder& f) { Zip(f, {"-9"}); }, false},
+    {"WholeArj", true, [](const TestFolder& f) { Arj(f, "-m2"); }, false},
+    {"ZipOfTheFileBeforeAByteChanged", false, [](const TestFolder& f) { Zip(f, {"-9"}); }, true},
+    {"ArjOfTheFileBeforeAByteChanged", true, [](const TestFolder& f) { Arj(f, "-m1"); }, true},
+};
+// clang-format on
+
+class NoWindowTest : public BesideArchive, public testing::WithParamInterface<NoWindowCase> {};
+
+TEST_P(NoWindowTest, ChecksThroughTheFile)
+{
+    work_.Write("REPORT.TXT", Source);
+    GetParam().Make(work_);
+    std::string changed = Source;
+    changed[changed.find("quarterly", changed.size() / 2) + 2] = 'A';
+    if (GetParam().Changed) {
+        work_.Write("REPORT.TXT", changed);
+    }
+    test::ProcessResult result = RunBnoxp(GetParam().Arj, "80");
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_EQ(work_.Holds("REPORT.TXT"), GetParam().Changed) << result.Output;
+    if (GetParam().Changed) {
+        EXPECT_TRUE(test::ShowsLine(result.Output, GetParam().Arj ? ArjDiffers : ZipDiffers)) << result.Output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, NoWindowTest, testing::ValuesIn(NoWindowCases),
+                         [](const testing::TestParamInfo<NoWindowCase>& info) { return info.param.Name; });
 
 }  // namespace

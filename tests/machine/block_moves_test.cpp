@@ -1,7 +1,8 @@
 // Block moves and fills (REP MOVSW, REP STOSW, near<->far copies) against the
 // same work done one access at a time through PeekWord/PokeWord and
 // PeekByte/PokeByte: the same memory, the same machine time, and the same
-// frames, drawn while the move is under way.
+// frames, drawn while the move is under way. The far compare (REPE CMPSB)
+// likewise against PeekByte up to the first byte that differs.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -193,6 +194,76 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"NearToRam", 3, Move::CopyToFar, {0x9FFF, 0x0002}, {}, 3000},
         BlockCase{"FarToNear", 0x13, Move::CopyFromFar, {}, {0xA000, 0x0200}, 3000}),
     [](const testing::TestParamInfo<BlockCase>& info) { return info.param.Name; });
+
+struct CompareCase {
+    std::string Name;
+    FarPointer Far;
+    uint16_t Count;
+    int Differing;  // the near byte made to differ, or -1
+};
+
+struct CompareOutcome {
+    bool Equal;
+    uint64_t Ticks;
+};
+
+// Far memory as RunMove fills it, and near bytes that copy it but for one;
+// the compare starting a third into a frame.
+CompareOutcome RunCompare(const CompareCase& c, bool asBlock)
+{
+    test::TestPc pc;
+    BiosSetVideoMode(3);
+    for (uint32_t i = 0; i < 0x10000; i += 0x100) {
+        for (uint32_t j = 0; j < 0x100; ++j) {
+            PokeByte(FarPointer{c.Far.Segment, static_cast<uint16_t>(i + j)}, static_cast<uint8_t>(j * 7 + 1));
+        }
+    }
+    std::vector<uint8_t> near(c.Count + 1u);  // never empty: data() no null pointer
+    for (uint16_t i = 0; i < c.Count; ++i) {
+        near[i] = PeekByte(FarAdd(c.Far, i));
+    }
+    if (c.Differing >= 0) {
+        near[c.Differing] ^= 0x10;
+    }
+    (void)pc.RenderNextFrame();
+    pc.PassTime(4700);
+    const uint64_t start = pc.MachineTicks();
+    bool equal = true;
+    if (asBlock) {
+        equal = FarBytesEqual(c.Far, near.data(), c.Count);
+    } else {
+        for (uint16_t i = 0; i < c.Count && equal; ++i) {
+            equal = PeekByte(FarAdd(c.Far, i)) == near[i];
+        }
+    }
+    return {equal, pc.MachineTicks() - start};
+}
+
+class FarCompare : public testing::TestWithParam<CompareCase> {};
+
+TEST_P(FarCompare, MatchesOneByteAtATimeToTheFirstDifference)
+{
+    const CompareOutcome slow = RunCompare(GetParam(), false);
+    const CompareOutcome fast = RunCompare(GetParam(), true);
+    EXPECT_EQ(fast.Equal, GetParam().Differing < 0);
+    EXPECT_EQ(fast.Equal, slow.Equal);
+    EXPECT_EQ(fast.Ticks, slow.Ticks);
+}
+
+// Short compares within a scanline, long ones across many (a byte of RAM
+// costs 15 ns, a line 31.8 us), and those the fast path must not take: in
+// video memory, over a segment's end, across the 640 KiB line.
+INSTANTIATE_TEST_SUITE_P(Cases, FarCompare,
+                         testing::Values(CompareCase{"EqualInRam", {0x2000, 0x0010}, 258, -1},
+                                         CompareCase{"FirstByteDiffers", {0x2000, 0x0010}, 258, 0},
+                                         CompareCase{"LastByteDiffers", {0x2000, 0x0010}, 258, 257},
+                                         CompareCase{"NoBytes", {0x2000, 0x0010}, 0, -1},
+                                         CompareCase{"EqualAcrossLines", {0x2000, 0x0000}, 60000, -1},
+                                         CompareCase{"DiffersLateAcrossLines", {0x2000, 0x0000}, 60000, 59000},
+                                         CompareCase{"InTextMemory", {0xB800, 0x0100}, 300, 200},
+                                         CompareCase{"OverTheSegmentsEnd", {0x3000, 0xFFF0}, 64, 40},
+                                         CompareCase{"AcrossTheVideoLine", {0x9FFF, 0x0000}, 64, -1}),
+                         [](const testing::TestParamInfo<CompareCase>& info) { return info.param.Name; });
 
 // A mode 13h program copies its whole back buffer to the screen each frame,
 // mostly the bytes already there: the copy counts as written only the blocks

@@ -91,6 +91,7 @@ public:
     void FillWords(FarPointer destination, uint16_t value, uint16_t count);
     void CopyToFar(FarPointer destination, const uint8_t* source, uint16_t bytes);
     void CopyFromFar(uint8_t* destination, FarPointer source, uint16_t bytes);
+    bool FarBytesEqual(FarPointer far, const uint8_t* near, uint16_t bytes);
 
     uint8_t In(uint16_t port);
     void Out(uint16_t port, uint8_t value);
@@ -145,6 +146,10 @@ private:
     Ticks CostOf(uint32_t linear) const { return IsVideoMemory(linear) ? Costs.VideoAccess : Costs.RamAccess; }
     // How many accesses of this cost can pass before the beam's next event is due.
     uint32_t AccessesBeforeEvent(Ticks cost) const;
+    // Where `bytes` from `at` on lie in RAM, within their segment, and can all
+    // be accessed before the beam's next event: their RAM, to be charged for
+    // at once; else nullptr.
+    uint8_t* RamBeforeEvent(FarPointer at, uint16_t bytes);
     struct Burst {
         uint32_t Plain;  // units that take the fast path
         Ticks Cost;      // of each of them

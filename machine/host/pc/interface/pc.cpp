@@ -54,6 +54,11 @@ void CopyFromFar(void* destination, FarPointer source, uint16_t bytes)
     Machine::Active().CopyFromFar(static_cast<uint8_t*>(destination), source, bytes);
 }
 
+bool FarBytesEqual(FarPointer far, const void* near, uint16_t bytes)
+{
+    return Machine::Active().FarBytesEqual(far, static_cast<const uint8_t*>(near), bytes);
+}
+
 void DisableInterrupts()
 {
     Machine::Active().SetInterruptsEnabled(false);

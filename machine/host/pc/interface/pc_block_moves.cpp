@@ -43,6 +43,16 @@ uint32_t Machine::AccessesBeforeEvent(Ticks cost) const
     return next > Now ? static_cast<uint32_t>(std::min<Ticks>((next - Now - 1) / cost, 0x10000)) : 0;
 }
 
+uint8_t* Machine::RamBeforeEvent(FarPointer at, uint16_t bytes)
+{
+    const uint32_t linear = LinearAddress(at);
+    if (at.Offset + bytes > 0x10000u || linear + bytes > RamBytes ||
+        Now + Costs.RamAccess * bytes >= Beam_.NextEvent()) {
+        return nullptr;
+    }
+    return Addresses.RamAt(linear);
+}
+
 // `count` units in order: plan(done) tells how many from `done` on are plain
 // and what each costs; fast(done, run) does that many without bookkeeping,
 // up to the beam's next event; slow(done) does one the ordinary way.
@@ -135,8 +145,14 @@ void Machine::FillWords(FarPointer destination, uint16_t value, uint16_t count)
         [&](uint32_t done) { WriteWord(to(done), value); });
 }
 
+// Most near<->far copies are of program data in RAM, done at once.
 void Machine::CopyToFar(FarPointer destination, const uint8_t* source, uint16_t bytes)
 {
+    if (uint8_t* ram = RamBeforeEvent(destination, bytes)) {
+        std::memcpy(ram, source, bytes);
+        Now += Costs.RamAccess * bytes;
+        return;
+    }
     const auto to = [destination](uint32_t done) {
         return LinearAddress(FarAdd(destination, static_cast<uint16_t>(done)));
     };
@@ -151,6 +167,10 @@ void Machine::CopyToFar(FarPointer destination, const uint8_t* source, uint16_t 
                 VideoMemory.WriteBytes(to(done), from, run);
                 return;
             }
+            if (to(done) + run <= RamBytes) {
+                std::memcpy(Addresses.RamAt(to(done)), from, run);
+                return;
+            }
             for (uint32_t i = 0; i < run; ++i) {
                 Addresses.Write(to(done) + i, from[i]);
             }
@@ -160,6 +180,11 @@ void Machine::CopyToFar(FarPointer destination, const uint8_t* source, uint16_t 
 
 void Machine::CopyFromFar(uint8_t* destination, FarPointer source, uint16_t bytes)
 {
+    if (const uint8_t* ram = RamBeforeEvent(source, bytes)) {
+        std::memcpy(destination, ram, bytes);
+        Now += Costs.RamAccess * bytes;
+        return;
+    }
     const auto from = [source](uint32_t done) { return LinearAddress(FarAdd(source, static_cast<uint16_t>(done))); };
     InBursts(
         bytes,
@@ -167,11 +192,32 @@ void Machine::CopyFromFar(uint8_t* destination, FarPointer source, uint16_t byte
             return Burst{PlainRun(FarAdd(source, static_cast<uint16_t>(done)), 1), CostOf(from(done))};
         },
         [&](uint32_t done, uint32_t run) {
+            if (from(done) + run <= RamBytes) {
+                std::memcpy(destination + done, Addresses.RamAt(from(done)), run);
+                return;
+            }
             for (uint32_t i = 0; i < run; ++i) {
                 destination[done + i] = Addresses.Read(from(done) + i);
             }
         },
         [&](uint32_t done) { destination[done] = ReadByte(from(done)); });
+}
+
+// CMPSB reads up to the first byte that differs, each read at its cost.
+bool Machine::FarBytesEqual(FarPointer far, const uint8_t* near, uint16_t bytes)
+{
+    if (const uint8_t* ram = RamBeforeEvent(far, bytes)) {
+        const bool equal = std::memcmp(ram, near, bytes) == 0;
+        const auto read = equal ? bytes : std::mismatch(ram, ram + bytes, near).first - ram + 1;
+        Now += Costs.RamAccess * read;
+        return equal;
+    }
+    for (uint16_t i = 0; i < bytes; ++i) {
+        if (ReadByte(LinearAddress(FarAdd(far, i))) != near[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace host
