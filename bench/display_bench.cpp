@@ -7,6 +7,7 @@
 #include "machine/host/terminal/half_block_canvas.h"
 #include "machine/host/terminal/terminal_canvas.h"
 #include "machine/host/terminal/text_mode_canvas.h"
+#include "bench/swing_frame.h"
 #include "tests/machine/vga_fixture.h"
 
 namespace host {
@@ -16,10 +17,7 @@ Picture Rendered(const VgaState& vga)
 {
     ScanlineRenderer renderer;
     Picture picture;
-    renderer.BeginFrame(vga, picture);
-    for (int line = 0; line < 400; ++line) {
-        renderer.RenderLine(vga, line, 0, 0xFFFF, picture);
-    }
+    RenderFrame(vga, renderer, picture);
     return picture;
 }
 
@@ -65,17 +63,6 @@ void SendEightChangedRows(benchmark::State& state)
 }
 BENCHMARK(SendEightChangedRows);
 
-VgaState Mode13Pattern()
-{
-    VgaState vga = test::Mode13State();
-    for (int y = 0; y < 200; ++y) {
-        for (int x = 0; x < 320; ++x) {
-            test::PutPixel(vga, x, y, static_cast<uint8_t>(x ^ y));
-        }
-    }
-    return vga;
-}
-
 // The first frame, or any after a resize: every pixel worked out.
 void HalfBlocks100x52(benchmark::State& state)
 {
@@ -98,19 +85,8 @@ void SwingFrameInHalfBlocks100x52(benchmark::State& state)
     HalfBlockCanvas canvas;
     uint8_t step = 0;
     for (auto _ : state) {
-        ++step;
-        for (int star = 0; star < 150; ++star) {
-            test::PutPixel(vga, (star * 83 + step) % 320, star * 4 / 3, step);
-        }
-        for (int y = 50; y < 130; ++y) {
-            for (int x = 108; x < 208; ++x) {
-                test::PutPixel(vga, x, y, static_cast<uint8_t>(x + step));
-            }
-        }
-        renderer.BeginFrame(vga, picture);
-        for (int line = 0; line < 400; ++line) {
-            renderer.RenderLine(vga, line, 0, 0xFFFF, picture);
-        }
+        DrawSwingStep(vga, ++step);
+        RenderFrame(vga, renderer, picture);
         benchmark::DoNotOptimize(canvas.Update(picture, 100, 52).Cells.data());
     }
 }

@@ -8,40 +8,24 @@
 
 #include "machine/host/terminal/half_block_canvas.h"
 #include "machine/host/terminal/terminal_canvas.h"
-#include "tests/machine/vga_fixture.h"
+#include "bench/swing_frame.h"
 
 namespace host {
 namespace {
 
 constexpr int Frames = 64;
 
-// 150 stars one pixel on and a 100x80 pixel square drawn anew each frame,
-// over a pattern of all 256 colours.
+// The swing's frames (bench/swing_frame.h) as the terminal meets them.
 std::vector<TerminalCanvas> SwingFrames(ColourDepth depth)
 {
-    VgaState vga = test::Mode13State();
-    for (int y = 0; y < 200; ++y) {
-        for (int x = 0; x < 320; ++x) {
-            test::PutPixel(vga, x, y, static_cast<uint8_t>(x ^ y));
-        }
-    }
+    VgaState vga = Mode13Pattern();
     ScanlineRenderer renderer;
     Picture picture;
     HalfBlockCanvas halfBlocks;
     std::vector<TerminalCanvas> frames;
     for (int step = 1; step <= Frames; ++step) {
-        for (int star = 0; star < 150; ++star) {
-            test::PutPixel(vga, (star * 83 + step) % 320, star * 4 / 3, static_cast<uint8_t>(step));
-        }
-        for (int y = 50; y < 130; ++y) {
-            for (int x = 108; x < 208; ++x) {
-                test::PutPixel(vga, x, y, static_cast<uint8_t>(x + step));
-            }
-        }
-        renderer.BeginFrame(vga, picture);
-        for (int line = 0; line < 400; ++line) {
-            renderer.RenderLine(vga, line, 0, 0xFFFF, picture);
-        }
+        DrawSwingStep(vga, static_cast<uint8_t>(step));
+        RenderFrame(vga, renderer, picture);
         halfBlocks.Note(picture);
         frames.push_back(halfBlocks.Update(picture, 100, 52));
         ReduceColours(frames.back(), depth);
