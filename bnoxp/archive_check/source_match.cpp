@@ -157,10 +157,10 @@ bool CopyBack(SourceMatch& match, uint32_t distance, uint16_t length)
             }
         } else {
             const uint8_t* cached = CachedSource(match, from, length, part);
-            part = Least(length, part);
             if (cached == nullptr) {
                 return LeaveSource(match);
             }
+            part = Least(length, part);
             if (!ComparePart(match, cached, part)) {
                 return false;
             }

@@ -126,6 +126,7 @@ bool FarBytesEqual(FarPointer far, const void* near, uint16_t bytes)
     uint32_t from = NearOffset(near);
     uint32_t count = bytes;
     bool equal = true;
+    // REPE CMPSB of no bytes leaves the flags alone: the XOR sets ZF first.
     asm volatile(
         "pushw %%es\n\tmovw %w4, %%es\n\t"
         "cld\n\txorw %%ax, %%ax\n\trepe cmpsb\n\t"
